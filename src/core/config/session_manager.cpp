@@ -1,0 +1,45 @@
+#include "core/config/session_manager.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace {
+std::unique_ptr<QSettings>& handle() {
+    static std::unique_ptr<QSettings> settings;
+    return settings;
+}
+const QString kIsLoggedIn = QStringLiteral("isLoggedIn");
+const QString kUserId = QStringLiteral("userId");
+const QString kUserNama = QStringLiteral("userNama");
+const QString kUserRole = QStringLiteral("userRole");
+}  // namespace
+
+void SessionManager::init() {
+    handle() = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("Lumera"), QStringLiteral("Lumera"));
+}
+
+QSettings& SessionManager::store() {
+    if (!handle()) init();
+    return *handle();
+}
+
+void SessionManager::loginUser(int userId, const QString& nama, const QString& role) {
+    QSettings& s = store();
+    s.setValue(kIsLoggedIn, true);
+    s.setValue(kUserId, userId);
+    s.setValue(kUserNama, nama);
+    s.setValue(kUserRole, role);
+    s.sync();
+}
+
+void SessionManager::logout() {
+    QSettings& s = store();
+    s.clear();
+    s.sync();
+}
+
+bool SessionManager::isLoggedIn() { return store().value(kIsLoggedIn, false).toBool(); }
+int SessionManager::userId() { return store().value(kUserId, 0).toInt(); }
+QString SessionManager::userNama() { return store().value(kUserNama, QStringLiteral("Unknown")).toString(); }
+QString SessionManager::userRole() { return store().value(kUserRole, QStringLiteral("KASIR")).toString(); }

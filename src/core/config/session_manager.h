@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// Who is logged in, kept in the per-user preference store so it survives a restart.
+class SessionManager {
+public:
+    static void init();
+    static void loginUser(int userId, const QString& nama, const QString& role);
+    // Clears every key of the program's store, not only the session keys.
+    static void logout();
+
+    static bool isLoggedIn();
+    static int userId();
+    static QString userNama();
+    static QString userRole();
+
+private:
+    static QSettings& store();
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+// One layout drawn twice: on a PDF page and on the printer the user picks. The page size is in
+// points; paint() draws in points with the origin at the page's top-left corner.
+struct PrintDocument {
+    QString title;
+    QSizeF pageSizePt;
+    std::function<void(QPainter&)> paint;
+};
+
+namespace PdfWriter {
+// Writes the document as a one-page PDF; false with *error set when the file cannot be written.
+bool write(const PrintDocument& document, const QString& path, QString* error = nullptr);
+}
+
+class PrintService {
+public:
+    virtual ~PrintService() = default;
+    // Shows the system print dialog and prints; false when it failed (error set) or was cancelled.
+    virtual bool print(const PrintDocument& document, QString* error) = 0;
+
+    static PrintService& instance();
+    // The window side installs the dialog-backed service at start; tests install a PDF writer.
+    static void install(std::unique_ptr<PrintService> service);
+};
+
+// Prints into PDF files in a folder: the test double, and the fallback where no printing is set up.
+class PdfFilePrintService : public PrintService {
+public:
+    explicit PdfFilePrintService(const QString& folder) : m_folder(folder) {}
+    bool print(const PrintDocument& document, QString* error) override;
+    const QStringList& written() const { return m_written; }
+    void setFailure(const QString& failure) { m_failure = failure; }
+
+private:
+    QString m_folder;
+    QString m_failure;
+    QStringList m_written;
+};

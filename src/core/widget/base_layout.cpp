@@ -1,0 +1,197 @@
+#include "core/widget/base_layout.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/config/app_color.h"
+#include "core/config/role_menu.h"
+#include "core/config/session_manager.h"
+#include "core/platform/clock.h"
+#include "routes/navigator.h"
+
+namespace {
+
+BaseLayout::DialogOpener& tutupKasirOpener() {
+    static BaseLayout::DialogOpener opener;
+    return opener;
+}
+
+QString glyphFor(const QString& icon) {
+    static const QHash<QString, QString> glyphs = {
+        {QStringLiteral("point_of_sale"), QStringLiteral("🖩")}, {QStringLiteral("inventory"), QStringLiteral("▣")},
+        {QStringLiteral("layers"), QStringLiteral("≋")},         {QStringLiteral("cart"), QStringLiteral("🛒")},
+        {QStringLiteral("people"), QStringLiteral("👥")},        {QStringLiteral("account"), QStringLiteral("⚙")},
+        {QStringLiteral("business"), QStringLiteral("🏢")},      {QStringLiteral("wallet"), QStringLiteral("👛")},
+        {QStringLiteral("chart"), QStringLiteral("📊")},         {QStringLiteral("document"), QStringLiteral("📄")},
+        {QStringLiteral("settings"), QStringLiteral("⚙")},
+    };
+    return glyphs.value(icon, QStringLiteral("•"));
+}
+
+QString rgba(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+}
+
+}  // namespace
+
+BaseLayout::BaseLayout(const QString& title, const QString& subtitle, QWidget* content, const QString& activeRoute,
+                       QWidget* parent)
+    : QWidget(parent), m_activeRoute(activeRoute), m_content(content) {
+    setObjectName(QStringLiteral("baseLayout"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColor::kBackground);
+    setPalette(pal);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildMenu());
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    right->addWidget(buildHeader(title, subtitle));
+    auto* contentBox = new QVBoxLayout;
+    contentBox->setContentsMargins(20, 20, 20, 20);
+    if (m_content) contentBox->addWidget(m_content);
+    right->addLayout(contentBox, 1);
+    row->addLayout(right, 1);
+
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    f12->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f12, &QShortcut::activated, this, &BaseLayout::openTutupKasir);
+}
+
+void BaseLayout::setTutupKasirOpener(DialogOpener opener) { tutupKasirOpener() = std::move(opener); }
+
+void BaseLayout::openTutupKasir() {
+    if (tutupKasirOpener()) tutupKasirOpener()(this);
+}
+
+QWidget* BaseLayout::buildMenu() {
+    auto* menu = new QFrame;
+    menu->setObjectName(QStringLiteral("menuColumn"));
+    menu->setFixedWidth(250);
+    menu->setStyleSheet(QStringLiteral("#menuColumn { background: white; border-right: 1px solid #E0E0E0; }"));
+    auto* col = new QVBoxLayout(menu);
+    col->setContentsMargins(16, 24, 16, 16);
+
+    auto* brand = new QLabel(QStringLiteral("LUMERA"));
+    brand->setObjectName(QStringLiteral("brandLabel"));
+    QFont brandFont = brand->font();
+    brandFont.setPointSize(32);
+    brandFont.setBold(true);
+    brandFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    brand->setFont(brandFont);
+    brand->setStyleSheet(QStringLiteral("color: %1;").arg(AppColor::primary().name()));
+    col->addWidget(brand);
+    col->addSpacing(16);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* entries = new QVBoxLayout(list);
+    entries->setContentsMargins(0, 0, 0, 0);
+    entries->setSpacing(4);
+    for (const MenuEntry& entry : RoleMenu::entriesFor(SessionManager::userRole())) {
+        const bool active = entry.route == m_activeRoute;
+        auto* button = new QPushButton(glyphFor(entry.icon) + QStringLiteral("   ") + entry.label);
+        button->setObjectName(QStringLiteral("menu") + entry.route);
+        button->setProperty("active", active);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(
+            active ? QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; border-radius: 8px;"
+                                    " background: %1; color: %2; font-weight: bold; }")
+                         .arg(rgba(AppColor::primaryLight()), AppColor::primary().name())
+                   : QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; border-radius: 8px;"
+                                    " color: #212121; } QPushButton:hover { background: #F5F5F5; }"));
+        const QString route = entry.route;
+        connect(button, &QPushButton::clicked, this, [this, route] {
+            if (route == m_activeRoute) return;
+            Navigator::instance().replace(route);
+        });
+        entries->addWidget(button);
+    }
+    entries->addStretch(1);
+    scroll->setWidget(list);
+    col->addWidget(scroll, 1);
+
+    auto* logout = new QPushButton(QStringLiteral("⎋   Logout"));
+    logout->setObjectName(QStringLiteral("logoutButton"));
+    logout->setFlat(true);
+    logout->setCursor(Qt::PointingHandCursor);
+    logout->setFocusPolicy(Qt::NoFocus);
+    logout->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; border-radius: 8px;"
+                                         " color: #C62828; } QPushButton:hover { background: #FFEBEE; }"));
+    connect(logout, &QPushButton::clicked, this, [] {
+        SessionManager::logout();
+        Navigator::instance().replace(QStringLiteral("/login"));
+    });
+    col->addWidget(logout);
+
+    auto* footer = new QLabel(QStringLiteral("Lumera Desktop v1.0.0"));
+    footer->setObjectName(QStringLiteral("footerLabel"));
+    footer->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+    col->addWidget(footer);
+    return menu;
+}
+
+QWidget* BaseLayout::buildHeader(const QString& title, const QString& subtitle) {
+    auto* header = new QFrame;
+    header->setObjectName(QStringLiteral("header"));
+    header->setFixedHeight(85);
+    header->setStyleSheet(QStringLiteral("#header { background: white; border-bottom: 1px solid #E0E0E0; }"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 0, 24, 0);
+
+    auto* titles = new QVBoxLayout;
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("pageTitle"));
+    titleLabel->setStyleSheet(QStringLiteral("font-size: 24pt; font-weight: bold; color: #212121;"));
+    auto* subtitleLabel = new QLabel(subtitle);
+    subtitleLabel->setObjectName(QStringLiteral("pageSubtitle"));
+    subtitleLabel->setStyleSheet(QStringLiteral("font-size: 14pt; color: #757575;"));
+    titles->addStretch(1);
+    titles->addWidget(titleLabel);
+    titles->addWidget(subtitleLabel);
+    titles->addStretch(1);
+    row->addLayout(titles);
+    row->addStretch(1);
+
+    auto* online = new QLabel(QStringLiteral("● Online"));
+    online->setObjectName(QStringLiteral("onlinePill"));
+    online->setStyleSheet(QStringLiteral("color: #2E7D32; background: #E8F5E9; border-radius: 12px; padding: 4px 12px;"
+                                         " font-weight: bold;"));
+    row->addWidget(online);
+    row->addSpacing(16);
+
+    auto* user = new QLabel(SessionManager::userRole() + QStringLiteral(" : ") + SessionManager::userNama());
+    user->setObjectName(QStringLiteral("userLabel"));
+    user->setStyleSheet(QStringLiteral("font-weight: bold; color: #212121;"));
+    row->addWidget(user);
+    row->addSpacing(16);
+
+    m_clock = new QLabel;
+    m_clock->setObjectName(QStringLiteral("clockLabel"));
+    m_clock->setStyleSheet(QStringLiteral("color: #757575;"));
+    row->addWidget(m_clock);
+    refreshClock();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &BaseLayout::refreshClock);
+    timer->start(5000);  // the header must always show the current minute
+    return header;
+}
+
+void BaseLayout::refreshClock() {
+    m_clock->setText(Clock::instance().now().toString(QStringLiteral("dd/MM/yyyy - HH:mm")));
+}

@@ -1,0 +1,305 @@
+#include "database/database_helper.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QtDebug>
+
+#include "core/config/app_settings.h"
+#include "core/platform/clock.h"
+#include "database/password_record.h"
+
+const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
+
+namespace {
+
+// The file format: table by table, in creation order. Changing a line here changes the file format.
+const char* const kCreateBarang = R"(CREATE TABLE barang (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kode_item TEXT NOT NULL UNIQUE,
+  nama_barang TEXT NOT NULL,
+  kategori TEXT,
+  supplier TEXT,
+  merk TEXT,
+  satuan_dasar TEXT NOT NULL,
+  isi_pak_rcg INTEGER DEFAULT 0,
+  barcode_pak_rcg TEXT,
+  isi_dus INTEGER DEFAULT 0,
+  barcode_dus TEXT,
+  stok REAL DEFAULT 0,
+  stok_minimal REAL DEFAULT 0,
+  harga_modal REAL DEFAULT 0,
+  harga_dasar_ecer REAL DEFAULT 0,
+  harga_pak_ecer REAL DEFAULT 0,
+  harga_dus_ecer REAL DEFAULT 0,
+  harga_dasar_warung REAL DEFAULT 0,
+  harga_pak_warung REAL DEFAULT 0,
+  harga_dus_warung REAL DEFAULT 0,
+  harga_dasar_grosir REAL DEFAULT 0,
+  harga_pak_grosir REAL DEFAULT 0,
+  harga_dus_grosir REAL DEFAULT 0,
+  minimal_belanja_warung INTEGER DEFAULT 0,
+  status_jual INTEGER DEFAULT 1,
+  is_poin_aktif INTEGER DEFAULT 1,
+  created_at TEXT,
+  updated_at TEXT
+))";
+
+const char* const kCreateRiwayatStok = R"(CREATE TABLE riwayat_stok (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_barang INTEGER NOT NULL,
+  jenis_transaksi TEXT NOT NULL,
+  qty REAL DEFAULT 0,
+  satuan TEXT NOT NULL,
+  no_transaksi TEXT,
+  keterangan TEXT,
+  masuk REAL DEFAULT 0,
+  keluar REAL DEFAULT 0,
+  saldo REAL DEFAULT 0,
+  nama_pihak TEXT,
+  qty_konversi REAL DEFAULT 0,
+  stok_akhir REAL DEFAULT 0,
+  created_at TEXT,
+  FOREIGN KEY (id_barang) REFERENCES barang (id) ON DELETE CASCADE
+))";
+
+const char* const kCreateMembers = R"(CREATE TABLE members (
+  no_wa TEXT PRIMARY KEY,
+  nama TEXT NOT NULL,
+  alamat TEXT,
+  kategori TEXT NOT NULL,
+  total_belanja REAL DEFAULT 0,
+  poin INTEGER DEFAULT 0,
+  kasbon REAL DEFAULT 0,
+  limit_kasbon REAL DEFAULT 0,
+  created_at TEXT,
+  updated_at TEXT
+))";
+
+const char* const kCreateTransaksi = R"(CREATE TABLE transaksi (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  no_faktur TEXT NOT NULL UNIQUE,
+  tanggal TEXT NOT NULL,
+  id_member TEXT,
+  nama_member TEXT,
+  nama_kasir TEXT DEFAULT '-',
+  total_item INTEGER NOT NULL,
+  total_qty REAL NOT NULL,
+  grand_total REAL NOT NULL,
+  bayar REAL NOT NULL,
+  kembalian REAL NOT NULL,
+  catatan TEXT,
+  created_at TEXT NOT NULL,
+  updated_at TEXT
+))";
+
+const char* const kCreateDetailTransaksi = R"(CREATE TABLE detail_transaksi (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_transaksi INTEGER NOT NULL,
+  id_barang INTEGER NOT NULL,
+  qty REAL NOT NULL,
+  satuan TEXT NOT NULL,
+  harga_jual REAL NOT NULL,
+  diskon REAL DEFAULT 0,
+  subtotal REAL NOT NULL,
+  FOREIGN KEY (id_transaksi) REFERENCES transaksi (id) ON DELETE CASCADE
+))";
+
+const char* const kCreateRiwayatRetur = R"(CREATE TABLE riwayat_retur (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  no_faktur TEXT NOT NULL,
+  id_barang INTEGER NOT NULL,
+  qty_retur REAL NOT NULL,
+  nominal_retur REAL NOT NULL,
+  catatan TEXT,
+  created_at TEXT NOT NULL
+))";
+
+const char* const kCreatePengaturan = R"(CREATE TABLE pengaturan (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  nama_toko TEXT,
+  alamat_toko TEXT,
+  no_wa_toko TEXT,
+  no_wa_bos TEXT,
+  kelipatan_poin REAL DEFAULT 100000,
+  pesan_struk TEXT,
+  nilai_tukar_poin REAL DEFAULT 100,
+  tgl_awal_tukar TEXT,
+  tgl_akhir_tukar TEXT,
+  updated_at TEXT
+))";
+
+const char* const kCreateRiwayatKasbon = R"(CREATE TABLE riwayat_kasbon (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  no_ref TEXT NOT NULL UNIQUE,
+  tanggal TEXT NOT NULL,
+  id_member TEXT NOT NULL,
+  nominal_bayar REAL NOT NULL,
+  created_at TEXT NOT NULL
+))";
+
+const char* const kCreatePengeluaran = R"(CREATE TABLE pengeluaran (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  tanggal TEXT NOT NULL,
+  keterangan TEXT NOT NULL,
+  nominal REAL NOT NULL,
+  created_at TEXT NOT NULL
+))";
+
+const char* const kCreateVoucher = R"(CREATE TABLE voucher (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kode_voucher TEXT NOT NULL UNIQUE,
+  id_member TEXT NOT NULL,
+  nominal_voucher REAL NOT NULL,
+  is_dipakai INTEGER DEFAULT 0,
+  created_at TEXT NOT NULL,
+  expired_at TEXT NOT NULL,
+  FOREIGN KEY (id_member) REFERENCES members (no_wa) ON DELETE CASCADE
+))";
+
+const char* const kCreateSupplier = R"(CREATE TABLE supplier (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  nama TEXT NOT NULL,
+  no_wa TEXT,
+  alamat TEXT,
+  hutang REAL DEFAULT 0,
+  created_at TEXT
+))";
+
+const char* const kCreatePembelian = R"(CREATE TABLE pembelian (
+  no_faktur TEXT PRIMARY KEY,
+  tanggal TEXT,
+  id_supplier INTEGER,
+  nama_supplier TEXT,
+  total_item INTEGER,
+  grand_total REAL,
+  bayar REAL,
+  sisa_hutang REAL,
+  catatan TEXT,
+  created_at TEXT
+))";
+
+const char* const kCreateDetailPembelian = R"(CREATE TABLE detail_pembelian (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  no_faktur TEXT,
+  id_barang TEXT,
+  qty REAL,
+  satuan TEXT,
+  harga_modal REAL,
+  subtotal REAL
+))";
+
+const char* const kCreateRiwayatHutangSupplier = R"(CREATE TABLE riwayat_hutang_supplier (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  no_ref TEXT,
+  tanggal TEXT,
+  id_supplier INTEGER,
+  nominal_bayar REAL,
+  created_at TEXT
+))";
+
+const char* const kCreateUsersTemplate = R"(CREATE TABLE %1users (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  username TEXT NOT NULL UNIQUE,
+  password TEXT NOT NULL,
+  nama_lengkap TEXT NOT NULL,
+  role TEXT NOT NULL,
+  status INTEGER DEFAULT 1,
+  created_at TEXT
+))";
+
+}  // namespace
+
+DatabaseHelper& DatabaseHelper::instance() {
+    static DatabaseHelper helper;
+    return helper;
+}
+
+Database& DatabaseHelper::database() {
+    if (!m_db) open();
+    return *m_db;
+}
+
+void DatabaseHelper::close() {
+    if (!m_db) return;
+    m_db.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(kConnectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+void DatabaseHelper::open() {
+    const QString dir = AppSettings::dataDir();
+    if (dir.isEmpty()) throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
+    if (!QDir().mkpath(dir)) throw DatabaseError(QStringLiteral("Folder data tidak dapat dibuat: ") + dir);
+    m_path = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("lumera.db")));
+    qInfo().noquote() << "DEBUG: LOKASI DATABASE ->" << m_path;
+
+    if (QSqlDatabase::contains(kConnectionName)) QSqlDatabase::removeDatabase(kConnectionName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+        db.setDatabaseName(m_path);
+        if (!db.open()) {
+            const QString error = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnectionName);
+            throw DatabaseError(error);
+        }
+    }
+
+    auto db = std::make_unique<Database>(kConnectionName);
+    try {
+        // Every committed sale must survive a power cut: sync the journal and the file on each commit.
+        db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        db->transaction([&] {
+            const int version = db->scalar(QStringLiteral("PRAGMA user_version")).toInt();
+            if (version == 0) {
+                onCreate(*db);
+                db->execute(QStringLiteral("PRAGMA user_version = 1"));
+            }
+        });
+    } catch (...) {
+        db.reset();
+        {
+            QSqlDatabase conn = QSqlDatabase::database(kConnectionName, false);
+            conn.close();
+        }
+        QSqlDatabase::removeDatabase(kConnectionName);
+        throw;
+    }
+    m_db = std::move(db);
+}
+
+void DatabaseHelper::onCreate(Database& db) {
+    qInfo().noquote() << "MENCIPTAKAN DATABASE DARI NOL (CLEAN BUILD)...";
+    const QString now = Clock::nowTimestamp();
+    for (const char* sql : {kCreateBarang, kCreateRiwayatStok, kCreateMembers, kCreateTransaksi,
+                            kCreateDetailTransaksi, kCreateRiwayatRetur, kCreatePengaturan}) {
+        db.execute(QString::fromUtf8(sql));
+    }
+    db.insert(QStringLiteral("pengaturan"),
+              {{QStringLiteral("nama_toko"), QStringLiteral("Toko Baru")},
+               {QStringLiteral("kelipatan_poin"), 100000.0}});
+    for (const char* sql : {kCreateRiwayatKasbon, kCreatePengeluaran, kCreateVoucher, kCreateSupplier,
+                            kCreatePembelian, kCreateDetailPembelian, kCreateRiwayatHutangSupplier}) {
+        db.execute(QString::fromUtf8(sql));
+    }
+    db.execute(createUsersTableSql(false));
+    db.insert(QStringLiteral("users"),
+              {{QStringLiteral("username"), QStringLiteral("admin")},
+               {QStringLiteral("password"), PasswordRecord::hashPassword(AppSettings::initialOwnerPassword())},
+               {QStringLiteral("nama_lengkap"), QStringLiteral("Owner Toko")},
+               {QStringLiteral("role"), QStringLiteral("OWNER")},
+               {QStringLiteral("status"), 1},
+               {QStringLiteral("created_at"), now}});
+    qInfo().noquote() << "✅ DATABASE CLEAN BUILD SELESAI!";
+}
+
+QString DatabaseHelper::createUsersTableSql(bool ifNotExists) {
+    return QString::fromUtf8(kCreateUsersTemplate)
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "database/database.h"
+
+// Single owner of the connection to "lumera.db": opens it on first use (creating the schema and
+// the seed rows in one transaction when the file is new) and keeps it until close().
+class DatabaseHelper {
+public:
+    static DatabaseHelper& instance();
+
+    // Opens the file on first use; throws DatabaseError when it cannot be opened or created.
+    Database& database();
+    // Closes the connection; the next database() opens the file afresh (used before a restore).
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // The users table as the file format declares it; the login re-runs it with IF NOT EXISTS.
+    static QString createUsersTableSql(bool ifNotExists);
+
+    static const QString kConnectionName;
+
+private:
+    DatabaseHelper() = default;
+    void open();
+    static void onCreate(Database& db);
+
+    std::unique_ptr<Database> m_db;
+    QString m_path;
+};

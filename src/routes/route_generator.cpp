@@ -1,0 +1,75 @@
+#include "routes/route_generator.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "core/config/page_titles.h"
+#include "core/widget/base_layout.h"
+#include "core/widget/responsive_layout.h"
+
+namespace {
+
+// Stands in for a page that is not built yet: the frame with its title and nothing that pretends to work.
+QWidget* framedPlaceholder(const QString& route) {
+    const PageTitle t = PageTitles::forRoute(route);
+    auto* body = new QLabel(QStringLiteral("Halaman ini belum tersedia."));
+    body->setAlignment(Qt::AlignCenter);
+    return new BaseLayout(t.title, t.subtitle, body, route);
+}
+
+QWidget* barePlaceholder(const QString& title) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(title + QStringLiteral("\nHalaman ini belum tersedia."));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return page;
+}
+
+}  // namespace
+
+QWidget* RouteGenerator::notFoundPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("notFoundPage"));
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(QStringLiteral("Route tidak ditemukan"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return page;
+}
+
+QWidget* RouteGenerator::generateRoute(const QString& name) {
+    using Factory = std::function<QWidget*()>;
+    static const QList<QPair<QString, Factory>> table = {
+        {QStringLiteral("/login"), [] { return barePlaceholder(QStringLiteral("LOGIN")); }},
+        {QStringLiteral("/kasir"),
+         [] {
+             return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("KASIR")); },
+                                         [] { return framedPlaceholder(QStringLiteral("/kasir")); });
+         }},
+        {QStringLiteral("/barang"), [] { return framedPlaceholder(QStringLiteral("/barang")); }},
+        {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
+        {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
+        {QStringLiteral("/member"), [] { return framedPlaceholder(QStringLiteral("/member")); }},
+        {QStringLiteral("/supplier"), [] { return framedPlaceholder(QStringLiteral("/supplier")); }},
+        {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
+        {QStringLiteral("/kasbon"), [] { return framedPlaceholder(QStringLiteral("/kasbon")); }},
+        {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
+        {QStringLiteral("/data-user"), [] { return framedPlaceholder(QStringLiteral("/data-user")); }},
+        {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
+        {QStringLiteral("/welcome"),
+         [] {
+             return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("SELAMAT DATANG")); },
+                                         [] { return barePlaceholder(QStringLiteral("SELAMAT DATANG")); });
+         }},
+    };
+    for (const auto& [route, factory] : table) {
+        if (route == name) {
+            QWidget* page = factory();
+            page->setProperty("route", name);
+            return page;
+        }
+    }
+    return notFoundPage();
+}

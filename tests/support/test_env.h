@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+class FixedClock;
+class RecordingUrlLauncher;
+class PdfFilePrintService;
+class PresetFileDialogs;
+
+// A fresh world for one test: an empty temporary data folder with its own preference store, a fixed
+// clock at 2025-03-05 09:07:00 and fake seams. By default the database is a copy of a freshly created
+// file (made once per test process, so the slow password record is hashed once); Mode::NoDatabase
+// leaves the folder empty so a test can watch the real creation.
+class TestEnv {
+public:
+    enum class Mode { SeededDatabase, NoDatabase };
+
+    explicit TestEnv(Mode mode = Mode::SeededDatabase);
+    ~TestEnv();
+    TestEnv(const TestEnv&) = delete;
+    TestEnv& operator=(const TestEnv&) = delete;
+
+    QString dataDir() const { return m_dir.path(); }
+    QString dbPath() const;
+    FixedClock& clock() { return *m_clock; }
+    RecordingUrlLauncher& urls() { return *m_urls; }
+    PdfFilePrintService& printer() { return *m_printer; }
+    PresetFileDialogs& fileDialogs() { return *m_fileDialogs; }
+
+    static QDateTime defaultTime();
+
+private:
+    QTemporaryDir m_dir;
+    FixedClock* m_clock = nullptr;
+    RecordingUrlLauncher* m_urls = nullptr;
+    PdfFilePrintService* m_printer = nullptr;
+    PresetFileDialogs* m_fileDialogs = nullptr;
+};
