@@ -12,6 +12,7 @@
 #include "core/platform/print_service.h"
 #include "core/platform/url_launcher.h"
 #include "database/database_helper.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ TestEnv::TestEnv(Mode mode) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
     SessionManager::init();
     AppColor::setPrimary(AppColor::kCrimson);
+    // Shared controllers outlive a page; each test starts them as a new run would.
+    PengaturanController::instance().reset();
 
     auto urls = std::make_unique<RecordingUrlLauncher>();
     m_urls = urls.get();

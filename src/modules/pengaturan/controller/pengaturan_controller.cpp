@@ -1,0 +1,40 @@
+#include "modules/pengaturan/controller/pengaturan_controller.h"
+
+#include <QtDebug>
+
+#include "database/database_helper.h"
+
+PengaturanController& PengaturanController::instance() {
+    static PengaturanController controller;
+    return controller;
+}
+
+QVariantMap PengaturanController::data() {
+    if (!m_data) {
+        try {
+            m_data = getPengaturan().value_or(QVariantMap());
+        } catch (const DatabaseError& e) {
+            qWarning().noquote() << "Error:" << e.message();
+            return {};
+        }
+    }
+    return *m_data;
+}
+
+std::optional<QVariantMap> PengaturanController::getPengaturan() {
+    const auto rows = DatabaseHelper::instance().database().query(QStringLiteral("pengaturan"), {}, {}, {}, 1);
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.first();
+}
+
+bool PengaturanController::updatePengaturan(const QVariantMap& values) {
+    try {
+        QVariantMap copy = values;
+        copy.remove(QStringLiteral("id"));
+        return DatabaseHelper::instance().database().update(QStringLiteral("pengaturan"), copy,
+                                                            QStringLiteral("id = ?"), {1}) > 0;
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error Update Pengaturan:" << e.message();
+        return false;
+    }
+}

@@ -1,0 +1,49 @@
+#include <QTest>
+
+#include "database/database_helper.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "support/test_env.h"
+
+class TestPengaturanController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dataKeepsFirstReadWhileGetSeesChanges();
+    void updateTouchesOnlyRowOne();
+    void noRow();
+};
+
+void TestPengaturanController::dataKeepsFirstReadWhileGetSeesChanges() {
+    TestEnv env;
+    auto& c = PengaturanController::instance();
+    QCOMPARE(c.data().value("nama_toko").toString(), QStringLiteral("Toko Baru"));
+    QVERIFY(c.updatePengaturan({{"nama_toko", "Toko Maju"}, {"pesan_struk", "Terima kasih"}}));
+    QCOMPARE(c.data().value("nama_toko").toString(), QStringLiteral("Toko Baru"));
+    QCOMPARE(c.getPengaturan()->value("nama_toko").toString(), QStringLiteral("Toko Maju"));
+    QCOMPARE(c.getPengaturan()->value("pesan_struk").toString(), QStringLiteral("Terima kasih"));
+    c.reset();
+    QCOMPARE(c.data().value("nama_toko").toString(), QStringLiteral("Toko Maju"));
+}
+
+void TestPengaturanController::updateTouchesOnlyRowOne() {
+    TestEnv env;
+    auto& db = DatabaseHelper::instance().database();
+    db.execute("UPDATE pengaturan SET id = 5");
+    QVERIFY(!PengaturanController::instance().updatePengaturan({{"nama_toko", "X"}}));
+    QCOMPARE(db.scalar("SELECT nama_toko FROM pengaturan").toString(), QStringLiteral("Toko Baru"));
+    // A column that does not exist is a database error: false, nothing changed.
+    db.execute("UPDATE pengaturan SET id = 1");
+    QVERIFY(!PengaturanController::instance().updatePengaturan({{"nama_toko", "Y"}, {"tidak_ada", 1}}));
+    QCOMPARE(db.scalar("SELECT nama_toko FROM pengaturan").toString(), QStringLiteral("Toko Baru"));
+}
+
+void TestPengaturanController::noRow() {
+    TestEnv env;
+    DatabaseHelper::instance().database().execute("DELETE FROM pengaturan");
+    auto& c = PengaturanController::instance();
+    QVERIFY(c.data().isEmpty());
+    QVERIFY(!c.getPengaturan().has_value());
+    QVERIFY(!c.updatePengaturan({{"nama_toko", "X"}}));
+}
+
+QTEST_GUILESS_MAIN(TestPengaturanController)
+#include "tst_pengaturan_controller.moc"
