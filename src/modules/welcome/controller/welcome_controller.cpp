@@ -1,0 +1,68 @@
+#include "modules/welcome/controller/welcome_controller.h"
+
+#include <QtDebug>
+#include <exception>
+
+#include "core/config/app_settings.h"
+#include "core/util/background.h"
+#include "database/database_helper.h"
+#include "database/password_record.h"
+
+WelcomeController::Record WelcomeController::buatRecord(const QString& password) {
+    try {
+        return {PasswordRecord::hashPassword(password), {}};
+    } catch (const std::exception& e) {
+        return {{}, QString::fromUtf8(e.what())};
+    }
+}
+
+bool WelcomeController::tulis(const QString& alamat, const QString& namaPemilik, const QString& namaToko,
+                              const QString& noWaToko, const QString& noWaBos, const Record& record) {
+    if (!record.error.isEmpty()) {
+        qWarning().noquote() << "Error simpan registrasi:" << record.error;
+        return false;
+    }
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        db.transaction([&] {
+            db.update(QStringLiteral("pengaturan"),
+                      {{QStringLiteral("nama_toko"), namaToko},
+                       {QStringLiteral("alamat_toko"), alamat},
+                       {QStringLiteral("no_wa_toko"), noWaToko},
+                       {QStringLiteral("no_wa_bos"), noWaBos}},
+                      QStringLiteral("id = ?"), {1});
+            db.update(QStringLiteral("users"),
+                      {{QStringLiteral("password"), record.record}, {QStringLiteral("nama_lengkap"), namaPemilik}},
+                      QStringLiteral("username = ?"), {QStringLiteral("admin")});
+        });
+        return true;
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error simpan registrasi:" << e.message();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Error simpan registrasi:" << e.what();
+    }
+    return false;
+}
+
+namespace {
+QString passwordDisimpan(const QString& typed) {
+    return typed.isEmpty() ? AppSettings::initialOwnerPassword() : typed;
+}
+}  // namespace
+
+bool WelcomeController::simpanRegistrasi(const QString& alamat, const QString& namaPemilik, const QString& namaToko,
+                                         const QString& noWaToko, const QString& noWaBos, const QString& password) {
+    return tulis(alamat, namaPemilik, namaToko, noWaToko, noWaBos, buatRecord(passwordDisimpan(password)));
+}
+
+void WelcomeController::simpanRegistrasiAsync(QObject* context, const QString& alamat, const QString& namaPemilik,
+                                              const QString& namaToko, const QString& noWaToko,
+                                              const QString& noWaBos, const QString& password,
+                                              std::function<void(bool)> done) {
+    const QString pw = passwordDisimpan(password);
+    Background::run<Record>(
+        context, [pw] { return buatRecord(pw); },
+        [=, done = std::move(done)](const Record& record) {
+            done(tulis(alamat, namaPemilik, namaToko, noWaToko, noWaBos, record));
+        });
+}
