@@ -7,6 +7,8 @@
 #include "core/config/page_titles.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
+#include "modules/auth/view/login_view.h"
+#include "modules/welcome/view/welcome_view.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ QWidget* RouteGenerator::notFoundPage() {
 QWidget* RouteGenerator::generateRoute(const QString& name) {
     using Factory = std::function<QWidget*()>;
     static const QList<QPair<QString, Factory>> table = {
-        {QStringLiteral("/login"), [] { return barePlaceholder(QStringLiteral("LOGIN")); }},
+        {QStringLiteral("/login"), [] { return new LoginView; }},
         {QStringLiteral("/kasir"),
          [] {
              return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("KASIR")); },
@@ -61,7 +63,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/welcome"),
          [] {
              return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("SELAMAT DATANG")); },
-                                         [] { return barePlaceholder(QStringLiteral("SELAMAT DATANG")); });
+                                         [] { return new WelcomeView; });
          }},
     };
     for (const auto& [route, factory] : table) {
