@@ -45,8 +45,11 @@ bool WelcomeController::tulis(const QString& alamat, const QString& namaPemilik,
 }
 
 namespace {
+// The login page trims what is typed before checking it, so a password saved with blanks around it
+// could never be entered again: store it the way it will be typed there.
 QString passwordDisimpan(const QString& typed) {
-    return typed.isEmpty() ? AppSettings::initialOwnerPassword() : typed;
+    const QString password = typed.trimmed();
+    return password.isEmpty() ? AppSettings::initialOwnerPassword() : password;
 }
 }  // namespace
 

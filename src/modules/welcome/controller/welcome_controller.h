@@ -10,7 +10,8 @@ class QObject;
 // save never leaves a named shop whose owner password was not set.
 class WelcomeController {
 public:
-    // The password is taken as typed; an empty one means the installation's initial owner password.
+    // The other texts are saved exactly as typed; the password without blanks around it, as the login
+    // page will compare it, and an empty one means the installation's initial owner password.
     // True when both writes succeeded (a missing "admin" row still counts as done: the login re-creates it).
     static bool simpanRegistrasi(const QString& alamat, const QString& namaPemilik, const QString& namaToko,
                                  const QString& noWaToko, const QString& noWaBos, const QString& password);
