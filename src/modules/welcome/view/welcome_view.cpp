@@ -15,7 +15,7 @@
 namespace {
 
 const QString kDarkGreen = QStringLiteral("#1B5E20");
-const QString kSaveLabel = QStringLiteral("SIMPAN & MULAI");
+const QString kSaveLabel = QStringLiteral("SIMPAN DAN MULAI");
 
 }  // namespace
 
