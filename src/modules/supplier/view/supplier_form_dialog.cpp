@@ -18,7 +18,7 @@ SupplierFormDialog::SupplierFormDialog(const std::optional<SupplierModel>& editi
     setMinimumWidth(420);
 
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("🏢  ") + title);
+    auto* heading = new QLabel(QStringLiteral("⌂  ") + title);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     layout->addWidget(heading);
@@ -28,7 +28,7 @@ SupplierFormDialog::SupplierFormDialog(const std::optional<SupplierModel>& editi
     m_nama->setObjectName(QStringLiteral("namaField"));
     m_noWa = new QLineEdit;
     m_noWa->setObjectName(QStringLiteral("noWaField"));
-    m_noWa->setPlaceholderText(QStringLiteral("📞"));
+    m_noWa->setPlaceholderText(QStringLiteral("☎ 08xx"));
     m_noWa->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_alamat = new QPlainTextEdit;
     m_alamat->setObjectName(QStringLiteral("alamatField"));

@@ -29,7 +29,7 @@ SupplierView::SupplierView(QWidget* parent) : QWidget(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
-    auto* tambah = new QPushButton(QStringLiteral("🏢+  Tambah Supplier"));
+    auto* tambah = new QPushButton(QStringLiteral("⌂+  Tambah Supplier"));
     tambah->setObjectName(QStringLiteral("addSupplierButton"));
     connect(tambah, &QPushButton::clicked, this, [this] { _bukaForm(nullptr); });
     top->addWidget(tambah);
@@ -40,7 +40,7 @@ SupplierView::SupplierView(QWidget* parent) : QWidget(parent) {
     spinner->setObjectName(QStringLiteral("loadingIndicator"));
     spinner->setRange(0, 0);
     m_stack->addWidget(spinner);
-    auto* empty = new QLabel(QStringLiteral("🏢\nBelum ada data Supplier"));
+    auto* empty = new QLabel(QStringLiteral("⌂\nBelum ada data Supplier"));
     empty->setObjectName(QStringLiteral("emptyLabel"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
@@ -111,11 +111,12 @@ QWidget* SupplierView::_card(const SupplierModel& s) {
     auto* edit = new QPushButton(QStringLiteral("✎"));
     edit->setObjectName(QStringLiteral("editButton"));
     edit->setToolTip(QStringLiteral("Edit Profil"));
-    edit->setStyleSheet(QStringLiteral("color: #1565C0;"));
-    auto* chat = new QPushButton(QStringLiteral("📞 Chat"));
+    edit->setStyleSheet(QStringLiteral("color: #1565C0; padding: 4px 10px;"));
+    edit->setFixedWidth(36);
+    auto* chat = new QPushButton(QStringLiteral("☎ Chat"));
     chat->setObjectName(QStringLiteral("chatButton"));
     chat->setStyleSheet(QStringLiteral("color: #2E7D32; border: 1px solid #2E7D32; padding: 4px 10px;"));
-    auto* bayar = new QPushButton(QStringLiteral("💳 Bayar"));
+    auto* bayar = new QPushButton(QStringLiteral("▭ Bayar"));
     bayar->setObjectName(QStringLiteral("bayarButton"));
     bayar->setStyleSheet(QStringLiteral("color: white; background: %1; padding: 4px 10px;")
                              .arg(s.hutang > 0 ? "#0D47A1" : "#9E9E9E"));
