@@ -71,17 +71,27 @@ void StrukLayout::teks(const QString& text) { teks(text, Gaya()); }
 void StrukLayout::kolom(const QString& kiri, const QString& kanan, bool bold) {
     const QFont f = font(bold, kUkuranTeks);
     const QFontMetricsF fm(f);
-    const qreal wKanan = kanan.isEmpty() ? 0 : fm.horizontalAdvance(kanan);
-    const qreal top = m_y;
-    const qreal ruangKiri = kanan.isEmpty() ? contentWidth() : contentWidth() - wKanan - kJarakKolom;
-    for (const QString& line : wrap(kiri, f, std::max<qreal>(ruangKiri, contentWidth() / 3))) {
-        m_baris.append({line, QRectF(kMargin, m_y, fm.horizontalAdvance(line), fm.height()), m_y + fm.ascent(),
-                        f, Qt::black, false});
+    const qreal wKanan = fm.horizontalAdvance(kanan);
+    auto tambah = [&](const QString& text, qreal x, qreal top) {
+        m_baris.append({text, QRectF(x, top, fm.horizontalAdvance(text), fm.height()), top + fm.ascent(), f,
+                        Qt::black, false});
+    };
+    // On 58 mm paper a long invoice number and the date do not fit side by side. Rather than let the
+    // parts overlap, the left part keeps its line and the right part goes below it, still at the right.
+    qreal lastRight = kMargin;
+    qreal lastTop = m_y;
+    for (const QString& line : wrap(kiri, f, contentWidth())) {
+        tambah(line, kMargin, m_y);
+        lastRight = kMargin + fm.horizontalAdvance(line);
+        lastTop = m_y;
         m_y += fm.height();
     }
-    if (!kanan.isEmpty()) {
-        m_baris.append({kanan, QRectF(m_lebar - kMargin - wKanan, top, wKanan, fm.height()), top + fm.ascent(),
-                        f, Qt::black, false});
+    if (kanan.isEmpty()) return;
+    if (lastRight + kJarakKolom + wKanan <= m_lebar - kMargin) {
+        tambah(kanan, m_lebar - kMargin - wKanan, lastTop);
+    } else {
+        tambah(kanan, m_lebar - kMargin - wKanan, m_y);
+        m_y += fm.height();
     }
 }
 
