@@ -7,6 +7,8 @@
 #include "core/config/page_titles.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
+#include "ui/mobile/mobile_kasir_page.h"
+#include "ui/mobile/mobile_welcome_page.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/login"), [] { return barePlaceholder(QStringLiteral("LOGIN")); }},
         {QStringLiteral("/kasir"),
          [] {
-             return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("KASIR")); },
+             return new ResponsiveLayout([] { return new MobileKasirPage; },
                                          [] { return framedPlaceholder(QStringLiteral("/kasir")); });
          }},
         {QStringLiteral("/barang"), [] { return framedPlaceholder(QStringLiteral("/barang")); }},
@@ -60,7 +62,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
         {QStringLiteral("/welcome"),
          [] {
-             return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("SELAMAT DATANG")); },
+             return new ResponsiveLayout([] { return new MobileWelcomePage; },
                                          [] { return barePlaceholder(QStringLiteral("SELAMAT DATANG")); });
          }},
     };
