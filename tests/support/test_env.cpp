@@ -13,6 +13,7 @@
 #include "core/platform/url_launcher.h"
 #include "database/database_helper.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/supplier/controller/supplier_controller.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ TestEnv::TestEnv(Mode mode) {
     AppColor::setPrimary(AppColor::kCrimson);
     // Shared controllers outlive a page; each test starts them as a new run would.
     PengaturanController::instance().reset();
+    SupplierController::instance().reset();
 
     auto urls = std::make_unique<RecordingUrlLauncher>();
     m_urls = urls.get();
