@@ -95,7 +95,7 @@ QWidget* MobileKasirPage::buildPelanggan() {
                        " QLineEdit { border: none; }"));
     auto* sl = new QHBoxLayout(m_searchBox);
     sl->setContentsMargins(10, 2, 10, 2);
-    sl->addWidget(new QLabel(QStringLiteral("👤")));
+    sl->addWidget(new QLabel(QStringLiteral("☺")));
     m_searchMember = new QLineEdit;
     m_searchMember->setObjectName(QStringLiteral("memberSearchField"));
     m_searchMember->setPlaceholderText(QStringLiteral("Cari Member..."));
