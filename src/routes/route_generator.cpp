@@ -10,6 +10,8 @@
 #include "modules/auth/view/login_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/welcome/view/welcome_view.h"
+#include "ui/mobile/mobile_kasir_page.h"
+#include "ui/mobile/mobile_welcome_page.h"
 
 namespace {
 
@@ -19,15 +21,6 @@ QWidget* framedPlaceholder(const QString& route) {
     auto* body = new QLabel(QStringLiteral("Halaman ini belum tersedia."));
     body->setAlignment(Qt::AlignCenter);
     return new BaseLayout(t.title, t.subtitle, body, route);
-}
-
-QWidget* barePlaceholder(const QString& title) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(title + QStringLiteral("\nHalaman ini belum tersedia."));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/login"), [] { return new LoginView; }},
         {QStringLiteral("/kasir"),
          [] {
-             return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("KASIR")); },
+             return new ResponsiveLayout([] { return new MobileKasirPage; },
                                          [] { return framedPlaceholder(QStringLiteral("/kasir")); });
          }},
         {QStringLiteral("/barang"), [] { return framedPlaceholder(QStringLiteral("/barang")); }},
@@ -63,8 +56,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
         {QStringLiteral("/welcome"),
          [] {
-             return new ResponsiveLayout([] { return barePlaceholder(QStringLiteral("SELAMAT DATANG")); },
-                                         [] { return new WelcomeView; });
+             return new ResponsiveLayout([] { return new MobileWelcomePage; }, [] { return new WelcomeView; });
          }},
     };
     for (const auto& [route, factory] : table) {

@@ -1,12 +1,50 @@
 #include "core/platform/print_service.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+namespace {
+
+// Qt's PDF engine writes the page box rounded to whole points, and 58 mm roll paper is 164.4 points
+// wide. The box is rewritten in place with the exact size: the text is padded to its old length so
+// the file's cross-reference offsets stay valid. The page keeps its top edge where the content was
+// placed; a height that was rounded up is taken off at the bottom.
+void setExactPageBox(const QString& path, const QSizeF& size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return;
+    QByteArray pdf = file.readAll();
+    const QByteArray key = "/MediaBox [";
+    const qsizetype start = pdf.indexOf(key);
+    if (start < 0 || pdf.indexOf(key, start + 1) >= 0) return;
+    const qsizetype open = start + key.size();
+    const qsizetype close = pdf.indexOf(']', open);
+    if (close < 0) return;
+    const QList<QByteArray> parts = pdf.mid(open, close - open).simplified().split(' ');
+    if (parts.size() != 4) return;
+    bool ok = false;
+    const double top = parts[3].toDouble(&ok);
+    if (!ok) return;
+    auto number = [](double v) {
+        QByteArray text = QByteArray::number(v, 'f', 4);
+        while (text.endsWith('0')) text.chop(1);
+        if (text.endsWith('.')) text.chop(1);
+        return text == "-0" ? QByteArray("0") : text;
+    };
+    QByteArray box = "0 " + number(top - size.height()) + ' ' + number(size.width()) + ' ' + number(top);
+    if (box.size() > close - open) return;
+    box.append(QByteArray(close - open - box.size(), ' '));
+    pdf.replace(open, box.size(), box);
+    file.seek(0);
+    file.write(pdf);
+}
+
+}  // namespace
 
 bool PdfWriter::write(const PrintDocument& document, const QString& path, QString* error) {
     QPdfWriter writer(path);
@@ -22,6 +60,7 @@ bool PdfWriter::write(const PrintDocument& document, const QString& path, QStrin
     }
     document.paint(painter);
     painter.end();
+    setExactPageBox(path, document.pageSizePt);
     return true;
 }
 
