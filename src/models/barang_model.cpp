@@ -25,35 +25,43 @@ const QStringList& BarangModel::columns() {
 }
 
 BarangModel BarangModel::fromMap(const QVariantMap& row) {
+    const QStringList& names = columns();
+    QVariant values[kColumnCount];
+    for (int i = 0; i < kColumnCount; ++i) values[i] = row.value(names.at(i));
+    return fromColumns(values);
+}
+
+BarangModel BarangModel::fromColumns(const QVariant* v) {
+    const QStringList& names = columns();
     BarangModel b;
-    b.id = RowValues::optionalInteger(row, QStringLiteral("id"));
-    b.kodeItem = RowValues::text(row, QStringLiteral("kode_item"));
-    b.namaBarang = RowValues::text(row, QStringLiteral("nama_barang"));
-    b.kategori = RowValues::text(row, QStringLiteral("kategori"));
-    b.supplier = RowValues::text(row, QStringLiteral("supplier"));
-    b.merk = RowValues::text(row, QStringLiteral("merk"));
-    b.satuanDasar = RowValues::text(row, QStringLiteral("satuan_dasar"), QStringLiteral("PCS"));
-    b.isiPakRcg = int(RowValues::integer(row, QStringLiteral("isi_pak_rcg")));
-    b.barcodePakRcg = RowValues::text(row, QStringLiteral("barcode_pak_rcg"));
-    b.isiDus = int(RowValues::integer(row, QStringLiteral("isi_dus")));
-    b.barcodeDus = RowValues::text(row, QStringLiteral("barcode_dus"));
-    b.stok = RowValues::real(row, QStringLiteral("stok"));
-    b.stokMinimal = RowValues::real(row, QStringLiteral("stok_minimal"));
-    b.hargaModal = RowValues::real(row, QStringLiteral("harga_modal"));
-    b.hargaDasarEcer = RowValues::real(row, QStringLiteral("harga_dasar_ecer"));
-    b.hargaPakEcer = RowValues::real(row, QStringLiteral("harga_pak_ecer"));
-    b.hargaDusEcer = RowValues::real(row, QStringLiteral("harga_dus_ecer"));
-    b.hargaDasarWarung = RowValues::real(row, QStringLiteral("harga_dasar_warung"));
-    b.hargaPakWarung = RowValues::real(row, QStringLiteral("harga_pak_warung"));
-    b.hargaDusWarung = RowValues::real(row, QStringLiteral("harga_dus_warung"));
-    b.hargaDasarGrosir = RowValues::real(row, QStringLiteral("harga_dasar_grosir"));
-    b.hargaPakGrosir = RowValues::real(row, QStringLiteral("harga_pak_grosir"));
-    b.hargaDusGrosir = RowValues::real(row, QStringLiteral("harga_dus_grosir"));
-    b.minimalBelanjaWarung = int(RowValues::integer(row, QStringLiteral("minimal_belanja_warung")));
-    b.statusJual = int(RowValues::integer(row, QStringLiteral("status_jual"), 1));
-    b.isPoinAktif = int(RowValues::integer(row, QStringLiteral("is_poin_aktif"), 1));
-    b.createdAt = RowValues::optionalText(row, QStringLiteral("created_at"));
-    b.updatedAt = RowValues::optionalText(row, QStringLiteral("updated_at"));
+    b.id = RowValues::optionalInteger(v[0], names.at(0));
+    b.kodeItem = RowValues::text(v[1], names.at(1), QStringLiteral(""));
+    b.namaBarang = RowValues::text(v[2], names.at(2), QStringLiteral(""));
+    b.kategori = RowValues::text(v[3], names.at(3), QStringLiteral(""));
+    b.supplier = RowValues::text(v[4], names.at(4), QStringLiteral(""));
+    b.merk = RowValues::text(v[5], names.at(5), QStringLiteral(""));
+    b.satuanDasar = RowValues::text(v[6], names.at(6), QStringLiteral("PCS"));
+    b.isiPakRcg = int(RowValues::optionalInteger(v[7], names.at(7)).value_or(0));
+    b.barcodePakRcg = RowValues::text(v[8], names.at(8), QStringLiteral(""));
+    b.isiDus = int(RowValues::optionalInteger(v[9], names.at(9)).value_or(0));
+    b.barcodeDus = RowValues::text(v[10], names.at(10), QStringLiteral(""));
+    b.stok = RowValues::optionalReal(v[11], names.at(11)).value_or(0.0);
+    b.stokMinimal = RowValues::optionalReal(v[12], names.at(12)).value_or(0.0);
+    b.hargaModal = RowValues::optionalReal(v[13], names.at(13)).value_or(0.0);
+    b.hargaDasarEcer = RowValues::optionalReal(v[14], names.at(14)).value_or(0.0);
+    b.hargaPakEcer = RowValues::optionalReal(v[15], names.at(15)).value_or(0.0);
+    b.hargaDusEcer = RowValues::optionalReal(v[16], names.at(16)).value_or(0.0);
+    b.hargaDasarWarung = RowValues::optionalReal(v[17], names.at(17)).value_or(0.0);
+    b.hargaPakWarung = RowValues::optionalReal(v[18], names.at(18)).value_or(0.0);
+    b.hargaDusWarung = RowValues::optionalReal(v[19], names.at(19)).value_or(0.0);
+    b.hargaDasarGrosir = RowValues::optionalReal(v[20], names.at(20)).value_or(0.0);
+    b.hargaPakGrosir = RowValues::optionalReal(v[21], names.at(21)).value_or(0.0);
+    b.hargaDusGrosir = RowValues::optionalReal(v[22], names.at(22)).value_or(0.0);
+    b.minimalBelanjaWarung = int(RowValues::optionalInteger(v[23], names.at(23)).value_or(0));
+    b.statusJual = int(RowValues::optionalInteger(v[24], names.at(24)).value_or(1));
+    b.isPoinAktif = int(RowValues::optionalInteger(v[25], names.at(25)).value_or(1));
+    b.createdAt = RowValues::optionalText(v[26]);
+    b.updatedAt = RowValues::optionalText(v[27]);
     return b;
 }
 

@@ -51,8 +51,12 @@ public:
     static BarangModel fromMap(const QVariantMap& row);
     // All 28 columns, `id` NULL for a record not stored yet.
     QVariantMap toMap() const;
+    // The same conversion from values in the order of columns() (kColumnCount of them), as a query
+    // that selects exactly those columns yields them; the repository reads large lists this way.
+    static BarangModel fromColumns(const QVariant* values);
     // The 28 column names in table order.
     static const QStringList& columns();
+    static constexpr int kColumnCount = 28;
 
     // Units offered for sale and purchase, in this order: the base unit, "Pak" when isi_pak_rcg > 0,
     // "Dus" when isi_dus > 0.

@@ -37,36 +37,55 @@ bool RowValues::isRealValue(const QVariant& value) {
     return type == QMetaType::Double || type == QMetaType::Float;
 }
 
-QString RowValues::text(const QVariantMap& row, const QString& key, const QString& fallback) {
-    if (isAbsent(row, key)) return fallback;
-    return row.value(key).toString();
+namespace {
+
+bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+}  // namespace
+
+QString RowValues::text(const QVariant& value, const QString& /*key*/, const QString& fallback) {
+    return isNullValue(value) ? fallback : value.toString();
 }
 
-std::optional<QString> RowValues::optionalText(const QVariantMap& row, const QString& key) {
-    if (isAbsent(row, key)) return std::nullopt;
-    return row.value(key).toString();
+std::optional<QString> RowValues::optionalText(const QVariant& value) {
+    if (isNullValue(value)) return std::nullopt;
+    return value.toString();
 }
 
-double RowValues::real(const QVariantMap& row, const QString& key, double fallback) {
-    return optionalReal(row, key).value_or(fallback);
-}
-
-std::optional<double> RowValues::optionalReal(const QVariantMap& row, const QString& key) {
-    if (isAbsent(row, key)) return std::nullopt;
-    const QVariant value = row.value(key);
+std::optional<double> RowValues::optionalReal(const QVariant& value, const QString& key) {
+    if (isNullValue(value)) return std::nullopt;
     if (isRealValue(value) || isIntegerValue(value)) return value.toDouble();
     fail(key, QStringLiteral("angka"), value);
 }
 
+std::optional<qint64> RowValues::optionalInteger(const QVariant& value, const QString& key) {
+    if (isNullValue(value)) return std::nullopt;
+    if (isIntegerValue(value)) return value.toLongLong();
+    fail(key, QStringLiteral("bilangan bulat"), value);
+}
+
+QString RowValues::text(const QVariantMap& row, const QString& key, const QString& fallback) {
+    return text(row.value(key), key, fallback);
+}
+
+std::optional<QString> RowValues::optionalText(const QVariantMap& row, const QString& key) {
+    return optionalText(row.value(key));
+}
+
+double RowValues::real(const QVariantMap& row, const QString& key, double fallback) {
+    return optionalReal(row.value(key), key).value_or(fallback);
+}
+
+std::optional<double> RowValues::optionalReal(const QVariantMap& row, const QString& key) {
+    return optionalReal(row.value(key), key);
+}
+
 qint64 RowValues::integer(const QVariantMap& row, const QString& key, qint64 fallback) {
-    return optionalInteger(row, key).value_or(fallback);
+    return optionalInteger(row.value(key), key).value_or(fallback);
 }
 
 std::optional<qint64> RowValues::optionalInteger(const QVariantMap& row, const QString& key) {
-    if (isAbsent(row, key)) return std::nullopt;
-    const QVariant value = row.value(key);
-    if (isIntegerValue(value)) return value.toLongLong();
-    fail(key, QStringLiteral("bilangan bulat"), value);
+    return optionalInteger(row.value(key), key);
 }
 
 void RowValues::require(const QVariantMap& row, const QString& key) {

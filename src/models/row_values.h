@@ -25,6 +25,12 @@ public:
     // A value that must be present and not NULL.
     static void require(const QVariantMap& row, const QString& key);
 
+    // The same rules on a value already taken out of a row; key only names the column in the error.
+    static QString text(const QVariant& value, const QString& key, const QString& fallback);
+    static std::optional<QString> optionalText(const QVariant& value);
+    static std::optional<double> optionalReal(const QVariant& value, const QString& key);
+    static std::optional<qint64> optionalInteger(const QVariant& value, const QString& key);
+
     static bool isIntegerValue(const QVariant& value);
     static bool isRealValue(const QVariant& value);
 };

@@ -26,6 +26,8 @@ public:
     int remove(qint64 id);
     // True when another row holds exactly this code (case-sensitive); exceptId excludes that row.
     bool isKodeItemExists(const QString& kode, std::optional<qint64> exceptId = std::nullopt) const;
+    // The stored rows with these ids (in name order); ids that are not stored are left out.
+    QList<BarangModel> getByIds(const QList<qint64>& ids) const;
     // The stored row with this id, or nothing.
     std::optional<BarangModel> getById(qint64 id) const;
 

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void updateMayKeepItsOwnCode();
     void searchAndLookup();
     void selectionAndDelete();
+    void refreshReplacesOnlyTheGivenItems();
     void failureIsAnswerNotException();
 };
 
@@ -105,6 +106,26 @@ void TestBarangController::selectionAndDelete() {
     c.selectBarang(item("X", "X"));
     c.newBarang();
     QVERIFY(!c.selected().has_value());
+}
+
+void TestBarangController::refreshReplacesOnlyTheGivenItems() {
+    TestEnv env;
+    auto& c = BarangController::instance();
+    for (const char* n : {"A", "B", "C"}) QVERIFY(c.insertBarang(item(n, n, 10)));
+    const QList<BarangModel> before = c.items();
+    const qint64 a = *before.at(0).id, b = *before.at(1).id, cc = *before.at(2).id;
+    auto& db = DatabaseHelper::instance().database();
+    db.execute("UPDATE barang SET stok = 4");  // every item changed, only two are asked for
+    db.execute("DELETE FROM barang WHERE id = ?", {cc});
+    QVERIFY(c.refreshBarang({a, cc}));
+    QCOMPARE(c.items().size(), 2);
+    QCOMPARE(c.findById(a)->stok, 4.0);
+    QCOMPARE(c.findById(b)->stok, 10.0);
+    QVERIFY(c.findById(cc) == nullptr);
+    QCOMPARE(c.indexOfId(b), 1);
+    // A page's copy of the old list is untouched.
+    QCOMPARE(before.size(), 3);
+    QCOMPARE(before.at(0).stok, 10.0);
 }
 
 void TestBarangController::failureIsAnswerNotException() {

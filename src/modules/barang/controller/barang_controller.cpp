@@ -60,6 +60,34 @@ bool BarangController::search(const QString& keyword, QString* error) {
     }
 }
 
+bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
+    QList<BarangModel> fresh;
+    try {
+        fresh = BarangRepository::instance().getByIds(ids);
+    } catch (const DatabaseError& e) {
+        return fail(e, error);
+    }
+    QHash<qint64, qsizetype> freshById;
+    for (qsizetype i = 0; i < fresh.size(); ++i) freshById.insert(*fresh.at(i).id, i);
+    // A copy with the changes, then replaced as a whole: pages holding the old list keep it intact.
+    QList<BarangModel> items = m_items;
+    bool dropped = false;
+    for (qint64 id : ids) {
+        const qsizetype at = m_indexById.value(id, -1);
+        if (at < 0) continue;
+        const auto it = freshById.constFind(id);
+        if (it == freshById.cend()) {
+            items[at].id.reset();  // marked, removed below
+            dropped = true;
+        } else {
+            items[at] = fresh.at(*it);
+        }
+    }
+    if (dropped) items.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
+    setItems(std::move(items));
+    return true;
+}
+
 void BarangController::selectBarang(const BarangModel& item) {
     m_selected = item;
     Q_EMIT selectionChanged();

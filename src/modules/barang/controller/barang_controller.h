@@ -30,6 +30,11 @@ public:
     // A keyword that is not blank narrows the list to the items whose code or name contains it (as
     // typed, untrimmed); a blank keyword loads the full list.
     bool search(const QString& keyword, QString* error = nullptr);
+    // Re-reads only these items and puts them in place in the current list (a deleted one drops out).
+    // After a sale or a purchase this brings the stock shown up to date in milliseconds, where a
+    // full loadBarang() of a large shop takes most of a second. Items keep their places (a renamed
+    // item moves to its sorted place at the next loadBarang()).
+    bool refreshBarang(const QList<qint64>& ids, QString* error = nullptr);
     void selectBarang(const BarangModel& item);
     // Clears the selection (the items page is about to create an item).
     void newBarang();
