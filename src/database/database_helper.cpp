@@ -261,6 +261,7 @@ void DatabaseHelper::open() {
                 onCreate(*db);
                 db->execute(QStringLiteral("PRAGMA user_version = 1"));
             }
+            ensureIndexes(*db);
         });
     } catch (...) {
         db.reset();
@@ -272,6 +273,16 @@ void DatabaseHelper::open() {
         throw;
     }
     m_db = std::move(db);
+}
+
+void DatabaseHelper::ensureIndexes(Database& db) {
+    // Not part of the tables' declared shape: lookup indexes that keep the stock card, the history and
+    // the reports fast on years of data. IF NOT EXISTS makes them appear in older files too.
+    db.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_riwayat_stok_barang ON riwayat_stok (id_barang, created_at)"));
+    db.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_detail_transaksi_transaksi ON detail_transaksi (id_transaksi)"));
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_transaksi_tanggal ON transaksi (tanggal)"));
 }
 
 void DatabaseHelper::onCreate(Database& db) {

@@ -27,6 +27,7 @@ private:
     DatabaseHelper() = default;
     void open();
     static void onCreate(Database& db);
+    static void ensureIndexes(Database& db);
 
     std::unique_ptr<Database> m_db;
     QString m_path;

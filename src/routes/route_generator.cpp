@@ -7,6 +7,7 @@
 #include "core/config/page_titles.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
+#include "modules/supplier/view/supplier_view.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
         {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
         {QStringLiteral("/member"), [] { return framedPlaceholder(QStringLiteral("/member")); }},
-        {QStringLiteral("/supplier"), [] { return framedPlaceholder(QStringLiteral("/supplier")); }},
+        {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
         {QStringLiteral("/kasbon"), [] { return framedPlaceholder(QStringLiteral("/kasbon")); }},
         {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},

@@ -15,6 +15,7 @@
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/supplier/controller/supplier_controller.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ TestEnv::TestEnv(Mode mode) {
     PengaturanController::instance().reset();
     BarangController::instance().reset();
     MemberController::instance().reset();
+    SupplierController::instance().reset();
 
     auto urls = std::make_unique<RecordingUrlLauncher>();
     m_urls = urls.get();

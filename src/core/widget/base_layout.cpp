@@ -23,12 +23,13 @@ BaseLayout::DialogOpener& tutupKasirOpener() {
 }
 
 QString glyphFor(const QString& icon) {
+    // Plain symbols that the common desktop fonts carry, so no icon font has to ship.
     static const QHash<QString, QString> glyphs = {
-        {QStringLiteral("point_of_sale"), QStringLiteral("🖩")}, {QStringLiteral("inventory"), QStringLiteral("▣")},
-        {QStringLiteral("layers"), QStringLiteral("≋")},         {QStringLiteral("cart"), QStringLiteral("🛒")},
-        {QStringLiteral("people"), QStringLiteral("👥")},        {QStringLiteral("account"), QStringLiteral("⚙")},
-        {QStringLiteral("business"), QStringLiteral("🏢")},      {QStringLiteral("wallet"), QStringLiteral("👛")},
-        {QStringLiteral("chart"), QStringLiteral("📊")},         {QStringLiteral("document"), QStringLiteral("📄")},
+        {QStringLiteral("point_of_sale"), QStringLiteral("▤")}, {QStringLiteral("inventory"), QStringLiteral("▣")},
+        {QStringLiteral("layers"), QStringLiteral("≋")},        {QStringLiteral("cart"), QStringLiteral("⊞")},
+        {QStringLiteral("people"), QStringLiteral("☺")},        {QStringLiteral("account"), QStringLiteral("⚇")},
+        {QStringLiteral("business"), QStringLiteral("⌂")},      {QStringLiteral("wallet"), QStringLiteral("◫")},
+        {QStringLiteral("chart"), QStringLiteral("▥")},         {QStringLiteral("document"), QStringLiteral("☰")},
         {QStringLiteral("settings"), QStringLiteral("⚙")},
     };
     return glyphs.value(icon, QStringLiteral("•"));
@@ -86,7 +87,7 @@ QWidget* BaseLayout::buildMenu() {
     auto* brand = new QLabel(QStringLiteral("LUMERA"));
     brand->setObjectName(QStringLiteral("brandLabel"));
     QFont brandFont = brand->font();
-    brandFont.setPointSize(32);
+    brandFont.setPixelSize(32);
     brandFont.setBold(true);
     brandFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     brand->setFont(brandFont);
@@ -98,12 +99,17 @@ QWidget* BaseLayout::buildMenu() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("menuList"));
+    list->setStyleSheet(QStringLiteral("#menuList { background: white; }"));
     auto* entries = new QVBoxLayout(list);
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setSpacing(4);
     for (const MenuEntry& entry : RoleMenu::entriesFor(SessionManager::userRole())) {
         const bool active = entry.route == m_activeRoute;
-        auto* button = new QPushButton(glyphFor(entry.icon) + QStringLiteral("   ") + entry.label);
+        // "&" would turn into a keyboard mnemonic on a button: double it to show it.
+        QString text = entry.label;
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* button = new QPushButton(glyphFor(entry.icon) + QStringLiteral("   ") + text);
         button->setObjectName(QStringLiteral("menu") + entry.route);
         button->setProperty("active", active);
         button->setFlat(true);
@@ -126,7 +132,7 @@ QWidget* BaseLayout::buildMenu() {
     scroll->setWidget(list);
     col->addWidget(scroll, 1);
 
-    auto* logout = new QPushButton(QStringLiteral("⎋   Logout"));
+    auto* logout = new QPushButton(QStringLiteral("⇥   Logout"));
     logout->setObjectName(QStringLiteral("logoutButton"));
     logout->setFlat(true);
     logout->setCursor(Qt::PointingHandCursor);
@@ -157,10 +163,10 @@ QWidget* BaseLayout::buildHeader(const QString& title, const QString& subtitle) 
     auto* titles = new QVBoxLayout;
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("pageTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 24pt; font-weight: bold; color: #212121;"));
+    titleLabel->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: #212121;"));
     auto* subtitleLabel = new QLabel(subtitle);
     subtitleLabel->setObjectName(QStringLiteral("pageSubtitle"));
-    subtitleLabel->setStyleSheet(QStringLiteral("font-size: 14pt; color: #757575;"));
+    subtitleLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #757575;"));
     titles->addStretch(1);
     titles->addWidget(titleLabel);
     titles->addWidget(subtitleLabel);
@@ -172,7 +178,8 @@ QWidget* BaseLayout::buildHeader(const QString& title, const QString& subtitle) 
     online->setObjectName(QStringLiteral("onlinePill"));
     online->setStyleSheet(QStringLiteral("color: #2E7D32; background: #E8F5E9; border-radius: 12px; padding: 4px 12px;"
                                          " font-weight: bold;"));
-    row->addWidget(online);
+    online->setFixedHeight(26);
+    row->addWidget(online, 0, Qt::AlignVCenter);
     row->addSpacing(16);
 
     auto* user = new QLabel(SessionManager::userRole() + QStringLiteral(" : ") + SessionManager::userNama());

@@ -1,0 +1,96 @@
+#include "modules/supplier/controller/supplier_controller.h"
+
+#include <QtDebug>
+
+#include "core/platform/clock.h"
+#include "database/database_helper.h"
+
+SupplierController& SupplierController::instance() {
+    static SupplierController controller;
+    return controller;
+}
+
+void SupplierController::reset() {
+    m_loading = false;
+    m_suppliers.clear();
+    m_lastError.clear();
+}
+
+void SupplierController::setLoading(bool loading) {
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+bool SupplierController::loadSuppliers() {
+    setLoading(true);
+    bool ok = true;
+    try {
+        QList<SupplierModel> list;
+        for (const QVariantMap& row : DatabaseHelper::instance().database().query(QStringLiteral("supplier")))
+            list << SupplierModel::fromMap(row);
+        m_suppliers = list;
+    } catch (const DatabaseError& e) {
+        m_lastError = e.message();
+        qWarning().noquote() << "Error:" << e.message();
+        ok = false;
+    }
+    setLoading(false);
+    Q_EMIT suppliersChanged();
+    return ok;
+}
+
+bool SupplierController::addSupplier(const SupplierModel& supplier) {
+    try {
+        DatabaseHelper::instance().database().insert(QStringLiteral("supplier"),
+                                                     {{QStringLiteral("nama"), supplier.nama},
+                                                      {QStringLiteral("no_wa"), supplier.noWa},
+                                                      {QStringLiteral("alamat"), supplier.alamat},
+                                                      {QStringLiteral("hutang"), 0.0},
+                                                      {QStringLiteral("created_at"), Clock::nowTimestamp()}});
+    } catch (const DatabaseError& e) {
+        m_lastError = e.message();
+        qWarning().noquote() << "Error:" << e.message();
+        return false;
+    }
+    loadSuppliers();
+    return true;
+}
+
+bool SupplierController::updateSupplier(const SupplierModel& supplier) {
+    if (!supplier.id) return false;
+    try {
+        DatabaseHelper::instance().database().update(QStringLiteral("supplier"),
+                                                     {{QStringLiteral("nama"), supplier.nama},
+                                                      {QStringLiteral("no_wa"), supplier.noWa},
+                                                      {QStringLiteral("alamat"), supplier.alamat}},
+                                                     QStringLiteral("id = ?"), {*supplier.id});
+    } catch (const DatabaseError& e) {
+        m_lastError = e.message();
+        qWarning().noquote() << "Error:" << e.message();
+        return false;
+    }
+    loadSuppliers();
+    return true;
+}
+
+bool SupplierController::bayarHutang(qint64 id, double amount) {
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        db.transaction([&] {
+            db.execute(QStringLiteral("UPDATE supplier SET hutang = hutang - ? WHERE id = ?"), {amount, id});
+            const QDateTime now = Clock::instance().now();
+            db.insert(QStringLiteral("riwayat_hutang_supplier"),
+                      {{QStringLiteral("no_ref"), QStringLiteral("BYR-%1").arg(now.toMSecsSinceEpoch())},
+                       {QStringLiteral("tanggal"), Clock::timestamp(now)},
+                       {QStringLiteral("id_supplier"), id},
+                       {QStringLiteral("nominal_bayar"), amount},
+                       {QStringLiteral("created_at"), Clock::timestamp(now)}});
+        });
+    } catch (const DatabaseError& e) {
+        m_lastError = e.message();
+        qWarning().noquote() << "Error:" << e.message();
+        return false;
+    }
+    loadSuppliers();
+    return true;
+}

@@ -1,0 +1,124 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/config/app_color.h"
+#include "core/config/session_manager.h"
+#include "core/widget/base_layout.h"
+#include "routes/navigator.h"
+#include "support/test_env.h"
+
+namespace {
+QStringList menuLabels(const BaseLayout& frame) {
+    QStringList labels;
+    for (auto* b : frame.findChildren<QPushButton*>()) {
+        if (b->objectName().startsWith(QStringLiteral("menu/"))) labels << b->objectName().mid(4);
+    }
+    return labels;
+}
+}  // namespace
+
+class TestBaseLayout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menuPerRole_data();
+    void menuPerRole();
+    void headerShowsTitleUserAndClock();
+    void menuClicksReplaceThePage();
+    void logoutClearsSession();
+    void themeColourReachesNextPage();
+    void f12OpensDrawerClosing();
+};
+
+void TestBaseLayout::menuPerRole_data() {
+    QTest::addColumn<QString>("role");  // empty: nobody logged in
+    QTest::addColumn<QStringList>("routes");
+    const QStringList kasir{"/kasir", "/member"};
+    QTest::newRow("KASIR") << "KASIR" << kasir;
+    QTest::newRow("no session") << "" << kasir;
+    QTest::newRow("unknown role") << "MANAGER" << kasir;
+    QTest::newRow("lower-case owner") << "owner" << kasir;
+    QTest::newRow("ADMIN") << "ADMIN" << QStringList{"/kasir", "/barang", "/stok", "/pembelian", "/member"};
+    QTest::newRow("OWNER") << "OWNER"
+                           << QStringList{"/kasir",  "/barang",   "/stok",    "/pembelian", "/member",    "/data-user",
+                                          "/supplier", "/kasbon", "/analitik", "/laporan",   "/pengaturan"};
+}
+
+void TestBaseLayout::menuPerRole() {
+    QFETCH(QString, role);
+    QFETCH(QStringList, routes);
+    TestEnv env;
+    if (!role.isEmpty()) SessionManager::loginUser(1, QStringLiteral("Budi"), role);
+    BaseLayout frame(QStringLiteral("MEMBER"), QStringLiteral("Data Pelanggan"), new QLabel, QStringLiteral("/member"));
+    QCOMPARE(menuLabels(frame), routes);
+    for (auto* b : frame.findChildren<QPushButton*>()) {
+        if (b->objectName().startsWith(QStringLiteral("menu/")))
+            QCOMPARE(b->property("active").toBool(), b->objectName() == QStringLiteral("menu/member"));
+    }
+}
+
+void TestBaseLayout::headerShowsTitleUserAndClock() {
+    TestEnv env;
+    BaseLayout frame(QStringLiteral("KASIR"), QStringLiteral("Transaksi Penjualan"), new QLabel,
+                     QStringLiteral("/kasir"));
+    QCOMPARE(frame.findChild<QLabel*>("pageTitle")->text(), QStringLiteral("KASIR"));
+    QCOMPARE(frame.findChild<QLabel*>("pageSubtitle")->text(), QStringLiteral("Transaksi Penjualan"));
+    QCOMPARE(frame.findChild<QLabel*>("userLabel")->text(), QStringLiteral("KASIR : Unknown"));
+    QCOMPARE(frame.findChild<QLabel*>("clockLabel")->text(), QStringLiteral("05/03/2025 - 09:07"));
+    QCOMPARE(frame.findChild<QLabel*>("footerLabel")->text(), QStringLiteral("Lumera Desktop v1.0.0"));
+    QVERIFY(frame.findChild<QLabel*>("onlinePill")->text().contains(QStringLiteral("Online")));
+}
+
+void TestBaseLayout::menuClicksReplaceThePage() {
+    TestEnv env;
+    SessionManager::loginUser(1, QStringLiteral("Budi"), QStringLiteral("ADMIN"));
+    Navigator::instance().replace(QStringLiteral("/kasir"));
+    BaseLayout frame(QStringLiteral("KASIR"), QString(), new QLabel, QStringLiteral("/kasir"));
+    QSignalSpy spy(&Navigator::instance(), &Navigator::replaceRequested);
+    frame.findChild<QPushButton*>("menu/kasir")->click();
+    QCOMPARE(spy.count(), 0);  // the page already shown is not reloaded
+    frame.findChild<QPushButton*>("menu/stok")->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(Navigator::instance().lastRequested(), QStringLiteral("/stok"));
+}
+
+void TestBaseLayout::logoutClearsSession() {
+    TestEnv env;
+    SessionManager::loginUser(4, QStringLiteral("Sari"), QStringLiteral("OWNER"));
+    BaseLayout frame(QStringLiteral("BARANG"), QString(), new QLabel, QStringLiteral("/barang"));
+    QCOMPARE(frame.findChild<QLabel*>("userLabel")->text(), QStringLiteral("OWNER : Sari"));
+    frame.findChild<QPushButton*>("logoutButton")->click();
+    QVERIFY(!SessionManager::isLoggedIn());
+    QCOMPARE(SessionManager::userRole(), QStringLiteral("KASIR"));
+    QCOMPARE(Navigator::instance().lastRequested(), QStringLiteral("/login"));
+}
+
+void TestBaseLayout::themeColourReachesNextPage() {
+    TestEnv env;
+    SessionManager::loginUser(1, QStringLiteral("Budi"), QStringLiteral("OWNER"));
+    AppColor::setPrimary(AppColor::kEmerald);
+    BaseLayout frame(QStringLiteral("BARANG"), QString(), new QLabel, QStringLiteral("/barang"));
+    QVERIFY(frame.findChild<QLabel*>("brandLabel")->styleSheet().contains(QStringLiteral("#00897b")));
+    QVERIFY(frame.findChild<QPushButton*>("menu/barang")->styleSheet().contains(QStringLiteral("#00897b")));
+    QCOMPARE(AppColor::primaryLight().alpha(), 26);  // 10 % of 255
+    QCOMPARE(AppColor::primaryLight().rgb(), AppColor::kEmerald.rgb());
+}
+
+void TestBaseLayout::f12OpensDrawerClosing() {
+    TestEnv env;
+    QWidget* openedOn = nullptr;
+    BaseLayout::setTutupKasirOpener([&openedOn](QWidget* page) { openedOn = page; });
+    auto* field = new QLabel;
+    field->setFocusPolicy(Qt::StrongFocus);
+    BaseLayout frame(QStringLiteral("KASIR"), QString(), field, QStringLiteral("/kasir"));
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F12);
+    QCOMPARE(openedOn, &frame);
+    BaseLayout::setTutupKasirOpener(nullptr);
+}
+
+QTEST_MAIN(TestBaseLayout)
+#include "tst_base_layout.moc"

@@ -1,0 +1,249 @@
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "core/config/startup.h"
+#include "database/database_helper.h"
+#include "database/password_record.h"
+#include "support/test_env.h"
+
+// The file format: every table with its columns as "name TYPE [NN] [PK] [=default]", in creation order.
+static const QList<QPair<QString, QStringList>> kSchema = {
+    {"barang",
+     {"id INTEGER PK", "kode_item TEXT NN", "nama_barang TEXT NN", "kategori TEXT", "supplier TEXT", "merk TEXT",
+      "satuan_dasar TEXT NN", "isi_pak_rcg INTEGER =0", "barcode_pak_rcg TEXT", "isi_dus INTEGER =0",
+      "barcode_dus TEXT", "stok REAL =0", "stok_minimal REAL =0", "harga_modal REAL =0", "harga_dasar_ecer REAL =0",
+      "harga_pak_ecer REAL =0", "harga_dus_ecer REAL =0", "harga_dasar_warung REAL =0", "harga_pak_warung REAL =0",
+      "harga_dus_warung REAL =0", "harga_dasar_grosir REAL =0", "harga_pak_grosir REAL =0",
+      "harga_dus_grosir REAL =0", "minimal_belanja_warung INTEGER =0", "status_jual INTEGER =1",
+      "is_poin_aktif INTEGER =1", "created_at TEXT", "updated_at TEXT"}},
+    {"riwayat_stok",
+     {"id INTEGER PK", "id_barang INTEGER NN", "jenis_transaksi TEXT NN", "qty REAL =0", "satuan TEXT NN",
+      "no_transaksi TEXT", "keterangan TEXT", "masuk REAL =0", "keluar REAL =0", "saldo REAL =0", "nama_pihak TEXT",
+      "qty_konversi REAL =0", "stok_akhir REAL =0", "created_at TEXT"}},
+    {"members",
+     {"no_wa TEXT PK", "nama TEXT NN", "alamat TEXT", "kategori TEXT NN", "total_belanja REAL =0", "poin INTEGER =0",
+      "kasbon REAL =0", "limit_kasbon REAL =0", "created_at TEXT", "updated_at TEXT"}},
+    {"transaksi",
+     {"id INTEGER PK", "no_faktur TEXT NN", "tanggal TEXT NN", "id_member TEXT", "nama_member TEXT",
+      "nama_kasir TEXT ='-'", "total_item INTEGER NN", "total_qty REAL NN", "grand_total REAL NN", "bayar REAL NN",
+      "kembalian REAL NN", "catatan TEXT", "created_at TEXT NN", "updated_at TEXT"}},
+    {"detail_transaksi",
+     {"id INTEGER PK", "id_transaksi INTEGER NN", "id_barang INTEGER NN", "qty REAL NN", "satuan TEXT NN",
+      "harga_jual REAL NN", "diskon REAL =0", "subtotal REAL NN"}},
+    {"riwayat_retur",
+     {"id INTEGER PK", "no_faktur TEXT NN", "id_barang INTEGER NN", "qty_retur REAL NN", "nominal_retur REAL NN",
+      "catatan TEXT", "created_at TEXT NN"}},
+    {"pengaturan",
+     {"id INTEGER PK", "nama_toko TEXT", "alamat_toko TEXT", "no_wa_toko TEXT", "no_wa_bos TEXT",
+      "kelipatan_poin REAL =100000", "pesan_struk TEXT", "nilai_tukar_poin REAL =100", "tgl_awal_tukar TEXT",
+      "tgl_akhir_tukar TEXT", "updated_at TEXT"}},
+    {"riwayat_kasbon",
+     {"id INTEGER PK", "no_ref TEXT NN", "tanggal TEXT NN", "id_member TEXT NN", "nominal_bayar REAL NN",
+      "created_at TEXT NN"}},
+    {"pengeluaran",
+     {"id INTEGER PK", "tanggal TEXT NN", "keterangan TEXT NN", "nominal REAL NN", "created_at TEXT NN"}},
+    {"voucher",
+     {"id INTEGER PK", "kode_voucher TEXT NN", "id_member TEXT NN", "nominal_voucher REAL NN", "is_dipakai INTEGER =0",
+      "created_at TEXT NN", "expired_at TEXT NN"}},
+    {"supplier",
+     {"id INTEGER PK", "nama TEXT NN", "no_wa TEXT", "alamat TEXT", "hutang REAL =0", "created_at TEXT"}},
+    {"pembelian",
+     {"no_faktur TEXT PK", "tanggal TEXT", "id_supplier INTEGER", "nama_supplier TEXT", "total_item INTEGER",
+      "grand_total REAL", "bayar REAL", "sisa_hutang REAL", "catatan TEXT", "created_at TEXT"}},
+    {"detail_pembelian",
+     {"id INTEGER PK", "no_faktur TEXT", "id_barang TEXT", "qty REAL", "satuan TEXT", "harga_modal REAL",
+      "subtotal REAL"}},
+    {"riwayat_hutang_supplier",
+     {"id INTEGER PK", "no_ref TEXT", "tanggal TEXT", "id_supplier INTEGER", "nominal_bayar REAL", "created_at TEXT"}},
+    {"users",
+     {"id INTEGER PK", "username TEXT NN", "password TEXT NN", "nama_lengkap TEXT NN", "role TEXT NN",
+      "status INTEGER =1", "created_at TEXT"}},
+};
+
+class TestDatabaseHelper : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void freshFileHasTheFileFormat();
+    void freshFileUsesInitialOwnerPasswordSetting();
+    void versionOneFileIsUsedUnchanged();
+    void closeThenReopenSeesReplacedFile();
+    void notADatabaseIsNeverOverwritten();
+    void deletesDoNotCascade();
+    void transactionRollsBackOnThrow();
+};
+
+void TestDatabaseHelper::freshFileHasTheFileFormat() {
+    TestEnv env(TestEnv::Mode::NoDatabase);
+    QVERIFY(!QFile::exists(env.dbPath()));
+    Database& db = DatabaseHelper::instance().database();
+    QVERIFY(QFile::exists(env.dbPath()));
+    QCOMPARE(db.scalar("PRAGMA user_version").toInt(), 1);
+
+    QStringList expectedTables;
+    for (const auto& [table, columns] : kSchema) expectedTables << table;
+    QStringList tables;
+    for (const auto& row : db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                       "'sqlite_%' ORDER BY rowid"))
+        tables << row.value("name").toString();
+    QCOMPARE(tables, expectedTables);
+
+    for (const auto& [table, columns] : kSchema) {
+        QStringList actual;
+        for (const auto& col : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+            QString text = col.value("name").toString() + " " + col.value("type").toString();
+            if (col.value("notnull").toInt()) text += " NN";
+            if (col.value("pk").toInt()) text += " PK";
+            if (!col.value("dflt_value").isNull()) text += " =" + col.value("dflt_value").toString();
+            actual << text;
+        }
+        QCOMPARE(actual, columns);
+    }
+
+    // UNIQUE and AUTOINCREMENT as declared, foreign keys stored but not enforced.
+    const QString barangSql = db.scalar("SELECT sql FROM sqlite_master WHERE name = 'barang'").toString();
+    QVERIFY(barangSql.contains("kode_item TEXT NOT NULL UNIQUE"));
+    QVERIFY(barangSql.contains("PRIMARY KEY AUTOINCREMENT"));
+    for (const char* unique : {"transaksi", "riwayat_kasbon", "voucher", "users"}) {
+        QVERIFY2(db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(unique)))
+                     .toString()
+                     .contains("UNIQUE"),
+                 unique);
+    }
+    QCOMPARE(db.rawQuery("PRAGMA foreign_key_list(riwayat_stok)").size(), 1);
+    QCOMPARE(db.rawQuery("PRAGMA foreign_key_list(detail_transaksi)").size(), 1);
+    QCOMPARE(db.rawQuery("PRAGMA foreign_key_list(voucher)").first().value("table").toString(), "members");
+    QCOMPARE(db.scalar("PRAGMA foreign_keys").toInt(), 0);
+    QCOMPARE(db.scalar("PRAGMA synchronous").toInt(), 2);  // FULL
+
+    const auto settings = db.query("pengaturan");
+    QCOMPARE(settings.size(), 1);
+    QCOMPARE(settings.first().value("id").toInt(), 1);
+    QCOMPARE(settings.first().value("nama_toko").toString(), "Toko Baru");
+    QCOMPARE(settings.first().value("kelipatan_poin").toDouble(), 100000.0);
+    QCOMPARE(settings.first().value("nilai_tukar_poin").toDouble(), 100.0);
+    QVERIFY(settings.first().value("alamat_toko").isNull());
+
+    const auto users = db.query("users");
+    QCOMPARE(users.size(), 1);
+    const QVariantMap admin = users.first();
+    QCOMPARE(admin.value("id").toInt(), 1);
+    QCOMPARE(admin.value("username").toString(), "admin");
+    QCOMPARE(admin.value("nama_lengkap").toString(), "Owner Toko");
+    QCOMPARE(admin.value("role").toString(), "OWNER");
+    QCOMPARE(admin.value("status").toInt(), 1);
+    QCOMPARE(admin.value("created_at").toString(), "2025-03-05T09:07:00.000");
+    QVERIFY(PasswordRecord::isRecord(admin.value("password").toString()));
+    QVERIFY(PasswordRecord::verifyPassword("5927", admin.value("password").toString()).match);
+}
+
+void TestDatabaseHelper::freshFileUsesInitialOwnerPasswordSetting() {
+    TestEnv env(TestEnv::Mode::NoDatabase);
+    QFile ini(env.dataDir() + "/lumera.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[install]\ninitial_owner_password=tokoku88\n");
+    ini.close();
+    const QString stored =
+        DatabaseHelper::instance().database().scalar("SELECT password FROM users WHERE username = 'admin'").toString();
+    QVERIFY(!stored.contains("tokoku88"));
+    QVERIFY(PasswordRecord::verifyPassword("tokoku88", stored).match);
+    QVERIFY(!PasswordRecord::verifyPassword("5927", stored).match);
+}
+
+void TestDatabaseHelper::versionOneFileIsUsedUnchanged() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    db.execute("DELETE FROM pengaturan");
+    db.execute("DELETE FROM users");
+    db.execute("DROP TABLE voucher");
+    DatabaseHelper::instance().close();
+    Database& again = DatabaseHelper::instance().database();
+    QCOMPARE(again.scalar("SELECT COUNT(*) FROM pengaturan").toInt(), 0);
+    QCOMPARE(again.scalar("SELECT COUNT(*) FROM users").toInt(), 0);
+    QCOMPARE(again.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'voucher'").toInt(), 0);
+}
+
+void TestDatabaseHelper::closeThenReopenSeesReplacedFile() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    QVERIFY(QFile::copy(env.dbPath(), env.dataDir() + "/backup.db"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(env.dataDir() + "/backup.db");
+        QVERIFY(other.open());
+        QSqlQuery(other).exec("UPDATE pengaturan SET nama_toko = 'Toko Pulih'");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QCOMPARE(db.scalar("SELECT nama_toko FROM pengaturan").toString(), "Toko Baru");
+
+    DatabaseHelper::instance().close();
+    QVERIFY(!DatabaseHelper::instance().isOpen());
+    QVERIFY(QFile::remove(env.dbPath()));
+    QVERIFY(QFile::copy(env.dataDir() + "/backup.db", env.dbPath()));
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT nama_toko FROM pengaturan").toString(),
+             "Toko Pulih");
+}
+
+void TestDatabaseHelper::notADatabaseIsNeverOverwritten() {
+    TestEnv env(TestEnv::Mode::NoDatabase);
+    const QByteArray garbage = QByteArray("Ini bukan database SQLite, ini catatan belanja.\n").repeated(40);
+    QFile file(env.dbPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(garbage);
+    file.close();
+
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, DatabaseHelper::instance().database());
+    QVERIFY(!DatabaseHelper::instance().isOpen());
+    QCOMPARE(Startup::chooseInitialRoute(), QStringLiteral("/welcome"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+void TestDatabaseHelper::deletesDoNotCascade() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    const qint64 id = db.insert("barang", {{"kode_item", "A1"}, {"nama_barang", "Gula"}, {"satuan_dasar", "Kg"}});
+    db.insert("riwayat_stok", {{"id_barang", id}, {"jenis_transaksi", "SA"}, {"satuan", "Kg"}});
+    const qint64 trx = db.insert("transaksi", {{"no_faktur", "N-1"}, {"tanggal", "x"}, {"total_item", 1},
+                                               {"total_qty", 1}, {"grand_total", 1}, {"bayar", 1},
+                                               {"kembalian", 0}, {"created_at", "x"}});
+    db.insert("detail_transaksi", {{"id_transaksi", trx}, {"id_barang", id}, {"qty", 1}, {"satuan", "Kg"},
+                                   {"harga_jual", 1}, {"subtotal", 1}});
+    db.remove("barang", "id = ?", {id});
+    db.remove("transaksi", "id = ?", {trx});
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_stok").toInt(), 1);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM detail_transaksi").toInt(), 1);
+}
+
+void TestDatabaseHelper::transactionRollsBackOnThrow() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    auto count = [&] { return db.scalar("SELECT COUNT(*) FROM pengeluaran").toInt(); };
+    auto add = [&](const QString& what) {
+        db.insert("pengeluaran", {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
+    };
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.transaction([&] {
+        add("a");
+        add(QString());  // NULL keterangan breaks NOT NULL: the first row must go too
+    }));
+    QCOMPARE(count(), 0);
+
+    db.transaction([&] {
+        add("luar");
+        try {
+            db.transaction([&] {
+                add("dalam");
+                throw DatabaseError("batal");
+            });
+        } catch (const DatabaseError&) {
+        }
+    });
+    QCOMPARE(count(), 1);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(db.transaction([&] { return 42; }), 42);
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseHelper)
+#include "tst_database_helper.moc"

@@ -1,0 +1,204 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "core/widget/notice.h"
+#include "database/database_helper.h"
+#include "modules/supplier/controller/supplier_controller.h"
+#include "modules/supplier/view/bayar_hutang_dialog.h"
+#include "modules/supplier/view/supplier_form_dialog.h"
+#include "modules/supplier/view/supplier_view.h"
+#include "support/test_env.h"
+
+namespace {
+
+QWidget* cardOf(QWidget& view, qint64 id) {
+    return view.findChild<QWidget*>(QStringLiteral("supplierCard_%1").arg(id));
+}
+
+template <typename T>
+T* openDialog(QWidget& view) {
+    T* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = view.findChild<T*>()) && dialog->isVisible(); })) return nullptr;
+    return dialog;
+}
+
+QString noticeText(QWidget* w) {
+    QLabel* label = Notice::current(w);
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+class TestSupplier : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void addEditPayAndPayOff();
+    void formAndPaymentRefusals_data();
+    void formAndPaymentRefusals();
+    void chat_data();
+    void chat();
+    void failedPaymentChangesNothing();
+};
+
+void TestSupplier::addEditPayAndPayOff() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    SupplierView view;
+    view.resize(1200, 800);
+    view.show();
+    QVERIFY(view.findChild<QLabel*>("emptyLabel")->isVisible());
+
+    // Add.
+    view.findChild<QPushButton*>("addSupplierButton")->click();
+    auto* form = openDialog<SupplierFormDialog>(view);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Tambah Supplier Baru"));
+    QTest::keyClicks(form->findChild<QLineEdit*>("namaField"), "  CV Sumber Rejeki ");
+    QTest::keyClicks(form->findChild<QLineEdit*>("noWaField"), "0857-6655-4433");
+    QTest::keyClicks(form->findChild<QPlainTextEdit*>("alamatField"), "Jl. Pasar 3");
+    form->findChild<QPushButton*>("saveButton")->click();
+    QTRY_VERIFY(!view.findChild<SupplierFormDialog*>());
+    QCOMPARE(noticeText(&view), QStringLiteral("Berhasil menambah supplier!"));
+    auto rows = db.query("supplier");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value("nama").toString(), QStringLiteral("CV Sumber Rejeki"));
+    QCOMPARE(rows[0].value("hutang").toDouble(), 0.0);
+    QCOMPARE(rows[0].value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
+    const qint64 id = rows[0].value("id").toLongLong();
+    QTRY_VERIFY(cardOf(view, id));
+
+    // A credit purchase elsewhere left a debt; editing the profile never touches it.
+    db.execute("UPDATE supplier SET hutang = 200000 WHERE id = ?", {id});
+    SupplierController::instance().loadSuppliers();
+    QTRY_VERIFY(cardOf(view, id));
+    cardOf(view, id)->findChild<QPushButton*>("editButton")->click();
+    form = openDialog<SupplierFormDialog>(view);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Edit Supplier"));
+    QCOMPARE(form->findChild<QLineEdit*>("namaField")->text(), QStringLiteral("CV Sumber Rejeki"));
+    form->findChild<QLineEdit*>("namaField")->setText("CV Sumber Makmur");
+    form->findChild<QPushButton*>("saveButton")->click();
+    QTRY_VERIFY(!view.findChild<SupplierFormDialog*>());
+    QCOMPARE(noticeText(&view), QStringLiteral("Berhasil mengupdate supplier!"));
+    rows = db.query("supplier");
+    QCOMPARE(rows[0].value("nama").toString(), QStringLiteral("CV Sumber Makmur"));
+    QCOMPARE(rows[0].value("hutang").toDouble(), 200000.0);
+    QCOMPARE(rows[0].value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
+
+    // Pay part of it.
+    QTRY_VERIFY(cardOf(view, id));
+    QCOMPARE(cardOf(view, id)->findChild<QLabel*>("hutangLabel")->text(), QStringLiteral("Rp 200.000"));
+    cardOf(view, id)->findChild<QPushButton*>("bayarButton")->click();
+    auto* pay = openDialog<BayarHutangDialog>(view);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("nominalField"), "50000");
+    QCOMPARE(pay->findChild<QLineEdit*>("nominalField")->text(), QStringLiteral("50.000"));
+    pay->findChild<QPushButton*>("prosesButton")->click();
+    QTRY_VERIFY(!view.findChild<BayarHutangDialog*>());
+    QCOMPARE(noticeText(&view), QStringLiteral("Pembayaran hutang berhasil diproses!"));
+    QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 150000.0);
+    const auto payments = db.query("riwayat_hutang_supplier");
+    QCOMPARE(payments.size(), 1);
+    QCOMPARE(payments[0].value("nominal_bayar").toDouble(), 50000.0);
+    QCOMPARE(payments[0].value("id_supplier").toLongLong(), id);
+    QCOMPARE(payments[0].value("no_ref").toString(),
+             QStringLiteral("BYR-%1").arg(TestEnv::defaultTime().toMSecsSinceEpoch()));
+    QVERIFY(QRegularExpression("^BYR-\\d{13}$").match(payments[0].value("no_ref").toString()).hasMatch());
+
+    // Pay it off exactly.
+    env.clock().advanceMs(1000);
+    QTRY_VERIFY(cardOf(view, id));
+    cardOf(view, id)->findChild<QPushButton*>("bayarButton")->click();
+    pay = openDialog<BayarHutangDialog>(view);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("nominalField"), "150000");
+    pay->findChild<QPushButton*>("prosesButton")->click();
+    QTRY_VERIFY(!view.findChild<BayarHutangDialog*>());
+    QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 0.0);
+    QTRY_VERIFY(cardOf(view, id));
+    auto* hutang = cardOf(view, id)->findChild<QLabel*>("hutangLabel");
+    QCOMPARE(hutang->text(), QStringLiteral("Rp 0"));
+    QVERIFY(hutang->styleSheet().contains("#2E7D32"));
+    cardOf(view, id)->findChild<QPushButton*>("bayarButton")->click();
+    QCOMPARE(noticeText(&view), QStringLiteral("Hutang sudah lunas!"));
+    QVERIFY(!view.findChild<BayarHutangDialog*>());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_hutang_supplier").toInt(), 2);
+}
+
+void TestSupplier::formAndPaymentRefusals_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "Nominal bayar tidak valid!";
+    QTest::newRow("zero") << "0" << "Nominal bayar tidak valid!";
+    QTest::newRow("only dots") << "..." << "Nominal bayar tidak valid!";
+    QTest::newRow("letters") << "abc" << "Nominal bayar tidak valid!";
+    QTest::newRow("above debt") << "100001" << "Nominal bayar melebihi sisa hutang!";
+}
+
+void TestSupplier::formAndPaymentRefusals() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    SupplierModel s;
+    s.id = db.insert("supplier", {{"nama", "Agen"}, {"hutang", 100000.0}});
+    s.nama = "Agen";
+    s.hutang = 100000;
+    BayarHutangDialog pay(s);
+    pay.show();
+    QTest::keyClicks(pay.findChild<QLineEdit*>("nominalField"), typed);
+    pay.findChild<QPushButton*>("prosesButton")->click();
+    QCOMPARE(noticeText(&pay), message);
+    QVERIFY(pay.isVisible());
+    QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 100000.0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_hutang_supplier").toInt(), 0);
+
+    SupplierFormDialog form(std::nullopt);
+    form.show();
+    QTest::keyClicks(form.findChild<QLineEdit*>("namaField"), "   ");
+    form.findChild<QPushButton*>("saveButton")->click();
+    QCOMPARE(noticeText(&form), QStringLiteral("Nama Supplier wajib diisi!"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM supplier").toInt(), 1);
+}
+
+void TestSupplier::chat_data() {
+    QTest::addColumn<QString>("noWa");
+    QTest::addColumn<bool>("canOpen");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("opens") << "0857-6655-4433" << true << "https://wa.me/6285766554433" << "";
+    QTest::newRow("no number") << "" << true << "" << "Nomor WA tidak tersedia!";
+    QTest::newRow("cannot open") << "0857" << false << "" << "Gagal membuka WhatsApp!";
+}
+
+void TestSupplier::chat() {
+    QFETCH(QString, noWa);
+    QFETCH(bool, canOpen);
+    QFETCH(QString, opened);
+    QFETCH(QString, message);
+    TestEnv env;
+    env.urls().setCanOpen(canOpen);
+    const qint64 id = DatabaseHelper::instance().database().insert("supplier", {{"nama", "Agen"}, {"no_wa", noWa}});
+    SupplierView view;
+    view.show();
+    QTRY_VERIFY(cardOf(view, id));
+    cardOf(view, id)->findChild<QPushButton*>("chatButton")->click();
+    QCOMPARE(env.urls().opened().isEmpty() ? QString() : QString::fromLatin1(env.urls().opened().first().toEncoded()),
+             opened);
+    QCOMPARE(noticeText(&view), message);
+}
+
+void TestSupplier::failedPaymentChangesNothing() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    const qint64 id = db.insert("supplier", {{"nama", "Agen"}, {"hutang", 90000.0}});
+    // The payment row cannot be written: the debt must not drop either.
+    db.execute("CREATE TRIGGER tolak BEFORE INSERT ON riwayat_hutang_supplier BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    QVERIFY(!SupplierController::instance().bayarHutang(id, 40000));
+    QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 90000.0);
+    QVERIFY(SupplierController::instance().lastError().contains("disk penuh"));
+}
+
+QTEST_MAIN(TestSupplier)
+#include "tst_supplier.moc"
