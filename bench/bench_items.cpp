@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     t.start();
     DemoItems::storeItems(db, DemoItems::generate(itemCount));
     DemoItems::storeMembers(db, DemoItems::generateMembers(memberCount));
-    out << "generated and stored " << itemCount << " items and " << memberCount << " members in " << t.elapsed()
-        << " ms\n";
+    out << "generated and stored " << itemCount << " items and " << memberCount << " members in "
+        << t.elapsed() << " ms\n";
 
     auto& repo = BarangRepository::instance();
     auto& items = BarangController::instance();
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     items.loadBarang();
     measure("BarangController::findById x100000", 5, [&] {
         int found = 0;
-        for (qint64 id = 1; id <= itemCount; ++id) found += items.findById(id) != nullptr;
+        for (qint64 id = 1; id <= itemCount; ++id)
+            found += items.findById(id) != nullptr;
         return found;
     });
     measure("BarangRepository::isKodeItemExists", 9, [&] { return int(repo.isKodeItemExists("BRG054321")); });
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
         return int(db.transaction([&] {
             int n = 0;
             for (qint64 id = 1; id <= 20; ++id) {
-                n += StokLedger::apply(db, StokLedger::sale(id * 997, 1, "PCS", 1, "N-1", QString(), "2025-03-05T09:07:00.000"))
+                n += StokLedger::apply(db, StokLedger::sale(id * 997, 1, "PCS", 1, "N-1", QString(),
+                                                            "2025-03-05T09:07:00.000"))
                          .has_value();
             }
             return n;
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
     items.loadBarang();
     measure("BarangController::refreshBarang(20 sold items)", 9, [&] {
         QList<qint64> sold;
-        for (qint64 id = 1; id <= 20; ++id) sold << id * 997;
+        for (qint64 id = 1; id <= 20; ++id)
+            sold << id * 997;
         items.refreshBarang(sold);
         return int(items.items().size());
     });

@@ -9,25 +9,49 @@ QVariant optionalText(const std::optional<QString>& value) {
 }
 
 // A default-constructed QString binds as NULL; the record's texts are never NULL, only empty.
-QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+QString nonNull(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
 
 }  // namespace
 
 const QStringList& BarangModel::columns() {
-    static const QStringList names{
-        "id",           "kode_item",        "nama_barang",      "kategori",         "supplier",
-        "merk",         "satuan_dasar",     "isi_pak_rcg",      "barcode_pak_rcg",  "isi_dus",
-        "barcode_dus",  "stok",             "stok_minimal",     "harga_modal",      "harga_dasar_ecer",
-        "harga_pak_ecer", "harga_dus_ecer", "harga_dasar_warung", "harga_pak_warung", "harga_dus_warung",
-        "harga_dasar_grosir", "harga_pak_grosir", "harga_dus_grosir", "minimal_belanja_warung",
-        "status_jual",  "is_poin_aktif",    "created_at",       "updated_at"};
+    static const QStringList names{"id",
+                                   "kode_item",
+                                   "nama_barang",
+                                   "kategori",
+                                   "supplier",
+                                   "merk",
+                                   "satuan_dasar",
+                                   "isi_pak_rcg",
+                                   "barcode_pak_rcg",
+                                   "isi_dus",
+                                   "barcode_dus",
+                                   "stok",
+                                   "stok_minimal",
+                                   "harga_modal",
+                                   "harga_dasar_ecer",
+                                   "harga_pak_ecer",
+                                   "harga_dus_ecer",
+                                   "harga_dasar_warung",
+                                   "harga_pak_warung",
+                                   "harga_dus_warung",
+                                   "harga_dasar_grosir",
+                                   "harga_pak_grosir",
+                                   "harga_dus_grosir",
+                                   "minimal_belanja_warung",
+                                   "status_jual",
+                                   "is_poin_aktif",
+                                   "created_at",
+                                   "updated_at"};
     return names;
 }
 
 BarangModel BarangModel::fromMap(const QVariantMap& row) {
     const QStringList& names = columns();
     QVariant values[kColumnCount];
-    for (int i = 0; i < kColumnCount; ++i) values[i] = row.value(names.at(i));
+    for (int i = 0; i < kColumnCount; ++i)
+        values[i] = row.value(names.at(i));
     return fromColumns(values);
 }
 
@@ -101,24 +125,30 @@ QVariantMap BarangModel::toMap() const {
 QList<BarangModel::Unit> BarangModel::units() const {
     QList<Unit> list{{satuanDasar, 1.0, kodeItem}};
     if (isiPakRcg > 0) {
-        list.append({QStringLiteral("Pak"), double(isiPakRcg), barcodePakRcg.isEmpty() ? kodeItem : barcodePakRcg});
+        list.append(
+            {QStringLiteral("Pak"), double(isiPakRcg), barcodePakRcg.isEmpty() ? kodeItem : barcodePakRcg});
     }
-    if (isiDus > 0) list.append({QStringLiteral("Dus"), double(isiDus), barcodeDus.isEmpty() ? kodeItem : barcodeDus});
+    if (isiDus > 0)
+        list.append({QStringLiteral("Dus"), double(isiDus), barcodeDus.isEmpty() ? kodeItem : barcodeDus});
     return list;
 }
 
 double BarangModel::factorForLabel(const QString& label) const {
     const QString lower = label.toLower();
-    if ((lower == QLatin1String("pak") || lower == QLatin1String("rcg") || lower == QLatin1String("pak/rcg")) &&
+    if ((lower == QLatin1String("pak") || lower == QLatin1String("rcg") ||
+         lower == QLatin1String("pak/rcg")) &&
         isiPakRcg > 0) {
         return isiPakRcg;
     }
-    if (lower == QLatin1String("dus") && isiDus > 0) return isiDus;
+    if (lower == QLatin1String("dus") && isiDus > 0)
+        return isiDus;
     return 1.0;
 }
 
 double BarangModel::lineMultiplier(const QString& satuan) const {
-    if (satuan == QLatin1String("Dus")) return isiDus;
-    if (satuan == QLatin1String("Pak")) return isiPakRcg;
+    if (satuan == QLatin1String("Dus"))
+        return isiDus;
+    if (satuan == QLatin1String("Pak"))
+        return isiPakRcg;
     return 1.0;
 }

@@ -4,8 +4,9 @@
 
 RiwayatStokModel RiwayatStokModel::fromMap(const QVariantMap& row) {
     RiwayatStokModel r;
-    const QString idKey = RowValues::isAbsent(row, QStringLiteral("id_barang_riwayat")) ? QStringLiteral("id")
-                                                                                        : QStringLiteral("id_barang_riwayat");
+    const QString idKey = RowValues::isAbsent(row, QStringLiteral("id_barang_riwayat"))
+                              ? QStringLiteral("id")
+                              : QStringLiteral("id_barang_riwayat");
     r.id = RowValues::optionalInteger(row, idKey);
     RowValues::require(row, QStringLiteral("id_barang"));
     RowValues::require(row, QStringLiteral("jenis_transaksi"));

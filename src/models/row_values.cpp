@@ -39,7 +39,9 @@ bool RowValues::isRealValue(const QVariant& value) {
 
 namespace {
 
-bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
+bool isNullValue(const QVariant& value) {
+    return !value.isValid() || value.isNull();
+}
 
 }  // namespace
 
@@ -48,19 +50,24 @@ QString RowValues::text(const QVariant& value, const QString& /*key*/, const QSt
 }
 
 std::optional<QString> RowValues::optionalText(const QVariant& value) {
-    if (isNullValue(value)) return std::nullopt;
+    if (isNullValue(value))
+        return std::nullopt;
     return value.toString();
 }
 
 std::optional<double> RowValues::optionalReal(const QVariant& value, const QString& key) {
-    if (isNullValue(value)) return std::nullopt;
-    if (isRealValue(value) || isIntegerValue(value)) return value.toDouble();
+    if (isNullValue(value))
+        return std::nullopt;
+    if (isRealValue(value) || isIntegerValue(value))
+        return value.toDouble();
     fail(key, QStringLiteral("angka"), value);
 }
 
 std::optional<qint64> RowValues::optionalInteger(const QVariant& value, const QString& key) {
-    if (isNullValue(value)) return std::nullopt;
-    if (isIntegerValue(value)) return value.toLongLong();
+    if (isNullValue(value))
+        return std::nullopt;
+    if (isIntegerValue(value))
+        return value.toLongLong();
     fail(key, QStringLiteral("bilangan bulat"), value);
 }
 
@@ -89,5 +96,6 @@ std::optional<qint64> RowValues::optionalInteger(const QVariantMap& row, const Q
 }
 
 void RowValues::require(const QVariantMap& row, const QString& key) {
-    if (isAbsent(row, key)) throw RecordError(QStringLiteral("Data tidak valid: kolom '%1' wajib diisi.").arg(key));
+    if (isAbsent(row, key))
+        throw RecordError(QStringLiteral("Data tidak valid: kolom '%1' wajib diisi.").arg(key));
 }

@@ -13,7 +13,8 @@ public:
     static bool isAbsent(const QVariantMap& row, const QString& key);
 
     // The stored text; NULL or absent gives fallback.
-    static QString text(const QVariantMap& row, const QString& key, const QString& fallback = QStringLiteral(""));
+    static QString text(const QVariantMap& row, const QString& key,
+                        const QString& fallback = QStringLiteral(""));
     // The stored text, or nothing when NULL or absent.
     static std::optional<QString> optionalText(const QVariantMap& row, const QString& key);
     // An integer or a real taken as a double; NULL or absent gives fallback; a text fails.

@@ -11,29 +11,37 @@ namespace {
 
 const QString kTable = QStringLiteral("barang");
 
-Database& db() { return DatabaseHelper::instance().database(); }
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
 
 // Lists of 100 000 items are read straight from the statement by column position: building a map
 // per row first costs several times the read itself.
 QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
     QString sql = QStringLiteral("SELECT ") + BarangModel::columns().join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM barang");
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY nama_barang ASC");
 
     QSqlQuery q(db().connection());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DatabaseError(q.lastError().text());
-    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args.at(i));
-    if (!q.exec()) throw DatabaseError(q.lastError().text());
+    if (!q.prepare(sql))
+        throw DatabaseError(q.lastError().text());
+    for (int i = 0; i < args.size(); ++i)
+        q.bindValue(i, args.at(i));
+    if (!q.exec())
+        throw DatabaseError(q.lastError().text());
 
     QList<BarangModel> list;
     QVariant values[BarangModel::kColumnCount];
     while (q.next()) {
-        for (int i = 0; i < BarangModel::kColumnCount; ++i) values[i] = q.value(i);
+        for (int i = 0; i < BarangModel::kColumnCount; ++i)
+            values[i] = q.value(i);
         list.append(BarangModel::fromColumns(values));
     }
-    if (q.lastError().isValid()) throw DatabaseError(q.lastError().text());
+    if (q.lastError().isValid())
+        throw DatabaseError(q.lastError().text());
     return list;
 }
 
@@ -70,7 +78,9 @@ int BarangRepository::update(const BarangModel& item) {
                        {item.id ? QVariant(*item.id) : QVariant(QMetaType::fromType<qlonglong>())});
 }
 
-int BarangRepository::remove(qint64 id) { return db().remove(kTable, QStringLiteral("id = ?"), {id}); }
+int BarangRepository::remove(qint64 id) {
+    return db().remove(kTable, QStringLiteral("id = ?"), {id});
+}
 
 bool BarangRepository::isKodeItemExists(const QString& kode, std::optional<qint64> exceptId) const {
     QString where = QStringLiteral("kode_item = ?");
@@ -99,6 +109,7 @@ QList<BarangModel> BarangRepository::getByIds(const QList<qint64>& ids) const {
 
 std::optional<BarangModel> BarangRepository::getById(qint64 id) const {
     const auto rows = db().query(kTable, QStringLiteral("id = ?"), {id}, {}, 1);
-    if (rows.isEmpty()) return std::nullopt;
+    if (rows.isEmpty())
+        return std::nullopt;
     return BarangModel::fromMap(rows.first());
 }

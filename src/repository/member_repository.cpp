@@ -6,12 +6,15 @@ namespace {
 
 const QString kTable = QStringLiteral("members");
 
-Database& db() { return DatabaseHelper::instance().database(); }
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
 
 QList<MemberModel> toModels(const QList<QVariantMap>& rows) {
     QList<MemberModel> list;
     list.reserve(rows.size());
-    for (const QVariantMap& row : rows) list.append(MemberModel::fromMap(row));
+    for (const QVariantMap& row : rows)
+        list.append(MemberModel::fromMap(row));
     return list;
 }
 
@@ -28,18 +31,20 @@ QList<MemberModel> MemberRepository::getAllMembers() const {
 
 QList<MemberModel> MemberRepository::searchMember(const QString& text) const {
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    return toModels(
-        db().query(kTable, QStringLiteral("nama LIKE ? OR no_wa LIKE ?"), {pattern, pattern}, QStringLiteral("nama ASC")));
+    return toModels(db().query(kTable, QStringLiteral("nama LIKE ? OR no_wa LIKE ?"), {pattern, pattern},
+                               QStringLiteral("nama ASC")));
 }
 
 std::optional<MemberModel> MemberRepository::getMember(const QString& noWa) const {
     const auto rows = db().query(kTable, QStringLiteral("no_wa = ?"), {noWa}, {}, 1);
-    if (rows.isEmpty()) return std::nullopt;
+    if (rows.isEmpty())
+        return std::nullopt;
     return MemberModel::fromMap(rows.first());
 }
 
 bool MemberRepository::exists(const QString& noWa) const {
-    return !db().query(kTable, QStringLiteral("no_wa = ?"), {noWa}, {}, 1, {QStringLiteral("no_wa")}).isEmpty();
+    return !db().query(kTable, QStringLiteral("no_wa = ?"), {noWa}, {}, 1, {QStringLiteral("no_wa")})
+                .isEmpty();
 }
 
 qint64 MemberRepository::insertMember(const MemberModel& member) {

@@ -19,7 +19,8 @@ QList<RiwayatStokModel> RiwayatStokRepository::getMovements(int limit) const {
     const auto rows = DatabaseHelper::instance().database().rawQuery(sql, args);
     QList<RiwayatStokModel> list;
     list.reserve(rows.size());
-    for (const QVariantMap& row : rows) list.append(RiwayatStokModel::fromMap(row));
+    for (const QVariantMap& row : rows)
+        list.append(RiwayatStokModel::fromMap(row));
     return list;
 }
 

@@ -23,7 +23,8 @@ QVariantMap ledgerRow(const StokLedger::Movement& m, const QString& satuan, cons
         {"nama_pihak", m.namaPihak.isNull() ? QVariant(QMetaType::fromType<QString>()) : m.namaPihak},
         {"created_at", m.waktu},
     };
-    if (m.recordKonversi) row.insert(QStringLiteral("qty_konversi"), m.base);
+    if (m.recordKonversi)
+        row.insert(QStringLiteral("qty_konversi"), m.base);
     return row;
 }
 
@@ -34,7 +35,8 @@ QString StokLedger::clockReference(const QString& prefix) {
 }
 
 StokLedger::Movement StokLedger::sale(qint64 idBarang, double qty, const QString& satuan, double pengali,
-                                      const QString& noFaktur, const QString& namaMember, const QString& waktu) {
+                                      const QString& noFaktur, const QString& namaMember,
+                                      const QString& waktu) {
     Movement m;
     m.idBarang = idBarang;
     m.jenisTransaksi = QStringLiteral("KSR");
@@ -65,19 +67,20 @@ StokLedger::Movement StokLedger::purchase(qint64 idBarang, double qty, const QSt
                    (namaSupplier.isEmpty() ? QStringLiteral("Umum") : namaSupplier);
     m.namaPihak = namaSupplier.isEmpty() ? QStringLiteral("UMUM") : namaSupplier;
     m.waktu = waktu;
-    if (hargaModal) m.extraBarang.insert(QStringLiteral("harga_modal"), *hargaModal);
+    if (hargaModal)
+        m.extraBarang.insert(QStringLiteral("harga_modal"), *hargaModal);
     return m;
 }
 
-StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QString& aksi, const QString& satuan,
-                                            double qty) {
+StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QString& aksi,
+                                            const QString& satuan, double qty) {
     Movement m;
     m.idBarang = item.id.value_or(0);
     m.jenisTransaksi = aksi;
     m.qty = qty;
     m.satuan = satuan;
     m.base = qty * item.factorForLabel(satuan);
-    m.effect = aksi == QLatin1String("Masuk")   ? Effect::In
+    m.effect = aksi == QLatin1String("Masuk")    ? Effect::In
                : aksi == QLatin1String("Opname") ? Effect::Set
                                                  : Effect::Out;
     m.recordKonversi = true;
@@ -108,13 +111,15 @@ StokLedger::Movement StokLedger::salesReturn(qint64 idBarang, double baseQty, co
 std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement& m) {
     auto run = [&]() -> std::optional<Entry> {
         // The stock basis: what is stored now, inside this transaction, never a screen's copy.
-        const auto rows = db.rawQuery(QStringLiteral("SELECT stok, satuan_dasar FROM barang WHERE id = ?"),
-                                      {m.idBarang});
-        if (rows.isEmpty()) return std::nullopt;
+        const auto rows =
+            db.rawQuery(QStringLiteral("SELECT stok, satuan_dasar FROM barang WHERE id = ?"), {m.idBarang});
+        if (rows.isEmpty())
+            return std::nullopt;
         const QVariantMap& item = rows.first();
 
         Entry e;
-        e.stokSebelum = item.value(QStringLiteral("stok")).isNull() ? 0.0 : item.value(QStringLiteral("stok")).toDouble();
+        e.stokSebelum =
+            item.value(QStringLiteral("stok")).isNull() ? 0.0 : item.value(QStringLiteral("stok")).toDouble();
         switch (m.effect) {
             case Effect::In:
                 e.masuk = m.base;
@@ -137,16 +142,21 @@ std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement&
         QVariantMap itemValues = m.extraBarang;
         itemValues.insert(QStringLiteral("stok"), e.saldo);
         itemValues.insert(QStringLiteral("updated_at"), m.waktu);
-        auto updateItem = [&] { db.update(QStringLiteral("barang"), itemValues, QStringLiteral("id = ?"), {m.idBarang}); };
+        auto updateItem = [&] {
+            db.update(QStringLiteral("barang"), itemValues, QStringLiteral("id = ?"), {m.idBarang});
+        };
 
-        if (m.stockFirst) updateItem();
+        if (m.stockFirst)
+            updateItem();
         e.id = db.insert(kTable, ledgerRow(m, satuan, e));
-        if (!m.stockFirst) updateItem();
+        if (!m.stockFirst)
+            updateItem();
         return e;
     };
     // Inside a caller's transaction the read and the writes already belong to it; alone (a single
     // adjustment) they get one of their own.
-    if (db.inTransaction()) return run();
+    if (db.inTransaction())
+        return run();
     return db.transaction(run);
 }
 
@@ -168,7 +178,8 @@ qint64 StokLedger::openingBalance(Database& db, qint64 idBarang, const QString& 
                              });
 }
 
-qint64 StokLedger::importOpeningBalance(Database& db, qint64 idBarang, double stok, const QString& satuanDasar) {
+qint64 StokLedger::importOpeningBalance(Database& db, qint64 idBarang, double stok,
+                                        const QString& satuanDasar) {
     // nama_pihak and qty_konversi keep their defaults on this kind.
     return db.insert(kTable, {
                                  {"id_barang", idBarang},

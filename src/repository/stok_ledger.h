@@ -24,26 +24,26 @@ public:
     struct Movement {
         qint64 idBarang = 0;
         QString jenisTransaksi;
-        double qty = 0;        // as entered, in `satuan`
-        QString satuan;        // empty: the stored base unit of the item (or "Pcs" when it has none)
-        double base = 0;       // the movement in base units
+        double qty = 0;   // as entered, in `satuan`
+        QString satuan;   // empty: the stored base unit of the item (or "Pcs" when it has none)
+        double base = 0;  // the movement in base units
         Effect effect = Effect::In;
         bool recordKonversi = false;  // only adjustments and returns fill qty_konversi
         bool stockFirst = false;      // purchases and returns update the item before writing the row
         QString noTransaksi;
         QString keterangan;
-        QVariant namaPihak;           // a null QVariant writes NULL
-        QString waktu;                // the row's created_at and the item's updated_at
-        QVariantMap extraBarang;      // more item columns written with the stock (a purchase's harga_modal)
+        QVariant namaPihak;       // a null QVariant writes NULL
+        QString waktu;            // the row's created_at and the item's updated_at
+        QVariantMap extraBarang;  // more item columns written with the stock (a purchase's harga_modal)
     };
 
     // What apply() wrote.
     struct Entry {
-        qint64 id = 0;         // the new riwayat_stok row
+        qint64 id = 0;  // the new riwayat_stok row
         double stokSebelum = 0;
         double masuk = 0;
         double keluar = 0;
-        double saldo = 0;      // the item's stock now
+        double saldo = 0;  // the item's stock now
     };
 
     // A sale line ("KSR"): qty in the line's unit, pengali its base units per unit; an empty member
@@ -55,11 +55,14 @@ public:
     static Movement purchase(qint64 idBarang, double qty, const QString& satuan, double pengali,
                              const QString& noFaktur, const QString& namaSupplier,
                              std::optional<double> hargaModal, const QString& waktu);
-    // A stock adjustment: aksi "Masuk", "Keluar" or "Opname"; the unit label as chosen on the screen
-    // is converted by BarangModel::factorForLabel. Reference and time come from the clock.
-    static Movement adjustment(const BarangModel& item, const QString& aksi, const QString& satuan, double qty);
+    // A stock adjustment: aksi must be "Masuk", "Keluar" or "Opname" (the caller offers only these); the
+    // unit label as chosen on the screen is converted by BarangModel::factorForLabel. Reference and
+    // time come from the clock.
+    static Movement adjustment(const BarangModel& item, const QString& aksi, const QString& satuan,
+                               double qty);
     // A sales return ("Retur") of baseQty base units, written under the item's stored base unit.
-    static Movement salesReturn(qint64 idBarang, double baseQty, const QString& noFaktur, const QString& waktu);
+    static Movement salesReturn(qint64 idBarang, double baseQty, const QString& noFaktur,
+                                const QString& waktu);
 
     // Applies the movement inside the caller's transaction (or its own when there is none). Returns
     // nothing, and writes nothing, when the item row does not exist: a sale should then fail, a
@@ -70,7 +73,8 @@ public:
     static qint64 openingBalance(Database& db, qint64 idBarang, const QString& kodeItem, double stok,
                                  const QString& satuanDasar, const QString& waktu);
     // "Saldo Awal": the row of an item imported from CSV with stock (reference "SA-" + milliseconds).
-    static qint64 importOpeningBalance(Database& db, qint64 idBarang, double stok, const QString& satuanDasar);
+    static qint64 importOpeningBalance(Database& db, qint64 idBarang, double stok,
+                                       const QString& satuanDasar);
 
     // The stored form of a reference built from the clock: prefix + milliseconds since 1970 UTC.
     static QString clockReference(const QString& prefix);

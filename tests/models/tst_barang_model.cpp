@@ -38,7 +38,8 @@ void TestBarangModel::fromMap_data() {
     QTest::newRow("price integer") << "harga_modal" << QVariant(qlonglong(5000)) << false << QVariant(5000.0);
     QTest::newRow("stock fraction") << "stok" << QVariant(2.5) << false << QVariant(2.5);
     QTest::newRow("id NULL") << "id" << null << false << QVariant(QMetaType::fromType<qlonglong>());
-    QTest::newRow("created_at missing") << "created_at" << kMissing << false << QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("created_at missing")
+        << "created_at" << kMissing << false << QVariant(QMetaType::fromType<QString>());
     QTest::newRow("text in price fails") << "harga_modal" << QVariant("5000") << true << QVariant();
     QTest::newRow("text in stock fails") << "stok" << QVariant("abc") << true << QVariant();
     QTest::newRow("real in count fails") << "isi_dus" << QVariant(2.0) << true << QVariant();
@@ -94,7 +95,7 @@ void TestBarangModel::unitFactors_data() {
     QTest::addColumn<int>("isiPak");
     QTest::addColumn<int>("isiDus");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<double>("byLabel");       // stock adjustment rule
+    QTest::addColumn<double>("byLabel");         // stock adjustment rule
     QTest::addColumn<double>("lineMultiplier");  // sale line / return rule
     QTest::newRow("base unit") << "PCS" << 10 << 24 << "PCS" << 1.0 << 1.0;
     QTest::newRow("Pak") << "PCS" << 10 << 24 << "Pak" << 10.0 << 10.0;
@@ -122,9 +123,10 @@ void TestBarangModel::unitFactors() {
 }
 
 void TestBarangModel::riwayatFromMap() {
-    const QVariantMap row{{"id", qlonglong(9)},         {"id_barang", qlonglong(2)}, {"jenis_transaksi", "KSR"},
-                          {"qty", qlonglong(3)},        {"satuan", "Pak"},           {"qty_konversi", QVariant()},
-                          {"stok_akhir", 37.0},         {"created_at", "2025-03-05T09:07:00.000"},
+    const QVariantMap row{{"id", qlonglong(9)},       {"id_barang", qlonglong(2)},
+                          {"jenis_transaksi", "KSR"}, {"qty", qlonglong(3)},
+                          {"satuan", "Pak"},          {"qty_konversi", QVariant()},
+                          {"stok_akhir", 37.0},       {"created_at", "2025-03-05T09:07:00.000"},
                           {"nama_barang", QVariant()}};
     RiwayatStokModel r = RiwayatStokModel::fromMap(row);
     QCOMPARE(r.id.value_or(-1), 9);

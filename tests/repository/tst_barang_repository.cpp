@@ -18,7 +18,8 @@ BarangModel item(const QString& kode, const QString& nama, double stok = 0) {
 
 QStringList names(const QList<BarangModel>& list) {
     QStringList out;
-    for (const auto& b : list) out << b.namaBarang;
+    for (const auto& b : list)
+        out << b.namaBarang;
     return out;
 }
 
@@ -78,7 +79,8 @@ void TestBarangRepository::insertRollsBackTogether() {
     TestEnv env;
     auto& db = DatabaseHelper::instance().database();
     // A ledger that refuses rows makes the second write fail: the item must not stay behind.
-    db.execute("CREATE TRIGGER refuse BEFORE INSERT ON riwayat_stok BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
+    db.execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON riwayat_stok BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
     QVERIFY_THROWS_EXCEPTION(DatabaseError, BarangRepository::instance().insert(item("A001", "Gula", 5)));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM barang WHERE kode_item = 'A001'").toInt(), 0);
     QVERIFY(!db.inTransaction());
@@ -113,7 +115,8 @@ void TestBarangRepository::searchIgnoresAsciiCase() {
 void TestBarangRepository::getAllSortsByBytes() {
     TestEnv env;
     auto& repo = BarangRepository::instance();
-    for (const char* n : {"beras", "Zebra", "Apel", "anggur", "Mangga"}) repo.insert(item(n, n));
+    for (const char* n : {"beras", "Zebra", "Apel", "anggur", "Mangga"})
+        repo.insert(item(n, n));
     QCOMPARE(names(repo.getAll()), (QStringList{"Apel", "Mangga", "Zebra", "anggur", "beras"}));
 }
 
@@ -138,7 +141,8 @@ void TestBarangRepository::updateAndRemove() {
 void TestBarangRepository::unreadableRowIsReported() {
     TestEnv env;
     DatabaseHelper::instance().database().execute(
-        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, harga_modal) VALUES ('Z', 'Z', 'PCS', 'mahal')");
+        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, harga_modal) VALUES ('Z', 'Z', 'PCS', "
+        "'mahal')");
     QVERIFY_THROWS_EXCEPTION(RecordError, BarangRepository::instance().getAll());
 }
 

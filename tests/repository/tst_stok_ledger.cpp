@@ -10,7 +10,9 @@
 
 namespace {
 
-Database& db() { return DatabaseHelper::instance().database(); }
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
 
 BarangModel storedItem(const QString& kode, double stok, int isiPak = 0, int isiDus = 0) {
     BarangModel b;
@@ -25,9 +27,13 @@ BarangModel storedItem(const QString& kode, double stok, int isiPak = 0, int isi
     return b;
 }
 
-double storedStok(qint64 id) { return db().scalar("SELECT stok FROM barang WHERE id = ?", {id}).toDouble(); }
+double storedStok(qint64 id) {
+    return db().scalar("SELECT stok FROM barang WHERE id = ?", {id}).toDouble();
+}
 
-QList<QVariantMap> ledger() { return db().rawQuery("SELECT * FROM riwayat_stok ORDER BY id"); }
+QList<QVariantMap> ledger() {
+    return db().rawQuery("SELECT * FROM riwayat_stok ORDER BY id");
+}
 
 }  // namespace
 
@@ -52,8 +58,8 @@ void TestStokLedger::saleLinesOfOneItemChainInOneDocument() {
     b.stok = 999;
     const QString waktu = "2025-03-05T09:07:00.000";
     db().transaction([&] {
-        const auto first =
-            StokLedger::apply(db(), StokLedger::sale(*b.id, 1, "Pak", 10, "N-250305090700", QString(), waktu));
+        const auto first = StokLedger::apply(
+            db(), StokLedger::sale(*b.id, 1, "Pak", 10, "N-250305090700", QString(), waktu));
         const auto second =
             StokLedger::apply(db(), StokLedger::sale(*b.id, 3, "PCS", 1, "N-250305090700", QString(), waktu));
         QVERIFY(first && second);
@@ -88,8 +94,8 @@ void TestStokLedger::saleLinesOfOneItemChainInOneDocument() {
 void TestStokLedger::purchaseWritesCostWithStock() {
     TestEnv env;
     const BarangModel b = storedItem("A001", 10, 0, 24);
-    StokLedger::apply(db(), StokLedger::purchase(*b.id, 2, "Dus", 24, "B-250314093005", QString(), 120000.0 / 24,
-                                                 "2025-03-14T09:30:05.000"));
+    StokLedger::apply(db(), StokLedger::purchase(*b.id, 2, "Dus", 24, "B-250314093005", QString(),
+                                                 120000.0 / 24, "2025-03-14T09:30:05.000"));
     StokLedger::apply(db(), StokLedger::purchase(*b.id, 1, "PCS", 1, "B-2", "Agen Jaya", std::nullopt, "t"));
     const auto rows = ledger();
     QCOMPARE(rows[0].value("masuk").toDouble(), 48.0);
@@ -111,12 +117,18 @@ void TestStokLedger::adjustment_data() {
     QTest::addColumn<double>("keluar");
     QTest::addColumn<double>("saldo");
     QTest::addColumn<double>("konversi");
-    QTest::newRow("Masuk 2 Dus") << "Masuk" << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0 << 48.0;
-    QTest::newRow("Keluar by pak label") << "Keluar" << "rcg" << 1.0 << 42.0 << 0.0 << 10.0 << 32.0 << 10.0;
-    QTest::newRow("Keluar past zero") << "Keluar" << "PCS" << 50.0 << 42.0 << 0.0 << 50.0 << -8.0 << 50.0;
-    QTest::newRow("Opname ignores stock") << "Opname" << "PCS" << 30.0 << 42.0 << 0.0 << 0.0 << 30.0 << 30.0;
-    QTest::newRow("Opname 2 Dus") << "Opname" << "Dus" << 2.0 << 42.0 << 0.0 << 0.0 << 48.0 << 48.0;
-    QTest::newRow("Masuk fraction") << "Masuk" << "PCS" << 1.5 << 0.0 << 1.5 << 0.0 << 1.5 << 1.5;
+    QTest::newRow("Masuk 2 Dus") << "Masuk"
+                                 << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0 << 48.0;
+    QTest::newRow("Keluar by pak label") << "Keluar"
+                                         << "rcg" << 1.0 << 42.0 << 0.0 << 10.0 << 32.0 << 10.0;
+    QTest::newRow("Keluar past zero") << "Keluar"
+                                      << "PCS" << 50.0 << 42.0 << 0.0 << 50.0 << -8.0 << 50.0;
+    QTest::newRow("Opname ignores stock") << "Opname"
+                                          << "PCS" << 30.0 << 42.0 << 0.0 << 0.0 << 30.0 << 30.0;
+    QTest::newRow("Opname 2 Dus") << "Opname"
+                                  << "Dus" << 2.0 << 42.0 << 0.0 << 0.0 << 48.0 << 48.0;
+    QTest::newRow("Masuk fraction") << "Masuk"
+                                    << "PCS" << 1.5 << 0.0 << 1.5 << 0.0 << 1.5 << 1.5;
 }
 
 void TestStokLedger::adjustment() {
@@ -221,14 +233,15 @@ void TestStokLedger::movementListAndStockCard() {
     clock.set(QDateTime(QDate(2025, 3, 1), QTime(8, 0)));
     StokLedger::apply(db(), StokLedger::adjustment(kept, "Masuk", "PCS", 2));
     StokLedger::apply(db(), StokLedger::adjustment(gone, "Masuk", "PCS", 3));
-    StokLedger::apply(db(), StokLedger::adjustment(kept, "Keluar", "PCS", 1));  // same moment as the row before
+    StokLedger::apply(db(),
+                      StokLedger::adjustment(kept, "Keluar", "PCS", 1));  // same moment as the row before
     clock.set(QDateTime(QDate(2025, 4, 1), QTime(0, 0)));
     StokLedger::apply(db(), StokLedger::adjustment(kept, "Masuk", "PCS", 4));
     BarangRepository::instance().remove(*gone.id);
 
     const auto list = RiwayatStokRepository::instance().getMovements();
     QCOMPARE(list.size(), 5);
-    QCOMPARE(list.first().stokAkhir, 6.0);  // newest first
+    QCOMPARE(list.first().stokAkhir, 6.0);        // newest first
     QVERIFY(!list.at(2).namaBarang.has_value());  // the deleted item's row stays, without a name
     QCOMPARE(list.at(1).kodeItem.value_or(QString()), QStringLiteral("A001"));
     QCOMPARE(RiwayatStokRepository::instance().getMovements(2).size(), 2);

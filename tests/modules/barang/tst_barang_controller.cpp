@@ -16,7 +16,9 @@ BarangModel item(const QString& kode, const QString& nama, double stok = 0) {
     return b;
 }
 
-int count(const QString& sql) { return DatabaseHelper::instance().database().scalar(sql).toInt(); }
+int count(const QString& sql) {
+    return DatabaseHelper::instance().database().scalar(sql).toInt();
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ void TestBarangController::updateMayKeepItsOwnCode() {
 void TestBarangController::searchAndLookup() {
     TestEnv env;
     auto& c = BarangController::instance();
-    for (const char* n : {"Kopi Kapal Api", "Gula Pasir", "Teh Botol"}) QVERIFY(c.insertBarang(item(n, n)));
+    for (const char* n : {"Kopi Kapal Api", "Gula Pasir", "Teh Botol"})
+        QVERIFY(c.insertBarang(item(n, n)));
     QVERIFY(c.search("KOPI"));
     QCOMPARE(c.items().size(), 1);
     const qint64 kopi = *c.items().first().id;
@@ -111,7 +114,8 @@ void TestBarangController::selectionAndDelete() {
 void TestBarangController::refreshReplacesOnlyTheGivenItems() {
     TestEnv env;
     auto& c = BarangController::instance();
-    for (const char* n : {"A", "B", "C"}) QVERIFY(c.insertBarang(item(n, n, 10)));
+    for (const char* n : {"A", "B", "C"})
+        QVERIFY(c.insertBarang(item(n, n, 10)));
     const QList<BarangModel> before = c.items();
     const qint64 a = *before.at(0).id, b = *before.at(1).id, cc = *before.at(2).id;
     auto& db = DatabaseHelper::instance().database();

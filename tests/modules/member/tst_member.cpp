@@ -18,7 +18,8 @@ MemberModel member(const QString& noWa, const QString& nama) {
 
 QStringList names(const QList<MemberModel>& list) {
     QStringList out;
-    for (const auto& m : list) out << m.nama;
+    for (const auto& m : list)
+        out << m.nama;
     return out;
 }
 
@@ -43,12 +44,18 @@ void TestMember::fromMap_data() {
     QTest::addColumn<double>("kasbon");
     QTest::addColumn<QString>("noWa");
     QTest::newRow("empty row") << QVariantMap{} << false << "Ecer" << 0 << 0.0 << "";
-    QTest::newRow("NULLs") << QVariantMap{{"kategori", QVariant()}, {"poin", QVariant()}, {"kasbon", QVariant()}}
+    QTest::newRow("NULLs") << QVariantMap{{"kategori", QVariant()},
+                                          {"poin", QVariant()},
+                                          {"kasbon", QVariant()}}
                            << false << "Ecer" << 0 << 0.0 << "";
-    QTest::newRow("stored") << QVariantMap{{"no_wa", "0812"}, {"kategori", "Grosir"}, {"poin", qlonglong(7)},
-                                           {"kasbon", qlonglong(15000)}, {"updated_at", "x"}}
+    QTest::newRow("stored") << QVariantMap{{"no_wa", "0812"},
+                                           {"kategori", "Grosir"},
+                                           {"poin", qlonglong(7)},
+                                           {"kasbon", qlonglong(15000)},
+                                           {"updated_at", "x"}}
                             << false << "Grosir" << 7 << 15000.0 << "0812";
-    QTest::newRow("number as number") << QVariantMap{{"no_wa", qlonglong(812)}} << false << "Ecer" << 0 << 0.0 << "812";
+    QTest::newRow("number as number")
+        << QVariantMap{{"no_wa", qlonglong(812)}} << false << "Ecer" << 0 << 0.0 << "812";
     QTest::newRow("text kasbon fails") << QVariantMap{{"kasbon", "banyak"}} << true << "" << 0 << 0.0 << "";
     QTest::newRow("fraction poin fails") << QVariantMap{{"poin", 1.5}} << true << "" << 0 << 0.0 << "";
 }

@@ -9,7 +9,8 @@ namespace {
 
 bool fail(const DatabaseError& e, QString* error) {
     qWarning().noquote() << "Error:" << e.message();
-    if (error) *error = e.message();
+    if (error)
+        *error = e.message();
     return false;
 }
 
@@ -34,7 +35,8 @@ void BarangController::setItems(QList<BarangModel> items) {
     m_indexById.clear();
     m_indexById.reserve(m_items.size());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).id) m_indexById.insert(*m_items.at(i).id, i);
+        if (m_items.at(i).id)
+            m_indexById.insert(*m_items.at(i).id, i);
     }
     Q_EMIT itemsChanged();
     Q_EMIT changed();
@@ -51,7 +53,8 @@ bool BarangController::loadBarang(QString* error) {
 }
 
 bool BarangController::search(const QString& keyword, QString* error) {
-    if (keyword.trimmed().isEmpty()) return loadBarang(error);
+    if (keyword.trimmed().isEmpty())
+        return loadBarang(error);
     try {
         setItems(BarangRepository::instance().search(keyword));
         return true;
@@ -68,13 +71,15 @@ bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
         return fail(e, error);
     }
     QHash<qint64, qsizetype> freshById;
-    for (qsizetype i = 0; i < fresh.size(); ++i) freshById.insert(*fresh.at(i).id, i);
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        freshById.insert(*fresh.at(i).id, i);
     // A copy with the changes, then replaced as a whole: pages holding the old list keep it intact.
     QList<BarangModel> items = m_items;
     bool dropped = false;
     for (qint64 id : ids) {
         const qsizetype at = m_indexById.value(id, -1);
-        if (at < 0) continue;
+        if (at < 0)
+            continue;
         const auto it = freshById.constFind(id);
         if (it == freshById.cend()) {
             items[at].id.reset();  // marked, removed below
@@ -83,7 +88,8 @@ bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
             items[at] = fresh.at(*it);
         }
     }
-    if (dropped) items.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
+    if (dropped)
+        items.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
     setItems(std::move(items));
     return true;
 }
@@ -101,14 +107,16 @@ void BarangController::newBarang() {
 }
 
 void BarangController::editBarang() {
-    if (m_selected) Q_EMIT changed();
+    if (m_selected)
+        Q_EMIT changed();
 }
 
 bool BarangController::insertBarang(const BarangModel& item, QString* error) {
     try {
         auto& repository = BarangRepository::instance();
         if (repository.isKodeItemExists(item.kodeItem)) {
-            if (error) *error = duplicateKodeMessage(item.kodeItem);
+            if (error)
+                *error = duplicateKodeMessage(item.kodeItem);
             return false;
         }
         repository.insert(item);
@@ -123,7 +131,8 @@ bool BarangController::updateBarang(const BarangModel& item, QString* error) {
     try {
         auto& repository = BarangRepository::instance();
         if (repository.isKodeItemExists(item.kodeItem, item.id)) {
-            if (error) *error = duplicateKodeMessage(item.kodeItem);
+            if (error)
+                *error = duplicateKodeMessage(item.kodeItem);
             return false;
         }
         repository.update(item);

@@ -9,7 +9,8 @@ namespace {
 
 bool fail(const DatabaseError& e, QString* error) {
     qWarning().noquote() << "Error:" << e.message();
-    if (error) *error = e.message();
+    if (error)
+        *error = e.message();
     return false;
 }
 
@@ -33,7 +34,8 @@ void MemberController::setMembers(QList<MemberModel> members) {
     m_members = std::move(members);
     m_indexByNoWa.clear();
     m_indexByNoWa.reserve(m_members.size());
-    for (qsizetype i = 0; i < m_members.size(); ++i) m_indexByNoWa.insert(m_members.at(i).noWa, i);
+    for (qsizetype i = 0; i < m_members.size(); ++i)
+        m_indexByNoWa.insert(m_members.at(i).noWa, i);
     Q_EMIT membersChanged();
 }
 
@@ -47,7 +49,8 @@ bool MemberController::loadMembers(QString* error) {
 }
 
 bool MemberController::search(const QString& text, QString* error) {
-    if (text.trimmed().isEmpty()) return loadMembers(error);
+    if (text.trimmed().isEmpty())
+        return loadMembers(error);
     try {
         setMembers(MemberRepository::instance().searchMember(text));
         return true;
@@ -60,7 +63,8 @@ bool MemberController::insertMember(const MemberModel& member, QString* error) {
     try {
         auto& repository = MemberRepository::instance();
         if (repository.exists(member.noWa)) {
-            if (error) *error = duplicateNoWaMessage(member.noWa);
+            if (error)
+                *error = duplicateNoWaMessage(member.noWa);
             return false;
         }
         repository.insertMember(member);
@@ -91,4 +95,6 @@ bool MemberController::deleteMember(const QString& noWa, QString* error) {
     return true;
 }
 
-void MemberController::reset() { setMembers({}); }
+void MemberController::reset() {
+    setMembers({});
+}
