@@ -12,6 +12,8 @@
 #include "core/platform/print_service.h"
 #include "core/platform/url_launcher.h"
 #include "database/database_helper.h"
+#include "modules/barang/controller/barang_controller.h"
+#include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
@@ -53,6 +55,8 @@ TestEnv::TestEnv(Mode mode) {
     AppColor::setPrimary(AppColor::kCrimson);
     // Shared controllers outlive a page; each test starts them as a new run would.
     PengaturanController::instance().reset();
+    BarangController::instance().reset();
+    MemberController::instance().reset();
     SupplierController::instance().reset();
 
     auto urls = std::make_unique<RecordingUrlLauncher>();

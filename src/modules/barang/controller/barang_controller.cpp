@@ -1,0 +1,163 @@
+#include "modules/barang/controller/barang_controller.h"
+
+#include <QtDebug>
+
+#include "database/database_error.h"
+#include "repository/barang_repository.h"
+
+namespace {
+
+bool fail(const DatabaseError& e, QString* error) {
+    qWarning().noquote() << "Error:" << e.message();
+    if (error)
+        *error = e.message();
+    return false;
+}
+
+}  // namespace
+
+BarangController& BarangController::instance() {
+    static BarangController controller;
+    return controller;
+}
+
+QString BarangController::duplicateKodeMessage(const QString& kode) {
+    return QStringLiteral("Gagal! Kode Item '") + kode + QStringLiteral("' sudah digunakan.");
+}
+
+const BarangModel* BarangController::findById(qint64 id) const {
+    const auto it = m_indexById.constFind(id);
+    return it == m_indexById.cend() ? nullptr : &m_items.at(*it);
+}
+
+void BarangController::setItems(QList<BarangModel> items) {
+    m_items = std::move(items);
+    m_indexById.clear();
+    m_indexById.reserve(m_items.size());
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).id)
+            m_indexById.insert(*m_items.at(i).id, i);
+    }
+    Q_EMIT itemsChanged();
+    Q_EMIT changed();
+}
+
+bool BarangController::loadBarang(QString* error) {
+    Q_EMIT changed();
+    try {
+        setItems(BarangRepository::instance().getAll());
+        return true;
+    } catch (const DatabaseError& e) {
+        return fail(e, error);
+    }
+}
+
+bool BarangController::search(const QString& keyword, QString* error) {
+    if (keyword.trimmed().isEmpty())
+        return loadBarang(error);
+    try {
+        setItems(BarangRepository::instance().search(keyword));
+        return true;
+    } catch (const DatabaseError& e) {
+        return fail(e, error);
+    }
+}
+
+bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
+    QList<BarangModel> fresh;
+    try {
+        fresh = BarangRepository::instance().getByIds(ids);
+    } catch (const DatabaseError& e) {
+        return fail(e, error);
+    }
+    QHash<qint64, qsizetype> freshById;
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        freshById.insert(*fresh.at(i).id, i);
+    // A copy with the changes, then replaced as a whole: pages holding the old list keep it intact.
+    QList<BarangModel> items = m_items;
+    bool dropped = false;
+    for (qint64 id : ids) {
+        const qsizetype at = m_indexById.value(id, -1);
+        if (at < 0)
+            continue;
+        const auto it = freshById.constFind(id);
+        if (it == freshById.cend()) {
+            items[at].id.reset();  // marked, removed below
+            dropped = true;
+        } else {
+            items[at] = fresh.at(*it);
+        }
+    }
+    if (dropped)
+        items.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
+    setItems(std::move(items));
+    return true;
+}
+
+void BarangController::selectBarang(const BarangModel& item) {
+    m_selected = item;
+    Q_EMIT selectionChanged();
+    Q_EMIT changed();
+}
+
+void BarangController::newBarang() {
+    m_selected.reset();
+    Q_EMIT selectionChanged();
+    Q_EMIT changed();
+}
+
+void BarangController::editBarang() {
+    if (m_selected)
+        Q_EMIT changed();
+}
+
+bool BarangController::insertBarang(const BarangModel& item, QString* error) {
+    try {
+        auto& repository = BarangRepository::instance();
+        if (repository.isKodeItemExists(item.kodeItem)) {
+            if (error)
+                *error = duplicateKodeMessage(item.kodeItem);
+            return false;
+        }
+        repository.insert(item);
+    } catch (const DatabaseError& e) {
+        return fail(e, error);
+    }
+    loadBarang(error);
+    return true;
+}
+
+bool BarangController::updateBarang(const BarangModel& item, QString* error) {
+    try {
+        auto& repository = BarangRepository::instance();
+        if (repository.isKodeItemExists(item.kodeItem, item.id)) {
+            if (error)
+                *error = duplicateKodeMessage(item.kodeItem);
+            return false;
+        }
+        repository.update(item);
+    } catch (const DatabaseError& e) {
+        return fail(e, error);
+    }
+    m_selected = item;
+    Q_EMIT selectionChanged();
+    loadBarang(error);
+    return true;
+}
+
+bool BarangController::deleteBarang(qint64 id, QString* error) {
+    try {
+        BarangRepository::instance().remove(id);
+    } catch (const DatabaseError& e) {
+        return fail(e, error);
+    }
+    m_selected.reset();
+    Q_EMIT selectionChanged();
+    loadBarang(error);
+    return true;
+}
+
+void BarangController::reset() {
+    m_selected.reset();
+    setItems({});
+}

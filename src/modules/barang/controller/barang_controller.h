@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <optional>
+
+#include "models/barang_model.h"
+
+// The one item list that the items, cashier, stock and purchase pages share, and the item selected on
+// the items page. Pages watch the signals and redraw; the list is replaced as a whole after each read,
+// never changed in place, so a page may keep a copy (QList shares its data) while it draws.
+//
+// Operations never throw: a failure answers false and, when asked, hands back the message to show.
+class BarangController : public QObject {
+    Q_OBJECT
+public:
+    static BarangController& instance();
+
+    // The current list: all items by name after loadBarang(), the matches after search().
+    const QList<BarangModel>& items() const { return m_items; }
+    // The item with this id in the current list, or nullptr (constant time).
+    const BarangModel* findById(qint64 id) const;
+    // Its position in the current list, or -1.
+    int indexOfId(qint64 id) const { return int(m_indexById.value(id, -1)); }
+    const std::optional<BarangModel>& selected() const { return m_selected; }
+
+    // Replaces the list with every item ordered by name.
+    bool loadBarang(QString* error = nullptr);
+    // A keyword that is not blank narrows the list to the items whose code or name contains it (as
+    // typed, untrimmed); a blank keyword loads the full list.
+    bool search(const QString& keyword, QString* error = nullptr);
+    // Re-reads only these items and puts them in place in the current list (a deleted one drops out).
+    // After a sale or a purchase this brings the stock shown up to date in milliseconds, where a
+    // full loadBarang() of a large shop takes most of a second. Items keep their places (a renamed
+    // item moves to its sorted place at the next loadBarang()).
+    bool refreshBarang(const QList<qint64>& ids, QString* error = nullptr);
+    void selectBarang(const BarangModel& item);
+    // Clears the selection (the items page is about to create an item).
+    void newBarang();
+    // Announces that the selected item is being edited; nothing without a selection.
+    void editBarang();
+    // Refuses a code already in use with "Gagal! Kode Item '<kode>' sudah digunakan." and writes nothing;
+    // otherwise stores the item (with its opening stock row) and reloads the list.
+    bool insertBarang(const BarangModel& item, QString* error = nullptr);
+    // False, with nothing written, when another item holds the code (error then holds the same
+    // message as insertBarang's); otherwise stores the item by its id, selects it, reloads the list.
+    bool updateBarang(const BarangModel& item, QString* error = nullptr);
+    // Deletes the item (its ledger rows stay), clears the selection and reloads the list.
+    bool deleteBarang(qint64 id, QString* error = nullptr);
+
+    // Empties the list and the selection, as at the start of a run.
+    void reset();
+
+    static QString duplicateKodeMessage(const QString& kode);
+
+Q_SIGNALS:
+    // After every change of the list or of the selection, and when editing starts.
+    void changed();
+    // The list was replaced (a table model resets on this one only).
+    void itemsChanged();
+    void selectionChanged();
+
+private:
+    BarangController() = default;
+    void setItems(QList<BarangModel> items);
+
+    QList<BarangModel> m_items;
+    QHash<qint64, qsizetype> m_indexById;
+    std::optional<BarangModel> m_selected;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include "modules/member/model/member_model.h"
+
+// The one member list that the members, kasbon and cashier pages share; whichever page loads last
+// sets it. Operations never throw: a failure answers false and, when asked, hands back the message.
+class MemberController : public QObject {
+    Q_OBJECT
+public:
+    static MemberController& instance();
+
+    const QList<MemberModel>& members() const { return m_members; }
+    // The member with this number in the current list, or nullptr (constant time).
+    const MemberModel* findByNoWa(const QString& noWa) const;
+
+    // Replaces the list with every member ordered by name.
+    bool loadMembers(QString* error = nullptr);
+    // Blank text loads every member; other text (untrimmed) narrows to names or numbers holding it.
+    bool search(const QString& text, QString* error = nullptr);
+    // A number already stored is refused with "Gagal! Nomor WA <no> sudah terdaftar." and the stored
+    // member (totals, points, kasbon, limit) stays as it was. Then reloads the list.
+    bool insertMember(const MemberModel& member, QString* error = nullptr);
+    // Writes the member by its number, then reloads the list.
+    bool updateMember(const MemberModel& member, QString* error = nullptr);
+    bool deleteMember(const QString& noWa, QString* error = nullptr);
+
+    // Empties the list, as at the start of a run.
+    void reset();
+
+    static QString duplicateNoWaMessage(const QString& noWa);
+
+Q_SIGNALS:
+    // The list was replaced.
+    void membersChanged();
+
+private:
+    MemberController() = default;
+    void setMembers(QList<MemberModel> members);
+
+    QList<MemberModel> m_members;
+    QHash<QString, qsizetype> m_indexByNoWa;
+};

@@ -1,0 +1,115 @@
+#include "repository/barang_repository.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/platform/clock.h"
+#include "database/database_helper.h"
+#include "repository/stok_ledger.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("barang");
+
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
+
+// Lists of 100 000 items are read straight from the statement by column position: building a map
+// per row first costs several times the read itself.
+QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
+    QString sql = QStringLiteral("SELECT ") + BarangModel::columns().join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM barang");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY nama_barang ASC");
+
+    QSqlQuery q(db().connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DatabaseError(q.lastError().text());
+    for (int i = 0; i < args.size(); ++i)
+        q.bindValue(i, args.at(i));
+    if (!q.exec())
+        throw DatabaseError(q.lastError().text());
+
+    QList<BarangModel> list;
+    QVariant values[BarangModel::kColumnCount];
+    while (q.next()) {
+        for (int i = 0; i < BarangModel::kColumnCount; ++i)
+            values[i] = q.value(i);
+        list.append(BarangModel::fromColumns(values));
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError(q.lastError().text());
+    return list;
+}
+
+}  // namespace
+
+BarangRepository& BarangRepository::instance() {
+    static BarangRepository repository;
+    return repository;
+}
+
+QList<BarangModel> BarangRepository::getAll() const {
+    return readItems({}, {});
+}
+
+QList<BarangModel> BarangRepository::search(const QString& keyword) const {
+    const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
+    return readItems(QStringLiteral("kode_item LIKE ? OR nama_barang LIKE ?"), {pattern, pattern});
+}
+
+qint64 BarangRepository::insert(const BarangModel& item) {
+    Database& database = db();
+    return database.transaction([&] {
+        const qint64 id = database.insert(kTable, item.toMap(), Database::Conflict::Replace);
+        if (item.stok > 0) {
+            StokLedger::openingBalance(database, id, item.kodeItem, item.stok, item.satuanDasar,
+                                       Clock::nowTimestamp());
+        }
+        return id;
+    });
+}
+
+int BarangRepository::update(const BarangModel& item) {
+    return db().update(kTable, item.toMap(), QStringLiteral("id = ?"),
+                       {item.id ? QVariant(*item.id) : QVariant(QMetaType::fromType<qlonglong>())});
+}
+
+int BarangRepository::remove(qint64 id) {
+    return db().remove(kTable, QStringLiteral("id = ?"), {id});
+}
+
+bool BarangRepository::isKodeItemExists(const QString& kode, std::optional<qint64> exceptId) const {
+    QString where = QStringLiteral("kode_item = ?");
+    QVariantList args{kode};
+    if (exceptId) {
+        where += QStringLiteral(" AND id != ?");
+        args << *exceptId;
+    }
+    return !db().query(kTable, where, args, {}, 1, {QStringLiteral("id")}).isEmpty();
+}
+
+QList<BarangModel> BarangRepository::getByIds(const QList<qint64>& ids) const {
+    QList<BarangModel> found;
+    // In slices, so the statement stays far below SQLite's limit of bound values.
+    for (qsizetype start = 0; start < ids.size(); start += 500) {
+        QStringList marks;
+        QVariantList args;
+        for (qsizetype i = start; i < std::min(ids.size(), start + 500); ++i) {
+            marks << QStringLiteral("?");
+            args << ids.at(i);
+        }
+        found += readItems(QStringLiteral("id IN (%1)").arg(marks.join(QStringLiteral(", "))), args);
+    }
+    return found;
+}
+
+std::optional<BarangModel> BarangRepository::getById(qint64 id) const {
+    const auto rows = db().query(kTable, QStringLiteral("id = ?"), {id}, {}, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return BarangModel::fromMap(rows.first());
+}

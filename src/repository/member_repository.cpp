@@ -1,0 +1,61 @@
+#include "repository/member_repository.h"
+
+#include "database/database_helper.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("members");
+
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
+
+QList<MemberModel> toModels(const QList<QVariantMap>& rows) {
+    QList<MemberModel> list;
+    list.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        list.append(MemberModel::fromMap(row));
+    return list;
+}
+
+}  // namespace
+
+MemberRepository& MemberRepository::instance() {
+    static MemberRepository repository;
+    return repository;
+}
+
+QList<MemberModel> MemberRepository::getAllMembers() const {
+    return toModels(db().query(kTable, {}, {}, QStringLiteral("nama ASC")));
+}
+
+QList<MemberModel> MemberRepository::searchMember(const QString& text) const {
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    return toModels(db().query(kTable, QStringLiteral("nama LIKE ? OR no_wa LIKE ?"), {pattern, pattern},
+                               QStringLiteral("nama ASC")));
+}
+
+std::optional<MemberModel> MemberRepository::getMember(const QString& noWa) const {
+    const auto rows = db().query(kTable, QStringLiteral("no_wa = ?"), {noWa}, {}, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return MemberModel::fromMap(rows.first());
+}
+
+bool MemberRepository::exists(const QString& noWa) const {
+    return !db().query(kTable, QStringLiteral("no_wa = ?"), {noWa}, {}, 1, {QStringLiteral("no_wa")})
+                .isEmpty();
+}
+
+qint64 MemberRepository::insertMember(const MemberModel& member) {
+    // A plain insert: the primary key refuses a stored number instead of replacing its totals.
+    return db().insert(kTable, member.toMap());
+}
+
+int MemberRepository::updateMember(const MemberModel& member) {
+    return db().update(kTable, member.toMap(), QStringLiteral("no_wa = ?"), {member.noWa});
+}
+
+int MemberRepository::deleteMember(const QString& noWa) {
+    return db().remove(kTable, QStringLiteral("no_wa = ?"), {noWa});
+}

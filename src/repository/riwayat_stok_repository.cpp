@@ -1,0 +1,36 @@
+#include "repository/riwayat_stok_repository.h"
+
+#include "database/database_helper.h"
+
+RiwayatStokRepository& RiwayatStokRepository::instance() {
+    static RiwayatStokRepository repository;
+    return repository;
+}
+
+QList<RiwayatStokModel> RiwayatStokRepository::getMovements(int limit) const {
+    QString sql = QStringLiteral(
+        "SELECT r.*, b.nama_barang, b.kode_item FROM riwayat_stok r "
+        "LEFT JOIN barang b ON r.id_barang = b.id ORDER BY r.id DESC");
+    QVariantList args;
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        args << limit;
+    }
+    const auto rows = DatabaseHelper::instance().database().rawQuery(sql, args);
+    QList<RiwayatStokModel> list;
+    list.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        list.append(RiwayatStokModel::fromMap(row));
+    return list;
+}
+
+QList<QVariantMap> RiwayatStokRepository::getKartuStok(qint64 idBarang, int year, int month) const {
+    return DatabaseHelper::instance().database().rawQuery(
+        QStringLiteral("SELECT * FROM riwayat_stok WHERE id_barang = ? AND created_at LIKE ? "
+                       "ORDER BY created_at ASC, id ASC"),
+        {idBarang, monthPattern(year, month)});
+}
+
+QString RiwayatStokRepository::monthPattern(int year, int month) {
+    return QStringLiteral("%1-%2%").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,197 @@
+#include "repository/stok_ledger.h"
+
+#include "core/platform/clock.h"
+#include "database/database.h"
+#include "models/barang_model.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("riwayat_stok");
+
+QVariantMap ledgerRow(const StokLedger::Movement& m, const QString& satuan, const StokLedger::Entry& e) {
+    QVariantMap row{
+        {"id_barang", m.idBarang},
+        {"jenis_transaksi", m.jenisTransaksi},
+        {"no_transaksi", m.noTransaksi},
+        {"qty", m.qty},
+        {"satuan", satuan},
+        {"keterangan", m.keterangan},
+        {"masuk", e.masuk},
+        {"keluar", e.keluar},
+        {"saldo", e.saldo},
+        {"stok_akhir", e.saldo},
+        {"nama_pihak", m.namaPihak.isNull() ? QVariant(QMetaType::fromType<QString>()) : m.namaPihak},
+        {"created_at", m.waktu},
+    };
+    if (m.recordKonversi)
+        row.insert(QStringLiteral("qty_konversi"), m.base);
+    return row;
+}
+
+}  // namespace
+
+QString StokLedger::clockReference(const QString& prefix) {
+    return prefix + QString::number(Clock::instance().now().toMSecsSinceEpoch());
+}
+
+StokLedger::Movement StokLedger::sale(qint64 idBarang, double qty, const QString& satuan, double pengali,
+                                      const QString& noFaktur, const QString& namaMember,
+                                      const QString& waktu) {
+    Movement m;
+    m.idBarang = idBarang;
+    m.jenisTransaksi = QStringLiteral("KSR");
+    m.qty = qty;
+    m.satuan = satuan;
+    m.base = qty * pengali;
+    m.effect = Effect::Out;
+    m.noTransaksi = noFaktur;
+    m.keterangan = QStringLiteral("Penjualan Kasir");
+    m.namaPihak = namaMember.isEmpty() ? QStringLiteral("UMUM/CASH") : namaMember;
+    m.waktu = waktu;
+    return m;
+}
+
+StokLedger::Movement StokLedger::purchase(qint64 idBarang, double qty, const QString& satuan, double pengali,
+                                          const QString& noFaktur, const QString& namaSupplier,
+                                          std::optional<double> hargaModal, const QString& waktu) {
+    Movement m;
+    m.idBarang = idBarang;
+    m.jenisTransaksi = QStringLiteral("BLI");
+    m.qty = qty;
+    m.satuan = satuan;
+    m.base = qty * pengali;
+    m.effect = Effect::In;
+    m.stockFirst = true;
+    m.noTransaksi = noFaktur;
+    m.keterangan = QStringLiteral("Pembelian dari Agen: ") +
+                   (namaSupplier.isEmpty() ? QStringLiteral("Umum") : namaSupplier);
+    m.namaPihak = namaSupplier.isEmpty() ? QStringLiteral("UMUM") : namaSupplier;
+    m.waktu = waktu;
+    if (hargaModal)
+        m.extraBarang.insert(QStringLiteral("harga_modal"), *hargaModal);
+    return m;
+}
+
+StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QString& aksi,
+                                            const QString& satuan, double qty) {
+    Movement m;
+    m.idBarang = item.id.value_or(0);
+    m.jenisTransaksi = aksi;
+    m.qty = qty;
+    m.satuan = satuan;
+    m.base = qty * item.factorForLabel(satuan);
+    m.effect = aksi == QLatin1String("Masuk")    ? Effect::In
+               : aksi == QLatin1String("Opname") ? Effect::Set
+                                                 : Effect::Out;
+    m.recordKonversi = true;
+    m.noTransaksi = clockReference(QStringLiteral("STK-"));
+    m.keterangan = QStringLiteral("Update Stok: ") + aksi;
+    m.namaPihak = QStringLiteral("Gudang/Admin");
+    m.waktu = Clock::nowTimestamp();
+    return m;
+}
+
+StokLedger::Movement StokLedger::salesReturn(qint64 idBarang, double baseQty, const QString& noFaktur,
+                                             const QString& waktu) {
+    Movement m;
+    m.idBarang = idBarang;
+    m.jenisTransaksi = QStringLiteral("Retur");
+    m.qty = baseQty;
+    m.base = baseQty;
+    m.effect = Effect::In;
+    m.recordKonversi = true;
+    m.stockFirst = true;
+    m.noTransaksi = noFaktur;
+    m.keterangan = QStringLiteral("Retur Penjualan");
+    m.namaPihak = QStringLiteral("-");
+    m.waktu = waktu;
+    return m;
+}
+
+std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement& m) {
+    auto run = [&]() -> std::optional<Entry> {
+        // The stock basis: what is stored now, inside this transaction, never a screen's copy.
+        const auto rows =
+            db.rawQuery(QStringLiteral("SELECT stok, satuan_dasar FROM barang WHERE id = ?"), {m.idBarang});
+        if (rows.isEmpty())
+            return std::nullopt;
+        const QVariantMap& item = rows.first();
+
+        Entry e;
+        e.stokSebelum =
+            item.value(QStringLiteral("stok")).isNull() ? 0.0 : item.value(QStringLiteral("stok")).toDouble();
+        switch (m.effect) {
+            case Effect::In:
+                e.masuk = m.base;
+                e.saldo = e.stokSebelum + m.base;
+                break;
+            case Effect::Out:
+                e.keluar = m.base;
+                e.saldo = e.stokSebelum - m.base;
+                break;
+            case Effect::Set:
+                e.saldo = m.base;
+                break;
+        }
+        QString satuan = m.satuan;
+        if (satuan.isEmpty()) {
+            const QVariant stored = item.value(QStringLiteral("satuan_dasar"));
+            satuan = stored.isNull() ? QStringLiteral("Pcs") : stored.toString();
+        }
+
+        QVariantMap itemValues = m.extraBarang;
+        itemValues.insert(QStringLiteral("stok"), e.saldo);
+        itemValues.insert(QStringLiteral("updated_at"), m.waktu);
+        auto updateItem = [&] {
+            db.update(QStringLiteral("barang"), itemValues, QStringLiteral("id = ?"), {m.idBarang});
+        };
+
+        if (m.stockFirst)
+            updateItem();
+        e.id = db.insert(kTable, ledgerRow(m, satuan, e));
+        if (!m.stockFirst)
+            updateItem();
+        return e;
+    };
+    // Inside a caller's transaction the read and the writes already belong to it; alone (a single
+    // adjustment) they get one of their own.
+    if (db.inTransaction())
+        return run();
+    return db.transaction(run);
+}
+
+qint64 StokLedger::openingBalance(Database& db, qint64 idBarang, const QString& kodeItem, double stok,
+                                  const QString& satuanDasar, const QString& waktu) {
+    // stok_akhir and qty_konversi keep their defaults on this kind.
+    return db.insert(kTable, {
+                                 {"id_barang", idBarang},
+                                 {"jenis_transaksi", QStringLiteral("SA")},
+                                 {"no_transaksi", QStringLiteral("SA-") + kodeItem},
+                                 {"keterangan", QStringLiteral("Saldo Awal (Input Barang Baru)")},
+                                 {"masuk", stok},
+                                 {"keluar", 0.0},
+                                 {"saldo", stok},
+                                 {"nama_pihak", QStringLiteral("-")},
+                                 {"qty", stok},
+                                 {"satuan", satuanDasar.isNull() ? QStringLiteral("") : satuanDasar},
+                                 {"created_at", waktu},
+                             });
+}
+
+qint64 StokLedger::importOpeningBalance(Database& db, qint64 idBarang, double stok,
+                                        const QString& satuanDasar) {
+    // nama_pihak and qty_konversi keep their defaults on this kind.
+    return db.insert(kTable, {
+                                 {"id_barang", idBarang},
+                                 {"jenis_transaksi", QStringLiteral("Saldo Awal")},
+                                 {"no_transaksi", clockReference(QStringLiteral("SA-"))},
+                                 {"keterangan", QStringLiteral("Import data dari Excel")},
+                                 {"masuk", stok},
+                                 {"keluar", 0.0},
+                                 {"saldo", stok},
+                                 {"stok_akhir", stok},
+                                 {"qty", stok},
+                                 {"satuan", satuanDasar.isNull() ? QStringLiteral("") : satuanDasar},
+                                 {"created_at", Clock::nowTimestamp()},
+                             });
+}

@@ -1,0 +1,150 @@
+#include <QTest>
+
+#include "core/platform/clock.h"
+#include "database/database_helper.h"
+#include "models/record_error.h"
+#include "modules/member/controller/member_controller.h"
+#include "repository/member_repository.h"
+#include "support/test_env.h"
+
+namespace {
+
+MemberModel member(const QString& noWa, const QString& nama) {
+    MemberModel m;
+    m.noWa = noWa;
+    m.nama = nama;
+    return m;
+}
+
+QStringList names(const QList<MemberModel>& list) {
+    QStringList out;
+    for (const auto& m : list)
+        out << m.nama;
+    return out;
+}
+
+}  // namespace
+
+class TestMember : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fromMap_data();
+    void fromMap();
+    void toMapStampsTimes();
+    void loadAndSearch();
+    void duplicateNumberLeavesStoredMemberAlone();
+    void updateAndDelete();
+};
+
+void TestMember::fromMap_data() {
+    QTest::addColumn<QVariantMap>("row");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("kategori");
+    QTest::addColumn<int>("poin");
+    QTest::addColumn<double>("kasbon");
+    QTest::addColumn<QString>("noWa");
+    QTest::newRow("empty row") << QVariantMap{} << false << "Ecer" << 0 << 0.0 << "";
+    QTest::newRow("NULLs") << QVariantMap{{"kategori", QVariant()},
+                                          {"poin", QVariant()},
+                                          {"kasbon", QVariant()}}
+                           << false << "Ecer" << 0 << 0.0 << "";
+    QTest::newRow("stored") << QVariantMap{{"no_wa", "0812"},
+                                           {"kategori", "Grosir"},
+                                           {"poin", qlonglong(7)},
+                                           {"kasbon", qlonglong(15000)},
+                                           {"updated_at", "x"}}
+                            << false << "Grosir" << 7 << 15000.0 << "0812";
+    QTest::newRow("number as number")
+        << QVariantMap{{"no_wa", qlonglong(812)}} << false << "Ecer" << 0 << 0.0 << "812";
+    QTest::newRow("text kasbon fails") << QVariantMap{{"kasbon", "banyak"}} << true << "" << 0 << 0.0 << "";
+    QTest::newRow("fraction poin fails") << QVariantMap{{"poin", 1.5}} << true << "" << 0 << 0.0 << "";
+}
+
+void TestMember::fromMap() {
+    QFETCH(QVariantMap, row);
+    QFETCH(bool, fails);
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(RecordError, MemberModel::fromMap(row));
+        return;
+    }
+    const MemberModel m = MemberModel::fromMap(row);
+    QTEST(m.kategori, "kategori");
+    QTEST(m.poin, "poin");
+    QTEST(m.kasbon, "kasbon");
+    QTEST(m.noWa, "noWa");
+}
+
+void TestMember::toMapStampsTimes() {
+    TestEnv env;
+    MemberModel m = member("0812", "Budi");
+    QVariantMap map = m.toMap();
+    QCOMPARE(map.size(), 10);
+    QCOMPARE(map.value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
+    QCOMPARE(map.value("updated_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
+    QCOMPARE(map.value("alamat").toString(), QStringLiteral(""));
+    QVERIFY(!map.value("alamat").toString().isNull());
+    m.createdAt = "2024-01-01T10:00:00.000";
+    map = m.toMap();
+    QCOMPARE(map.value("created_at").toString(), QStringLiteral("2024-01-01T10:00:00.000"));
+    QCOMPARE(map.value("updated_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
+}
+
+void TestMember::loadAndSearch() {
+    TestEnv env;
+    auto& c = MemberController::instance();
+    QVERIFY(c.insertMember(member("081234", "Siti")));
+    QVERIFY(c.insertMember(member("085700", "andi 0812")));
+    QVERIFY(c.insertMember(member("089999", "Budi")));
+    QCOMPARE(names(c.members()), (QStringList{"Budi", "Siti", "andi 0812"}));
+    QVERIFY(c.search("0812"));
+    QCOMPARE(names(c.members()), (QStringList{"Siti", "andi 0812"}));
+    QVERIFY(c.search("BUDI"));
+    QCOMPARE(names(c.members()), QStringList{"Budi"});
+    QVERIFY(c.findByNoWa("089999") != nullptr);
+    QVERIFY(c.findByNoWa("081234") == nullptr);
+    QVERIFY(c.search("  "));
+    QCOMPARE(c.members().size(), 3);
+}
+
+void TestMember::duplicateNumberLeavesStoredMemberAlone() {
+    TestEnv env;
+    auto& db = DatabaseHelper::instance().database();
+    auto& c = MemberController::instance();
+    MemberModel stored = member("081234", "Siti");
+    stored.kategori = "Warung";
+    QVERIFY(c.insertMember(stored));
+    db.execute("UPDATE members SET total_belanja = 250000, poin = 25, kasbon = 40000, limit_kasbon = 100000");
+    const QVariantMap before = db.rawQuery("SELECT * FROM members").first();
+
+    env.clock().set(QDateTime(QDate(2025, 4, 1), QTime(10, 0)));
+    QString error;
+    QVERIFY(!c.insertMember(member("081234", "Orang Lain"), &error));
+    QCOMPARE(error, QStringLiteral("Gagal! Nomor WA 081234 sudah terdaftar."));
+    QCOMPARE(db.rawQuery("SELECT * FROM members"), QList<QVariantMap>{before});
+    // The repository alone refuses as well: the key is never replaced.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, MemberRepository::instance().insertMember(member("081234", "X")));
+    QCOMPARE(db.rawQuery("SELECT * FROM members"), QList<QVariantMap>{before});
+}
+
+void TestMember::updateAndDelete() {
+    TestEnv env;
+    auto& db = DatabaseHelper::instance().database();
+    auto& c = MemberController::instance();
+    QVERIFY(c.insertMember(member("081234", "Siti")));
+    MemberModel m = *MemberRepository::instance().getMember("081234");
+    m.nama = "Siti Aminah";
+    m.kategori = "Grosir";
+    env.clock().set(QDateTime(QDate(2025, 4, 1), QTime(10, 0)));
+    QVERIFY(c.updateMember(m));
+    const QVariantMap row = db.rawQuery("SELECT * FROM members").first();
+    QCOMPARE(row.value("nama").toString(), QStringLiteral("Siti Aminah"));
+    QCOMPARE(row.value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
+    QCOMPARE(row.value("updated_at").toString(), QStringLiteral("2025-04-01T10:00:00.000"));
+    QCOMPARE(c.members().first().kategori, QStringLiteral("Grosir"));
+    QVERIFY(c.deleteMember("081234"));
+    QVERIFY(c.members().isEmpty());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM members").toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestMember)
+#include "tst_member.moc"
