@@ -13,6 +13,7 @@
 #include "core/platform/url_launcher.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
+#include "modules/kasir/controller/kasir_controller.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
@@ -58,6 +59,7 @@ TestEnv::TestEnv(Mode mode) {
     BarangController::instance().reset();
     MemberController::instance().reset();
     SupplierController::instance().reset();
+    KasirController::instance().reset();
 
     auto urls = std::make_unique<RecordingUrlLauncher>();
     m_urls = urls.get();

@@ -1,0 +1,1 @@
+#include "models/cart_item_model.h"

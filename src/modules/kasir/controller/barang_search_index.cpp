@@ -1,0 +1,124 @@
+#include "modules/kasir/controller/barang_search_index.h"
+
+#include "modules/barang/controller/barang_controller.h"
+
+BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {
+    connect(&BarangController::instance(), &BarangController::itemsChanged, this,
+            &BarangSearchIndex::markDirty);
+}
+
+QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangModel>& items) {
+    QList<SearchEntry> entries;
+    entries.reserve(items.size() * 2);
+    for (const BarangModel& b : items) {
+        // Every item is offered, whatever its status_jual.
+        for (const BarangModel::Unit& unit : b.units())
+            entries.append(SearchEntry{b, unit.satuan, unit.pengali, unit.barcode});
+    }
+    return entries;
+}
+
+bool BarangSearchIndex::sameShape(const QList<BarangModel>& items) const {
+    // A sale or purchase refresh changes stock and prices in place; names, codes and units stay, so
+    // the slots and the hash still hold and only the item records need replacing.
+    if (items.size() != m_items.size())
+        return false;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const BarangModel& a = items.at(i);
+        const BarangModel& b = m_items.at(i);
+        if (a.id != b.id || a.kodeItem != b.kodeItem || a.namaBarang != b.namaBarang ||
+            a.satuanDasar != b.satuanDasar || a.isiPakRcg != b.isiPakRcg || a.isiDus != b.isiDus ||
+            a.barcodePakRcg != b.barcodePakRcg || a.barcodeDus != b.barcodeDus)
+            return false;
+    }
+    return true;
+}
+
+void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
+    m_items = items;
+    m_namesLower.clear();
+    m_slots.clear();
+    m_firstByBarcode.clear();
+    m_namesLower.reserve(items.size());
+    m_slots.reserve(items.size() * 2);
+    m_firstByBarcode.reserve(items.size() * 2);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const BarangModel& b = items.at(i);
+        m_namesLower.append(b.namaBarang.toLower());
+        for (const BarangModel::Unit& unit : b.units()) {
+            Slot slot{i, unit.satuan, unit.pengali, unit.barcode, unit.barcode.toLower()};
+            // The first entry holding a barcode wins, as in a walk in order.
+            if (!m_firstByBarcode.contains(slot.barcodeLower))
+                m_firstByBarcode.insert(slot.barcodeLower, m_slots.size());
+            m_slots.append(std::move(slot));
+        }
+    }
+}
+
+void BarangSearchIndex::ensureBuilt() {
+    if (!m_dirty)
+        return;
+    const QList<BarangModel>& items = BarangController::instance().items();
+    if (sameShape(items))
+        m_items = items;
+    else
+        rebuild(items);
+    m_dirty = false;
+}
+
+int BarangSearchIndex::entryCount() {
+    ensureBuilt();
+    return int(m_slots.size());
+}
+
+SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
+    const Slot& s = m_slots.at(i);
+    return SearchEntry{m_items.at(s.item), s.satuan, s.pengali, s.barcode};
+}
+
+BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {
+    ensureBuilt();
+    Result result;
+    result.keyword = text.trimmed().toLower();
+    const QString& keyword = result.keyword;
+
+    const auto exact = m_firstByBarcode.constFind(keyword);
+    if (exact != m_firstByBarcode.cend()) {
+        result.kind = Kind::One;
+        result.matches.append(entryAt(*exact));
+        return result;
+    }
+
+    // An empty part occurs in every text.
+    auto holds = [](const QString& haystack, const QString& part) {
+        return part.isEmpty() || haystack.contains(part);
+    };
+    const bool wildcard = keyword.contains(QLatin1Char('%'));
+    QStringList parts;
+    if (wildcard) {
+        for (const QString& part : keyword.split(QLatin1Char('%')))
+            parts.append(part.trimmed());
+    }
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        const Slot& s = m_slots.at(i);
+        const QString& name = m_namesLower.at(s.item);
+        bool match;
+        if (wildcard) {
+            bool inName = true;
+            bool inBarcode = true;
+            for (const QString& part : parts) {
+                inName = inName && holds(name, part);
+                inBarcode = inBarcode && holds(s.barcodeLower, part);
+            }
+            match = inName || inBarcode;
+        } else {
+            match = holds(name, keyword) || holds(s.barcodeLower, keyword);
+        }
+        if (match)
+            result.matches.append(entryAt(i));
+    }
+    result.kind = result.matches.isEmpty()     ? Kind::None
+                  : result.matches.size() == 1 ? Kind::One
+                                               : Kind::Several;
+    return result;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "models/barang_model.h"
+
+// One thing the cashier can pick: an item in one of its selling units, with that unit's barcode
+// (the item code when the unit has no barcode of its own).
+struct SearchEntry {
+    BarangModel barang;
+    QString satuan;
+    double pengali = 1;
+    QString barcode;
+};
+
+// The searchable entries of the shared item list (per item, in list order: base unit, "Pak", "Dus"),
+// built once per reload of that list instead of once per scan. A scanned barcode is found through a
+// hash of the lower-cased barcodes that remembers the first entry holding each one, which is the
+// entry a walk of the list in order would stop at. The substring search still walks the entries, but
+// over lower-cased texts prepared with them.
+class BarangSearchIndex : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { One, Several, None };
+    struct Result {
+        Kind kind = Kind::None;
+        QString keyword;             // trimmed, lower case
+        QList<SearchEntry> matches;  // in entry order; one entry for Kind::One
+    };
+
+    explicit BarangSearchIndex(QObject* parent = nullptr);
+
+    // The entries of a list, in the order the cashier's lookups walk them.
+    static QList<SearchEntry> generateVirtualItems(const QList<BarangModel>& items);
+
+    // Resolves typed text: exact barcode first (ignoring case), then every entry whose item name or
+    // barcode holds the keyword; with "%" every part (trimmed) must occur in the name, or every part
+    // in the barcode.
+    Result find(const QString& text);
+
+    // Builds now what the next lookup would otherwise build (the cashier calls it after a reload so
+    // that the first scan does not pay for it).
+    void ensureBuilt();
+    int entryCount();
+
+private:
+    struct Slot {
+        qsizetype item;  // position in m_items
+        QString satuan;
+        double pengali;
+        QString barcode;
+        QString barcodeLower;
+    };
+    SearchEntry entryAt(qsizetype i) const;
+    void markDirty() { m_dirty = true; }
+    bool sameShape(const QList<BarangModel>& items) const;
+    void rebuild(const QList<BarangModel>& items);
+
+    bool m_dirty = true;
+    QList<BarangModel> m_items;  // the snapshot the slots point into
+    QList<QString> m_namesLower;
+    QList<Slot> m_slots;
+    QHash<QString, qsizetype> m_firstByBarcode;
+};

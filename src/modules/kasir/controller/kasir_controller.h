@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "models/cart_item_model.h"
+#include "modules/kasir/controller/barang_search_index.h"
+#include "modules/member/model/member_model.h"
+
+// What a stored sale is made of, as the payment step hands it over.
+struct SimpanTransaksiInput {
+    QList<CartItemModel> items;
+    QString catatan;
+    bool bayarKasbonDariKembalian = false;
+    std::optional<MemberModel> member;
+    qint64 poinDidapat = 0;
+    double bayar = 0;      // cash paid
+    double total = 0;      // amount charged: the cart total less the points discount
+    double kembalian = 0;  // cash paid - total; negative on a credit sale
+    qint64 poinDipakai = 0;
+};
+
+// What was stored, for the receipts.
+struct SimpanTransaksiResult {
+    qint64 idTransaksi = 0;
+    QString noFaktur;
+    QDateTime waktu;
+    double kembalian = 0;      // the change as stored
+    double kasbonDibayar = 0;  // credit paid from the change
+    double hutangBaru = 0;     // new credit of a credit sale
+};
+
+// The sale being rung up and its customer, shared by the cashier pages for the whole run, with the
+// price and stock rules of the cart and the storing of a sale. Never throws.
+class KasirController : public QObject {
+    Q_OBJECT
+public:
+    enum class TambahStatus { Ditambah, StokKurang, HargaKosong };
+    struct TambahResult {
+        TambahStatus status = TambahStatus::Ditambah;
+        double qty = 0;
+        double harga = 0;
+    };
+
+    static KasirController& instance();
+
+    const QList<CartItemModel>& cart() const { return m_cart; }
+    const std::optional<MemberModel>& selectedMember() const { return m_member; }
+
+    // Selecting or clearing the customer re-prices every line for the new category.
+    void setSelectedMember(const std::optional<MemberModel>& member);
+    void removeLine(int position);
+    // "BATAL" and a stored sale: no lines, no customer.
+    void clear();
+
+    // The entries the cashier picks from and the resolution of typed text.
+    BarangSearchIndex& searchIndex() { return m_index; }
+    BarangSearchIndex::Result findBarang(const QString& text) { return m_index.find(text); }
+
+    // The quantity field as read for a new line: blanks trimmed, "," as the decimal point; anything
+    // that is not a finite number gives 1. The sign is not checked.
+    static double parseQty(const QString& text);
+    // The price of one unit for a customer category: the unit's retail, small-shop and wholesale
+    // prices, where a small-shop price of 0 or less falls back to retail and a wholesale price of 0 or
+    // less to the small-shop price. "Grosir" pays wholesale, "Warung" small-shop, everyone else retail.
+    static double hargaByMember(const BarangModel& barang, const QString& satuan, const MemberModel* member);
+    double getHargaByMember(const BarangModel& barang, const QString& satuan) const;
+
+    // Adds the entry with the typed quantity: refused when the item's stock (base units, over all its
+    // lines) would not cover it or when the unit has no price for the customer; otherwise merged into
+    // the line of the same item and unit (keeping that line's price) or appended.
+    TambahResult tambahKeKeranjang(const SearchEntry& entry, const QString& qtyText);
+    void updateCartPrices();
+
+    int totalItem() const { return int(m_cart.size()); }
+    double totalQty() const;
+    double grandTotal() const;
+
+    // Stores the sale in one transaction: the sale row, per line its detail row, its "KSR" ledger row
+    // and the item's stock, the member's totals and a credit payment made from the change. False, with
+    // nothing stored and "Error: " on the console, on any failure. Leaves the cart alone.
+    bool simpanTransaksi(const SimpanTransaksiInput& input, SimpanTransaksiResult* result = nullptr,
+                         QString* error = nullptr);
+
+    // The invoice number of a sale at this time: "N-" + year % 100 + MMddHHmmss.
+    static QString noFakturFor(const QDateTime& time);
+
+    // An empty cart and no customer, as at the start of a run.
+    void reset();
+
+Q_SIGNALS:
+    void cartChanged();
+    void memberChanged();
+
+private:
+    KasirController() = default;
+
+    QList<CartItemModel> m_cart;
+    std::optional<MemberModel> m_member;
+    BarangSearchIndex m_index;
+};
