@@ -8,6 +8,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
 #include "modules/auth/view/login_view.h"
+#include "modules/kasir/view/kasir_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
@@ -41,8 +42,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/login"), [] { return new LoginView; }},
         {QStringLiteral("/kasir"),
          [] {
-             return new ResponsiveLayout([] { return new MobileKasirPage; },
-                                         [] { return framedPlaceholder(QStringLiteral("/kasir")); });
+             return new ResponsiveLayout([] { return new MobileKasirPage; }, [] { return new KasirView; });
          }},
         {QStringLiteral("/barang"), [] { return framedPlaceholder(QStringLiteral("/barang")); }},
         {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
@@ -56,7 +56,8 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
         {QStringLiteral("/welcome"),
          [] {
-             return new ResponsiveLayout([] { return new MobileWelcomePage; }, [] { return new WelcomeView; });
+             return new ResponsiveLayout([] { return new MobileWelcomePage; },
+                                         [] { return new WelcomeView; });
          }},
     };
     for (const auto& [route, factory] : table) {

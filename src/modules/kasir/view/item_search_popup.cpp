@@ -1,0 +1,123 @@
+#include "modules/kasir/view/item_search_popup.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/config/app_color.h"
+#include "core/util/format.h"
+#include "modules/kasir/controller/kasir_controller.h"
+
+QString ItemSearchPopup::stokText(double stok, double pengali) {
+    const double inUnit = pengali != 0 ? stok / pengali : stok;
+    if (std::fmod(inUnit, 1.0) == 0)
+        return QString::number(inUnit, 'f', 0);
+    return QString::number(inUnit, 'f', 1);
+}
+
+ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry>& matches, QWidget* parent)
+    : QDialog(parent), m_matches(matches) {
+    setObjectName(QStringLiteral("itemSearchPopup"));
+    setWindowTitle(QStringLiteral("Daftar Item"));
+    setModal(true);
+    resize(900, 500);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("⌕ Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"));
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    header->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("✕"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setFlat(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    layout->addLayout(header);
+
+    m_model = new QStandardItemModel(0, 5, this);
+    m_model->setHorizontalHeaderLabels({"Barcode", "Nama Item", "Sisa Stok", "Satuan", "Harga Jual"});
+    const auto& kasir = KasirController::instance();
+    for (const SearchEntry& e : m_matches) {
+        auto* barcode = new QStandardItem(e.barcode);
+        QFont bold = barcode->font();
+        bold.setBold(true);
+        barcode->setFont(bold);
+        auto* satuan = new QStandardItem(e.satuan);
+        satuan->setForeground(QColor(0x1565C0));
+        const double harga = kasir.getHargaByMember(e.barang, e.satuan);
+        m_model->appendRow({barcode, new QStandardItem(e.barang.namaBarang),
+                            new QStandardItem(stokText(e.barang.stok, e.pengali)), satuan,
+                            new QStandardItem(QStringLiteral("Rp ") + Format::rupiah(harga))});
+    }
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("itemTable"));
+    m_table->setModel(m_model);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setAutoScroll(false);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setStyleSheet(
+        QStringLiteral(
+            "QHeaderView::section { background: %1; color: white; font-weight: bold; padding: 6px; }")
+            .arg(AppColor::primary().name()));
+    m_table->installEventFilter(this);
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
+    layout->addWidget(m_table, 1);
+
+    highlight(0);
+    m_table->setFocus();
+}
+
+void ItemSearchPopup::highlight(int row) {
+    if (m_matches.isEmpty())
+        return;
+    m_row = std::clamp(row, 0, int(m_matches.size()) - 1);
+    m_table->selectRow(m_row);
+}
+
+void ItemSearchPopup::choose(int row) {
+    if (row < 0 || row >= m_matches.size())
+        return;
+    m_chosen = m_matches.at(row);
+    accept();
+}
+
+bool ItemSearchPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return event->isAccepted();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ItemSearchPopup::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Down:
+            highlight(m_row + 1);
+            break;
+        case Qt::Key_Up:
+            highlight(m_row - 1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            choose(m_row);
+            break;
+        case Qt::Key_Escape:
+            reject();
+            break;
+        default:
+            event->ignore();
+            return;
+    }
+    event->accept();
+}

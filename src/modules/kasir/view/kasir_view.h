@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "modules/kasir/controller/barang_search_index.h"
+#include "modules/kasir/view/pembayaran_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTableView;
+class QVBoxLayout;
+class CartTableModel;
+
+// "/kasir": the desktop sales page, driven from the keyboard: quantity, Enter, a scanned code, Enter;
+// F4 picks the member, End opens the payment. The cart and the member live in KasirController, so
+// they outlast the page; the fields belong to the page.
+class KasirView : public QWidget {
+    Q_OBJECT
+public:
+    explicit KasirView(QWidget* parent = nullptr);
+    ~KasirView() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* _buildTopRow();
+    QWidget* _buildCart();
+    QWidget* _buildBottomRow();
+    void _rebuildShortcutPanel();
+    void _refreshCart();
+
+    void _onSearchEnter();
+    // Resolves the typed text: the single entry, or nothing after a notice or the item popup.
+    std::optional<SearchEntry> _findBarang(const QString& text);
+    void _tambahKeKeranjang(const SearchEntry& entry);
+    void _bukaMemberPicker();
+    void _hapusMember();
+    void _batal();
+    void _tampilkanPopUpPembayaran();
+    void _prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialog::Pilihan& pilihan);
+    void _focusQty(int delayMs = 10);
+    void _resetInput();
+    bool _dialogOpen() const;
+
+    QLineEdit* m_qty;
+    QLineEdit* m_search;
+    QPlainTextEdit* m_note;
+    CartTableModel* m_cartModel;
+    QTableView* m_table;
+    QStackedWidget* m_cartStack;
+    QWidget* m_shortcutPanel;
+    QVBoxLayout* m_shortcutLayout;
+    QLabel* m_grandTotal;
+    QLabel* m_totalItem;
+    QLabel* m_totalQty;
+    QPointer<QDialog> m_dialog;
+    bool m_shown = false;
+};

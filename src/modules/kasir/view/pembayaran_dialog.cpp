@@ -1,0 +1,247 @@
+#include "modules/kasir/view/pembayaran_dialog.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/util/format.h"
+#include "core/widget/input_formatters.h"
+
+namespace {
+
+const QString kGreen = QStringLiteral("#2E7D32");
+const QString kRed = QStringLiteral("#C62828");
+const QString kOrange = QStringLiteral("#EF6C00");
+
+QString filled(const QString& colour) {
+    return QStringLiteral(
+               "QPushButton { background: %1; color: white; padding: 10px; border-radius: 6px;"
+               " font-weight: bold; } QPushButton:disabled { background: #BDBDBD; }")
+        .arg(colour);
+}
+QString outlined(const QString& colour) {
+    return QStringLiteral(
+               "QPushButton { background: white; color: %1; border: 2px solid %1; padding: 8px;"
+               " border-radius: 6px; font-weight: bold; } QPushButton:disabled { color: #BDBDBD;"
+               " border-color: #BDBDBD; }")
+        .arg(colour);
+}
+
+}  // namespace
+
+PembayaranDialog::PembayaranDialog(const PembayaranCalculator& calculator,
+                                   const std::optional<MemberModel>& member, QWidget* parent)
+    : QDialog(parent), m_calc(calculator), m_member(member) {
+    setObjectName(QStringLiteral("pembayaranDialog"));
+    setWindowTitle(QStringLiteral("Konfirmasi Pembayaran"));
+    setModal(true);
+    setFixedWidth(400);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Konfirmasi Pembayaran"));
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    header->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("✕"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setFlat(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    layout->addLayout(header);
+
+    layout->addWidget(new QLabel(QStringLiteral("Total Tagihan Belanja")));
+    m_total = new QLabel;
+    m_total->setObjectName(QStringLiteral("totalTagihanLabel"));
+    m_total->setStyleSheet(QStringLiteral("font-size: 30px; font-weight: bold; color: #1565C0;"));
+    layout->addWidget(m_total);
+    m_diskon = new QLabel;
+    m_diskon->setObjectName(QStringLiteral("diskonPoinLabel"));
+    m_diskon->setStyleSheet(QStringLiteral("color: %1;").arg(kOrange));
+    layout->addWidget(m_diskon);
+
+    if (m_calc.bisaTukarPoin()) {
+        auto* box = new QFrame;
+        box->setObjectName(QStringLiteral("poinBox"));
+        box->setStyleSheet(QStringLiteral("#poinBox { background: #FFF3E0; border: 1px solid %1;"
+                                          " border-radius: 8px; }")
+                               .arg(kOrange));
+        auto* row = new QHBoxLayout(box);
+        auto* text = new QLabel(QStringLiteral("<b>★ Pakai Poin THR?</b><br>Saldo: %1 Poin (Setara Rp %2)")
+                                    .arg(m_member->poin)
+                                    .arg(Format::rupiah(m_calc.nilaiSemuaPoin())));
+        text->setObjectName(QStringLiteral("poinLabel"));
+        row->addWidget(text, 1);
+        m_poin = new QCheckBox;
+        m_poin->setObjectName(QStringLiteral("poinSwitch"));
+        m_poin->setFocusPolicy(Qt::NoFocus);
+        connect(m_poin, &QCheckBox::toggled, this, [this](bool on) {
+            if (const auto shown = m_calc.setPakaiPoin(on))
+                m_cash->setText(QString::number(*shown, 'f', 0));
+            refresh();
+        });
+        row->addWidget(m_poin);
+        layout->addWidget(box);
+    }
+
+    if (m_member) {
+        auto* box = new QFrame;
+        box->setObjectName(QStringLiteral("memberBox"));
+        box->setStyleSheet(QStringLiteral("#memberBox { background: #F5F5F5; border-radius: 8px; }"));
+        auto* row = new QHBoxLayout(box);
+        auto* left = new QLabel(QStringLiteral("☺ <b>%1</b><br>Hutang Saat Ini: Rp %2")
+                                    .arg(m_member->nama.toHtmlEscaped(), Format::rupiah(m_member->kasbon)));
+        row->addWidget(left, 1);
+        const auto sisa = m_calc.sisaLimit();
+        m_sisaLimit = new QLabel(m_member->limitKasbon != 0
+                                     ? QStringLiteral("Sisa Limit: Rp ") + Format::rupiah(sisa.value_or(0))
+                                     : QStringLiteral("Limit: Bebas"));
+        m_sisaLimit->setObjectName(QStringLiteral("sisaLimitLabel"));
+        row->addWidget(m_sisaLimit);
+        layout->addWidget(box);
+    }
+
+    layout->addWidget(new QLabel(QStringLiteral("Uang Diterima (Cash)")));
+    auto* cashRow = new QHBoxLayout;
+    auto* prefix = new QLabel(QStringLiteral("Rp "));
+    prefix->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+    cashRow->addWidget(prefix);
+    m_cash = new QLineEdit;
+    m_cash->setObjectName(QStringLiteral("cashField"));
+    m_cash->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; padding: 6px;"));
+    m_cash->setInputMethodHints(Qt::ImhDigitsOnly);
+    InputFormatters::attach(m_cash, InputFormatters::Kind::Ribuan);
+    connect(m_cash, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_calc.setBayarText(text);
+        refresh();
+    });
+    connect(m_cash, &QLineEdit::returnPressed, this, &PembayaranDialog::onEnter);
+    cashRow->addWidget(m_cash, 1);
+    layout->addLayout(cashRow);
+
+    m_kembalian = new QLabel;
+    m_kembalian->setObjectName(QStringLiteral("kembalianLabel"));
+    layout->addWidget(m_kembalian);
+
+    m_buttons = new QWidget;
+    m_buttons->setObjectName(QStringLiteral("paymentButtons"));
+    m_buttonsLayout = new QVBoxLayout(m_buttons);
+    m_buttonsLayout->setContentsMargins(0, 8, 0, 0);
+    layout->addWidget(m_buttons);
+
+    refresh();
+    m_cash->setFocus();
+}
+
+QWidget* PembayaranDialog::button(const QString& objectName, const QString& text, const QString& style,
+                                  Pilihan pilihan) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(objectName);
+    b->setStyleSheet(style);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, this, [this, pilihan] { Q_EMIT bayarDipilih(pilihan); });
+    return b;
+}
+
+void PembayaranDialog::refresh() {
+    m_total->setText(QStringLiteral("Rp ") + Format::rupiah(m_calc.totalTagihan()));
+    m_diskon->setVisible(m_calc.diskonPoin() > 0);
+    m_diskon->setText(QStringLiteral("(Diskon Poin: -Rp ") + Format::rupiah(m_calc.diskonPoin()) +
+                      QStringLiteral(")"));
+
+    const double bayar = m_calc.bayar();
+    m_kembalian->setVisible(bayar > 0);
+    if (m_calc.kurang()) {
+        m_kembalian->setText(QStringLiteral("Kurang: Rp ") + Format::rupiah(m_calc.totalTagihan() - bayar));
+        m_kembalian->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kRed));
+    } else {
+        m_kembalian->setText(QStringLiteral("Kembalian: Rp ") +
+                             Format::rupiah(bayar - m_calc.totalTagihan()));
+        m_kembalian->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kGreen));
+    }
+
+    while (QLayoutItem* item = m_buttonsLayout->takeAt(0)) {
+        if (QLayout* inner = item->layout()) {
+            while (QLayoutItem* child = inner->takeAt(0)) {
+                delete child->widget();
+                delete child;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    auto row = [this](QWidget* a, QWidget* b) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(a, 1);
+        line->addWidget(b, 1);
+        m_buttonsLayout->addLayout(line);
+    };
+    using Tombol = PembayaranCalculator::Tombol;
+    switch (m_calc.tombol()) {
+        case Tombol::Nonaktif: {
+            QWidget* wa =
+                button(QStringLiteral("waSajaButton"), QStringLiteral("WA SAJA"), outlined(kGreen), {});
+            QWidget* cetak =
+                button(QStringLiteral("cetakWaButton"), QStringLiteral("CETAK & WA"), filled(kGreen), {});
+            wa->setEnabled(false);
+            cetak->setEnabled(false);
+            row(wa, cetak);
+            break;
+        }
+        case Tombol::Sesuaikan: {
+            auto* warning = new QLabel(m_member ? QStringLiteral("Limit Kasbon Tidak Cukup!")
+                                                : QStringLiteral("Non-Member tidak bisa kasbon!"));
+            warning->setObjectName(QStringLiteral("kasbonWarningLabel"));
+            warning->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kRed));
+            warning->setAlignment(Qt::AlignCenter);
+            m_buttonsLayout->addWidget(warning);
+            auto* adjust = new QPushButton(QStringLiteral("Sesuaikan Belanjaan"));
+            adjust->setObjectName(QStringLiteral("sesuaikanButton"));
+            adjust->setAutoDefault(false);
+            adjust->setFocusPolicy(Qt::NoFocus);
+            adjust->setStyleSheet(outlined(QStringLiteral("#616161")));
+            connect(adjust, &QPushButton::clicked, this, &QDialog::reject);
+            m_buttonsLayout->addWidget(adjust);
+            break;
+        }
+        case Tombol::Hutang:
+            row(button(QStringLiteral("waSajaHutangButton"), QStringLiteral("WA SAJA (HUTANG)"),
+                       outlined(kRed), {true, false, false}),
+                button(QStringLiteral("cetakWaHutangButton"), QStringLiteral("CETAK & WA"), filled(kRed),
+                       {true, false, true}));
+            break;
+        case Tombol::Tunai:
+        case Tombol::TunaiPotongKasbon:
+            row(button(QStringLiteral("waSajaButton"), QStringLiteral("WA SAJA"), outlined(kGreen),
+                       {false, false, false}),
+                button(QStringLiteral("cetakWaButton"), QStringLiteral("CETAK & WA"), filled(kGreen),
+                       {false, false, true}));
+            if (m_calc.tombol() == Tombol::TunaiPotongKasbon)
+                row(button(QStringLiteral("waSajaPotongButton"), QStringLiteral("WA SAJA (POTONG KASBON)"),
+                           outlined(kOrange), {false, true, false}),
+                    button(QStringLiteral("cetakWaPotongButton"),
+                           QStringLiteral("CETAK & WA (POTONG KASBON)"), filled(kOrange),
+                           {false, true, true}));
+            break;
+    }
+}
+
+void PembayaranDialog::onEnter() {
+    switch (m_calc.enter()) {
+        case PembayaranCalculator::Enter::Tunai:
+            Q_EMIT bayarDipilih({false, false, true});
+            break;
+        case PembayaranCalculator::Enter::Hutang:
+            Q_EMIT bayarDipilih({true, false, true});
+            break;
+        case PembayaranCalculator::Enter::Tidak:
+            break;
+    }
+}

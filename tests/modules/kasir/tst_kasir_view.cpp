@@ -1,0 +1,371 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+#include "core/widget/notice.h"
+#include "core/widget/responsive_layout.h"
+#include "database/database_helper.h"
+#include "modules/kasir/controller/kasir_controller.h"
+#include "modules/kasir/view/item_search_popup.h"
+#include "modules/kasir/view/kasir_view.h"
+#include "modules/kasir/view/member_picker_dialog.h"
+#include "modules/kasir/view/pembayaran_dialog.h"
+#include "modules/kasir/view/stok_habis_dialog.h"
+#include "modules/member/controller/member_controller.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "repository/member_repository.h"
+#include "routes/main_window.h"
+#include "support/test_env.h"
+
+namespace {
+
+void seed() {
+    Database& db = DatabaseHelper::instance().database();
+    auto add = [&](const QString& kode, const QString& nama, double stok, double ecer, double grosir) {
+        BarangModel b;
+        b.kodeItem = kode;
+        b.namaBarang = nama;
+        b.stok = stok;
+        b.hargaDasarEcer = ecer;
+        b.hargaDasarGrosir = grosir;
+        return b;
+    };
+    BarangModel goreng = add("IND01", "Indomie Goreng", 100, 3000, 2800);
+    goreng.isiDus = 40;
+    goreng.barcodeDus = "899DUS";
+    goreng.hargaDusEcer = 110000;
+    goreng.hargaDusGrosir = 105000;
+    db.insert("barang", goreng.toMap());
+    db.insert("barang", add("IND02", "Indomie Soto", 5, 3000, 0).toMap());
+    BarangModel rokok = add("RK01", "Rokok Kretek", 50, 0, 0);  // no price yet
+    db.insert("barang", rokok.toMap());
+
+    for (const auto& [noWa, nama, kategori] : {std::tuple{"081234567890", "Budi Santoso", "Grosir"},
+                                               std::tuple{"085711112222", "Ani", "Warung"}}) {
+        MemberModel m;
+        m.noWa = noWa;
+        m.nama = nama;
+        m.kategori = kategori;
+        m.poin = 7;
+        m.kasbon = 20000;
+        MemberRepository::instance().insertMember(m);
+    }
+    PengaturanController::instance().updatePengaturan(
+        {{"nama_toko", "Toko Maju"}, {"kelipatan_poin", 10000}});
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+template <typename T>
+T* openDialog(QWidget& view) {
+    T* dialog = nullptr;
+    // A modal dialog is in charge once it is the active window.
+    if (!QTest::qWaitFor([&] { return (dialog = view.findChild<T*>()) && dialog->isActiveWindow(); }))
+        return nullptr;
+    return dialog;
+}
+
+QString noticeText(QWidget* w) {
+    QLabel* label = Notice::current(w);
+    return label ? label->text() : QString();
+}
+
+// Types a quantity and a code the way a cashier does: quantity, Enter, code, Enter.
+void ring(KasirView& view, const QString& qty, const QString& code) {
+    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
+    auto* search = view.findChild<QLineEdit*>("searchField");
+    QTRY_VERIFY(qtyField->hasFocus());
+    QTRY_COMPARE(qtyField->selectedText(), qtyField->text());
+    QTest::keyClicks(qtyField, qty);
+    QTest::keyClick(qtyField, Qt::Key_Return);
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClicks(search, code);
+    QTest::keyClick(search, Qt::Key_Return);
+}
+
+QString cell(KasirView& view, int row, int column) {
+    auto* table = view.findChild<QTableView*>("cartTable");
+    return table->model()->index(row, column).data().toString();
+}
+
+}  // namespace
+
+class TestKasirView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keyboardSaleWithMemberPrintAndWhatsApp();
+    void popupStockOutAndRefusals();
+    void shortPaymentAndFailures();
+    void cartAndMemberSurviveTheCompactPage();
+};
+
+void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
+    TestEnv env;
+    seed();
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
+    QVERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
+
+    ring(view, "2", "ind01");
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(qtyField->text(), QStringLiteral("1"));
+    QCOMPARE(view.findChild<QLineEdit*>("searchField")->text(), QString());
+    ring(view, "1", "899dus");
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(KasirController::instance().cart().size(), 2);
+    QCOMPARE(cell(view, 1, 2), QStringLiteral("Dus"));
+    QCOMPARE(cell(view, 0, 4), QStringLiteral("3.000"));
+    QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 116.000"));
+
+    // F4 from the quantity field, the member by name in capitals, arrow down, Enter.
+    QTest::keyClick(focused(), Qt::Key_F4);
+    auto* picker = openDialog<MemberPickerDialog>(view);
+    QVERIFY(picker);
+    auto* memberSearch = picker->findChild<QLineEdit*>("memberSearchField");
+    QTRY_VERIFY(memberSearch->hasFocus());
+    QTest::keyClicks(memberSearch, "BUDI");
+    QCOMPARE(picker->highlighted(), -1);
+    QTest::keyClick(memberSearch, Qt::Key_Down);
+    QCOMPARE(picker->highlighted(), 0);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<MemberPickerDialog*>());
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(view.findChild<QLabel*>("memberNameLabel")->text(), QStringLiteral("<b>Budi Santoso</b>"));
+    QCOMPARE(cell(view, 0, 4), QStringLiteral("2.800"));
+    QCOMPARE(cell(view, 1, 4), QStringLiteral("105.000"));
+
+    // End from the quantity field opens the payment; the cash is typed and Enter stores the sale.
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    auto* cash = pay->findChild<QLineEdit*>("cashField");
+    QTRY_VERIFY(cash->hasFocus());
+    QCOMPARE(pay->findChild<QLabel*>("totalTagihanLabel")->text(), QStringLiteral("Rp 110.600"));
+    QVERIFY(!pay->findChild<QPushButton*>("cetakWaButton")->isEnabled());
+    QTest::keyClicks(cash, "120000");
+    QCOMPARE(cash->text(), QStringLiteral("120.000"));
+    QCOMPARE(pay->findChild<QLabel*>("kembalianLabel")->text(), QStringLiteral("Kembalian: Rp 9.400"));
+    QVERIFY(pay->findChild<QPushButton*>("cetakWaPotongButton"));  // the member owes 20.000
+    view.findChild<QPlainTextEdit*>("noteField")->setPlainText("antar sore");
+    QTest::keyClick(cash, Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+
+    Database& db = DatabaseHelper::instance().database();
+    const auto sale = db.rawQuery("SELECT * FROM transaksi");
+    QCOMPARE(sale.size(), 1);
+    QCOMPARE(sale[0].value("no_faktur").toString(), QStringLiteral("N-250305090700"));
+    QCOMPARE(sale[0].value("grand_total").toDouble(), 110600.0);
+    QCOMPARE(sale[0].value("bayar").toDouble(), 120000.0);
+    QCOMPARE(sale[0].value("kembalian").toDouble(), 9400.0);
+    QCOMPARE(sale[0].value("id_member").toString(), QStringLiteral("081234567890"));
+    QCOMPARE(sale[0].value("catatan").toString(), QStringLiteral("antar sore"));
+    QCOMPARE(db.scalar("SELECT stok FROM barang WHERE kode_item = 'IND01'").toDouble(), 58.0);
+    const auto m = db.rawQuery("SELECT * FROM members WHERE no_wa = '081234567890'");
+    QCOMPARE(m[0].value("kasbon").toDouble(), 20000.0);  // Enter pays cash, not from the change
+    QCOMPARE(m[0].value("poin").toInt(), 7 + 11);
+    QCOMPARE(m[0].value("total_belanja").toDouble(), 110600.0);
+
+    // Receipts: printed, and the text receipt sent to the member.
+    QCOMPARE(env.printer().written().size(), 1);
+    QCOMPARE(env.urls().opened().size(), 1);
+    const QString url = QUrl::fromPercentEncoding(env.urls().opened().first().toEncoded());
+    QVERIFY2(url.startsWith("https://wa.me/6281234567890?text=*TOKO MAJU*"), qPrintable(url));
+    QVERIFY(url.contains("N-250305090700"));
+
+    // The page is ready for the next customer.
+    QCOMPARE(noticeText(&view), QStringLiteral("Transaksi berhasil!"));
+    QVERIFY(KasirController::instance().cart().isEmpty());
+    QVERIFY(!KasirController::instance().selectedMember());
+    QVERIFY(!view.findChild<QLabel*>("memberNameLabel"));
+    QCOMPARE(view.findChild<QPlainTextEdit*>("noteField")->toPlainText(), QString());
+    QCOMPARE(qtyField->text(), QStringLiteral("1"));
+    QTRY_VERIFY(qtyField->hasFocus());
+    QTRY_VERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
+    // The stock check of the next sale sees the stored stock.
+    QCOMPARE(KasirController::instance().findBarang("ind01").matches.first().barang.stok, 58.0);
+}
+
+void TestKasirView::popupStockOutAndRefusals() {
+    TestEnv env;
+    seed();
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
+    auto* search = view.findChild<QLineEdit*>("searchField");
+
+    // End with an empty cart does nothing.
+    QTRY_VERIFY(qtyField->hasFocus());
+    QTest::keyClick(qtyField, Qt::Key_End);
+    QTest::qWait(20);
+    QVERIFY(!view.findChild<PembayaranDialog*>());
+
+    // Several matches: the popup, highlight kept on the first row by Up, Down, Enter.
+    ring(view, "2", "indomie");
+    auto* popup = openDialog<ItemSearchPopup>(view);
+    QVERIFY(popup);
+    QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->rowCount(), 3);
+    QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->index(1, 2).data().toString(),
+             QStringLiteral("2.5"));  // 100 base units in cartons of 40
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(popup->highlighted(), 0);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<ItemSearchPopup*>());
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QCOMPARE(KasirController::instance().cart().first().satuan, QStringLiteral("Dus"));
+    QCOMPARE(KasirController::instance().cart().first().qty, 2.0);
+
+    // Escape closes the popup without a choice.
+    ring(view, "1", "indomie");
+    QVERIFY(openDialog<ItemSearchPopup>(view));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!view.findChild<ItemSearchPopup*>());
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+
+    // Not enough stock: the dialog holds the focus, Enter closes it, the fields keep their text.
+    ring(view, "6", "ind02");
+    auto* stokHabis = openDialog<StokHabisDialog>(view);
+    QVERIFY(stokHabis);
+    QCOMPARE(stokHabis->findChild<QLabel*>("sisaLabel")->text(),
+             QStringLiteral("Sisa Stok: 5 Pcs (Base Unit)"));
+    auto* ok = stokHabis->findChild<QPushButton*>("okButton");
+    QTRY_VERIFY(ok->hasFocus());
+    stokHabis->findChild<QLabel*>("barangLabel")->setFocus();
+    QTRY_VERIFY(ok->hasFocus());
+    QTest::keyClick(ok, Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<StokHabisDialog*>());
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(qtyField->text(), QStringLiteral("6"));
+    QCOMPARE(search->text(), QStringLiteral("ind02"));
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+
+    // Unknown code and a unit without a price.
+    search->clear();
+    ring(view, "1", "teh botol");
+    QCOMPARE(noticeText(&view), QStringLiteral("Barang tidak ditemukan!"));
+    QTRY_VERIFY(search->hasFocus());
+    QCOMPARE(search->text(), QString());
+    QTest::keyClicks(search, "rk01");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(noticeText(&view),
+             QStringLiteral("GAGAL! Harga Rokok Kretek untuk satuan PCS belum disetting (Rp 0)."));
+    QCOMPARE(qtyField->text(), QStringLiteral("1"));
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+
+    // Enter on an empty search goes back to the quantity; a quantity with a comma; delete a line.
+    QTest::keyClick(search, Qt::Key_Return);
+    ring(view, "2,5", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 2);
+    QCOMPARE(cell(view, 1, 3), QStringLiteral("3"));
+    QCOMPARE(cell(view, 1, 6), QStringLiteral("7.500"));
+    QCOMPARE(view.findChild<QLabel*>("totalQtyLabel")->text(), QStringLiteral("Total Qty: 5"));
+    view.findChild<QPushButton*>("hapusLineButton_0")->click();
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QCOMPARE(cell(view, 0, 0), QStringLiteral("1"));
+    QCOMPARE(cell(view, 0, 1), QStringLiteral("Indomie Soto"));
+
+    // BATAL empties the cart and clears the member.
+    KasirController::instance().setSelectedMember(MemberModel{});
+    view.findChild<QPushButton*>("batalButton")->click();
+    QVERIFY(KasirController::instance().cart().isEmpty());
+    QVERIFY(!KasirController::instance().selectedMember());
+    QVERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
+}
+
+void TestKasirView::shortPaymentAndFailures() {
+    TestEnv env;
+    seed();
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ring(view, "25", "ind01");  // 75.000
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+
+    // Short without a member: only "Sesuaikan Belanjaan"; Enter does nothing.
+    view.findChild<QPushButton*>("bayarButton")->click();
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "50000");
+    QCOMPARE(pay->findChild<QLabel*>("kembalianLabel")->text(), QStringLiteral("Kurang: Rp 25.000"));
+    QCOMPARE(pay->findChild<QLabel*>("kasbonWarningLabel")->text(),
+             QStringLiteral("Non-Member tidak bisa kasbon!"));
+    QTest::keyClick(pay->findChild<QLineEdit*>("cashField"), Qt::Key_Return);
+    QVERIFY(pay->isVisible());
+    pay->findChild<QPushButton*>("sesuaikanButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM transaksi").toInt(), 0);
+
+    // A member without a limit may buy on credit; a failed store keeps the dialog and the cart.
+    MemberModel ani = *MemberController::instance().findByNoWa("085711112222");
+    KasirController::instance().setSelectedMember(ani);
+    Database& db = DatabaseHelper::instance().database();
+    db.execute("CREATE TRIGGER tolak BEFORE INSERT ON transaksi BEGIN SELECT RAISE(ABORT, 'penuh'); END");
+    QTest::keyClick(focused(), Qt::Key_End);
+    pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QCOMPARE(pay->findChild<QLabel*>("sisaLimitLabel")->text(), QStringLiteral("Limit: Bebas"));
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "50000");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: penuh"));
+    pay->findChild<QPushButton*>("waSajaHutangButton")->click();
+    QCOMPARE(noticeText(&view), QStringLiteral("GAGAL! Database nolak simpan data. Cek Terminal!"));
+    QVERIFY(pay->isVisible());
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+
+    // Stored on the second try; the printer fails and the member has a number: the sale stands.
+    db.execute("DROP TRIGGER tolak");
+    env.printer().setFailure("Printer mati");
+    pay->findChild<QPushButton*>("cetakWaHutangButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+    QCOMPARE(noticeText(&view), QStringLiteral("Gagal Print PDF: Printer mati"));
+    QCOMPARE(db.scalar("SELECT kembalian FROM transaksi").toDouble(), 0.0);
+    QCOMPARE(db.scalar("SELECT kasbon FROM members WHERE no_wa = '085711112222'").toDouble(), 45000.0);
+    QCOMPARE(env.urls().opened().size(), 1);
+    QVERIFY(QUrl::fromPercentEncoding(env.urls().opened().first().toEncoded()).contains("*TAMBAH KASBON*"));
+    QVERIFY(KasirController::instance().cart().isEmpty());
+}
+
+void TestKasirView::cartAndMemberSurviveTheCompactPage() {
+    TestEnv env;
+    seed();
+    MainWindow window(QStringLiteral("/kasir"));
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* responsive = qobject_cast<ResponsiveLayout*>(window.currentPage());
+    QVERIFY(responsive);
+    auto* view = qobject_cast<KasirView*>(responsive->currentPage());
+    QVERIFY(view);
+    ring(*view, "3", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
+
+    window.resize(500, 800);
+    QTRY_VERIFY(responsive->isMobile());
+    window.resize(1000, 800);
+    QTRY_VERIFY(!responsive->isMobile());
+    view = qobject_cast<KasirView*>(responsive->currentPage());
+    QVERIFY(view);
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QCOMPARE(KasirController::instance().cart().first().qty, 3.0);
+    QCOMPARE(cell(*view, 0, 1), QStringLiteral("Indomie Soto"));
+    QCOMPARE(view->findChild<QLabel*>("memberNameLabel")->text(), QStringLiteral("<b>Ani</b>"));
+}
+
+QTEST_MAIN(TestKasirView)
+#include "tst_kasir_view.moc"
