@@ -56,8 +56,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
         {QStringLiteral("/welcome"),
          [] {
-             return new ResponsiveLayout([] { return new MobileWelcomePage; },
-                                         [] { return new WelcomeView; });
+             return new ResponsiveLayout([] { return new MobileWelcomePage; }, [] { return new WelcomeView; });
          }},
     };
     for (const auto& [route, factory] : table) {
