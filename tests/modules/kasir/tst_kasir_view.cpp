@@ -104,6 +104,7 @@ private Q_SLOTS:
     void keyboardSaleWithMemberPrintAndWhatsApp();
     void popupStockOutAndRefusals();
     void shortPaymentAndFailures();
+    void pointsSwitchInTheRedemptionPeriod();
     void cartAndMemberSurviveTheCompactPage();
 };
 
@@ -156,7 +157,9 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     QTest::keyClicks(cash, "120000");
     QCOMPARE(cash->text(), QStringLiteral("120.000"));
     QCOMPARE(pay->findChild<QLabel*>("kembalianLabel")->text(), QStringLiteral("Kembalian: Rp 9.400"));
-    QVERIFY(pay->findChild<QPushButton*>("cetakWaPotongButton"));  // the member owes 20.000
+    // The member owes 20.000: the orange row too.
+    QCOMPARE(pay->findChild<QPushButton*>("cetakWaPotongButton")->text(),
+             QStringLiteral("CETAK && WA (POTONG KASBON)"));
     view.findChild<QPlainTextEdit*>("noteField")->setPlainText("antar sore");
     QTest::keyClick(cash, Qt::Key_Return);
     QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
@@ -338,6 +341,43 @@ void TestKasirView::shortPaymentAndFailures() {
     QCOMPARE(env.urls().opened().size(), 1);
     QVERIFY(QUrl::fromPercentEncoding(env.urls().opened().first().toEncoded()).contains("*TAMBAH KASBON*"));
     QVERIFY(KasirController::instance().cart().isEmpty());
+}
+
+void TestKasirView::pointsSwitchInTheRedemptionPeriod() {
+    TestEnv env;
+    seed();
+    PengaturanController::instance().updatePengaturan(
+        {{"tgl_awal_tukar", "2025-03-01"}, {"tgl_akhir_tukar", "2025-03-05"}});
+    PengaturanController::instance().reset();
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ring(view, "25", "ind01");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("081234567890"));
+    QCOMPARE(KasirController::instance().grandTotal(), 70000.0);  // wholesale
+
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    auto* cash = pay->findChild<QLineEdit*>("cashField");
+    QTest::keyClicks(cash, "100000");
+    pay->findChild<QCheckBox*>("poinSwitch")->click();
+    QCOMPARE(pay->findChild<QLabel*>("totalTagihanLabel")->text(), QStringLiteral("Rp 69.300"));
+    QCOMPARE(pay->findChild<QLabel*>("diskonPoinLabel")->text(), QStringLiteral("(Diskon Poin: -Rp 700)"));
+    QCOMPARE(cash->text(), QStringLiteral("69300"));
+    QCOMPARE(pay->findChild<QLabel*>("kembalianLabel")->text(), QStringLiteral("Kembalian: Rp 0"));
+    pay->findChild<QPushButton*>("waSajaButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+
+    Database& db = DatabaseHelper::instance().database();
+    QCOMPARE(db.scalar("SELECT catatan FROM transaksi").toString(),
+             QStringLiteral(" [Tukar 7 Poin = Diskon Rp 700]"));
+    QCOMPARE(db.scalar("SELECT grand_total FROM transaksi").toDouble(), 69300.0);
+    QCOMPARE(db.scalar("SELECT poin FROM members WHERE no_wa = '081234567890'").toInt(), 7);  // -7 +7
+    QCOMPARE(env.printer().written().size(), 0);  // "WA SAJA" prints nothing
+    QCOMPARE(env.urls().opened().size(), 1);
 }
 
 void TestKasirView::cartAndMemberSurviveTheCompactPage() {

@@ -45,6 +45,7 @@ QLabel* badge(const QString& text, const QString& colour) {
     label->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 2px 6px;"
                                         " font-size: 11px;")
                              .arg(colour));
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }
 

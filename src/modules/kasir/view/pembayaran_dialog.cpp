@@ -139,7 +139,10 @@ PembayaranDialog::PembayaranDialog(const PembayaranCalculator& calculator,
 
 QWidget* PembayaranDialog::button(const QString& objectName, const QString& text, const QString& style,
                                   Pilihan pilihan) {
-    auto* b = new QPushButton(text);
+    // "&" would become a keyboard mnemonic: doubled, it shows as itself.
+    QString label = text;
+    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    auto* b = new QPushButton(label);
     b->setObjectName(objectName);
     b->setStyleSheet(style);
     b->setAutoDefault(false);
@@ -223,12 +226,15 @@ void PembayaranDialog::refresh() {
                        {false, false, false}),
                 button(QStringLiteral("cetakWaButton"), QStringLiteral("CETAK & WA"), filled(kGreen),
                        {false, false, true}));
-            if (m_calc.tombol() == Tombol::TunaiPotongKasbon)
-                row(button(QStringLiteral("waSajaPotongButton"), QStringLiteral("WA SAJA (POTONG KASBON)"),
-                           outlined(kOrange), {false, true, false}),
-                    button(QStringLiteral("cetakWaPotongButton"),
-                           QStringLiteral("CETAK & WA (POTONG KASBON)"), filled(kOrange),
-                           {false, true, true}));
+            if (m_calc.tombol() == Tombol::TunaiPotongKasbon) {
+                // Their long labels take the full width, one under the other.
+                m_buttonsLayout->addWidget(button(QStringLiteral("waSajaPotongButton"),
+                                                  QStringLiteral("WA SAJA (POTONG KASBON)"),
+                                                  outlined(kOrange), {false, true, false}));
+                m_buttonsLayout->addWidget(button(QStringLiteral("cetakWaPotongButton"),
+                                                  QStringLiteral("CETAK & WA (POTONG KASBON)"),
+                                                  filled(kOrange), {false, true, true}));
+            }
             break;
     }
 }
