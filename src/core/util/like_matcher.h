@@ -21,7 +21,7 @@ public:
 private:
     bool globMatch(QStringView text) const;
 
-    QString m_pattern;    // folded
-    QString m_contains;   // the middle of "%text%" when it holds no wildcard, else empty
+    QString m_pattern;   // folded
+    QString m_contains;  // the middle of "%text%" when it holds no wildcard, else empty
     bool m_simple = false;
 };

@@ -107,9 +107,9 @@ void TestBarangController::searchLoadedAgreesWithTheDatabase() {
     TestEnv env;
     auto& c = BarangController::instance();
     const QList<QPair<QString, QString>> rows{
-        {"A001", "Kopi Kapal Api"}, {"a002", "kopi susu"},        {"B100%", "Teh Botol 1L"},
-        {"C3", "Café Racikan"},     {"C4", "CAFÉ BUBUK"},         {"D5", "Tahu Putih"},
-        {"E6", "Öl Zaitun"},        {"F7", "Susu 😀 Kental"},     {"G8", "Gula_Pasir"}};
+        {"A001", "Kopi Kapal Api"}, {"a002", "kopi susu"},   {"B100%", "Teh Botol 1L"},
+        {"C3", "Café Racikan"},     {"C4", "CAFÉ BUBUK"},    {"D5", "Tahu Putih"},
+        {"E6", "Öl Zaitun"},        {"F7", "Susu 😀 Kental"}, {"G8", "Gula_Pasir"}};
     for (const auto& [kode, nama] : rows)
         QVERIFY(c.insertBarang(item(kode, nama)));
     auto names = [&c] {

@@ -312,8 +312,10 @@ void TestBarangView::databaseFailureKeepsTheForm() {
     BarangView view;
     view.resize(1600, 900);
     view.show();
-    db().execute("CREATE TRIGGER no_insert BEFORE INSERT ON barang BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-    db().execute("CREATE TRIGGER no_delete BEFORE DELETE ON barang BEGIN SELECT RAISE(ABORT, 'terkunci'); END");
+    db().execute(
+        "CREATE TRIGGER no_insert BEFORE INSERT ON barang BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    db().execute(
+        "CREATE TRIGGER no_delete BEFORE DELETE ON barang BEGIN SELECT RAISE(ABORT, 'terkunci'); END");
 
     click(view, "tambahBaruButton");
     QTest::keyClicks(field(view, "kodeItemField"), "C001");
@@ -347,20 +349,22 @@ void TestBarangView::kartuStokReadsEachMonth() {
     TestEnv env;
     db().insert("barang", {{"kode_item", "A001"}, {"nama_barang", "Gula Pasir"}, {"satuan_dasar", "Kg"}});
     const qint64 gula = db().scalar("SELECT id FROM barang").toLongLong();
-    const qint64 other = db().insert("barang", {{"kode_item", "Z9"}, {"nama_barang", "Lain"}, {"satuan_dasar", "PCS"}});
+    const qint64 other =
+        db().insert("barang", {{"kode_item", "Z9"}, {"nama_barang", "Lain"}, {"satuan_dasar", "PCS"}});
     auto ledger = [](qint64 id, const QString& jenis, const QVariant& no, double masuk, double keluar,
                      double saldo, const QVariant& pihak, const QString& at) {
-        db().insert("riwayat_stok", {{"id_barang", id},
-                                     {"jenis_transaksi", jenis},
-                                     {"qty", masuk + keluar},
-                                     {"satuan", "Kg"},
-                                     {"no_transaksi", no},
-                                     {"keterangan", jenis == "KSR" ? QVariant("Penjualan Kasir") : QVariant()},
-                                     {"masuk", masuk},
-                                     {"keluar", keluar},
-                                     {"saldo", saldo},
-                                     {"nama_pihak", pihak},
-                                     {"created_at", at}});
+        db().insert("riwayat_stok",
+                    {{"id_barang", id},
+                     {"jenis_transaksi", jenis},
+                     {"qty", masuk + keluar},
+                     {"satuan", "Kg"},
+                     {"no_transaksi", no},
+                     {"keterangan", jenis == "KSR" ? QVariant("Penjualan Kasir") : QVariant()},
+                     {"masuk", masuk},
+                     {"keluar", keluar},
+                     {"saldo", saldo},
+                     {"nama_pihak", pihak},
+                     {"created_at", at}});
     };
     // Written out of order: the card shows them oldest first.
     ledger(gula, "KSR", "N-250314093005", 0, 3, 2497.4, "UMUM/CASH", "2025-03-14T09:30:05.000");
@@ -376,7 +380,8 @@ void TestBarangView::kartuStokReadsEachMonth() {
     click(view, "kartuStokButton");
     auto* card = view.findChild<KartuStokDialog*>();
     QVERIFY(card && card->isVisible());
-    QCOMPARE(card->findChild<QLabel*>("kartuStokTitle")->text(), QStringLiteral("⟲  KARTU STOK : A001 - GULA PASIR"));
+    QCOMPARE(card->findChild<QLabel*>("kartuStokTitle")->text(),
+             QStringLiteral("⟲  KARTU STOK : A001 - GULA PASIR"));
     QCOMPARE(card->findChild<QLabel*>("satuanLabel")->text(), QStringLiteral("Satuan: Kg"));
     auto* month = card->findChild<QComboBox*>("monthBox");
     auto* year = card->findChild<QComboBox*>("yearBox");
@@ -397,9 +402,10 @@ void TestBarangView::kartuStokReadsEachMonth() {
     };
     QVERIFY(table->isVisible());
     QCOMPARE(model->rowCount(), 2);
-    QCOMPARE(rowTexts(0), (QStringList{"SA-1", "01/03/2025 07:05", "Saldo Awal", "-", "2.500", "0", "2.500", "-"}));
-    QCOMPARE(rowTexts(1), (QStringList{"N-250314093005", "14/03/2025 09:30", "KSR", "Penjualan Kasir", "0", "3",
-                                       "2.497", "UMUM/CASH"}));
+    QCOMPARE(rowTexts(0),
+             (QStringList{"SA-1", "01/03/2025 07:05", "Saldo Awal", "-", "2.500", "0", "2.500", "-"}));
+    QCOMPARE(rowTexts(1), (QStringList{"N-250314093005", "14/03/2025 09:30", "KSR", "Penjualan Kasir", "0",
+                                       "3", "2.497", "UMUM/CASH"}));
 
     // Every change of period reads afresh: a row written meanwhile shows up.
     ledger(gula, "Masuk", "STK-1", 1, 0, 11, "Gudang/Admin", "2025-02-20T08:00:00.000");

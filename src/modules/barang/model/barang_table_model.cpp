@@ -24,7 +24,8 @@ void BarangTableModel::setSelectedId(std::optional<qint64> id) {
         return;
     m_selectedId = id;
     if (!m_items.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_items.size()) - 1, ColumnCount - 1), {Qt::BackgroundRole});
+        Q_EMIT dataChanged(index(0, 0), index(int(m_items.size()) - 1, ColumnCount - 1),
+                           {Qt::BackgroundRole});
 }
 
 int BarangTableModel::rowCount(const QModelIndex& parent) const {

@@ -85,7 +85,8 @@ BarangView::BarangView(QWidget* parent) : QWidget(parent) {
     _applyState();
     QString error;
     if (!barang.loadBarang(&error))
-        QTimer::singleShot(0, this, [this, error] { Notice::error(this, QStringLiteral("Gagal memuat barang: ") + error); });
+        QTimer::singleShot(
+            0, this, [this, error] { Notice::error(this, QStringLiteral("Gagal memuat barang: ") + error); });
     suppliers.loadSuppliers();
     _refreshList();
     _refreshSuppliers();
@@ -108,8 +109,9 @@ QWidget* BarangView::_buildList() {
     top->addWidget(m_search, 1);
     m_total = new QLabel;
     m_total->setObjectName(QStringLiteral("totalLabel"));
-    m_total->setStyleSheet(QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 6px; "
-                                          "padding: 6px 12px; font-weight: bold;"));
+    m_total->setStyleSheet(
+        QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 6px; "
+                       "padding: 6px 12px; font-weight: bold;"));
     top->addWidget(m_total);
     auto* tambah = new QPushButton(QStringLiteral("+  Tambah Baru"));
     tambah->setObjectName(QStringLiteral("tambahBaruButton"));
@@ -129,6 +131,7 @@ QWidget* BarangView::_buildList() {
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setFixedHeight(38);
     header->setHighlightSections(false);
+    header->setTextElideMode(Qt::ElideRight);
     for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, BarangTableModel::columnWidth(c));
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -138,9 +141,10 @@ QWidget* BarangView::_buildList() {
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setStyleSheet(QStringLiteral("QTableView { background: white; } QHeaderView::section { "
-                                          "background: #F5F5F5; font-weight: bold; border: none; "
-                                          "border-bottom: 1px solid #E0E0E0; padding: 4px; }"));
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { background: white; } QHeaderView::section { "
+                       "background: #F5F5F5; font-weight: bold; border: none; "
+                       "border-bottom: 1px solid #E0E0E0; padding: 4px; }"));
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             _pilihBarang(index.row());
@@ -154,8 +158,9 @@ QWidget* BarangView::_buildList() {
 QWidget* BarangView::_buildDetail() {
     m_panel = new QStackedWidget;
     m_panel->setObjectName(QStringLiteral("detailPanel"));
-    m_panel->setStyleSheet(QStringLiteral("#detailPanel { background: white; border: 1px solid #E0E0E0; "
-                                          "border-radius: 8px; }"));
+    m_panel->setStyleSheet(
+        QStringLiteral("#detailPanel { background: white; border: 1px solid #E0E0E0; "
+                       "border-radius: 8px; }"));
 
     auto* empty = new QLabel(QStringLiteral("Pilih barang untuk melihat detail"));
     empty->setObjectName(QStringLiteral("emptyDetailLabel"));
@@ -239,7 +244,8 @@ QWidget* BarangView::_buildDetail() {
     const QStringList ecer{QStringLiteral("harga_modal"), QStringLiteral("harga_dasar_ecer"),
                            QStringLiteral("harga_pak_ecer"), QStringLiteral("harga_dus_ecer")};
     const QStringList ecerLabels{QStringLiteral("Harga Modal"), QStringLiteral("Harga Jual Pcs (Ecer)"),
-                                 QStringLiteral("Harga Jual Pak (Ecer)"), QStringLiteral("Harga Jual Dus (Ecer)")};
+                                 QStringLiteral("Harga Jual Pak (Ecer)"),
+                                 QStringLiteral("Harga Jual Dus (Ecer)")};
     for (int i = 0; i < ecer.size(); ++i) {
         prices->addWidget(new QLabel(ecerLabels.at(i)), i, 0);
         prices->addWidget(m_fields.value(ecer.at(i)), i, 1);
@@ -248,8 +254,9 @@ QWidget* BarangView::_buildDetail() {
 
     auto* khusus = new QFrame;
     khusus->setObjectName(QStringLiteral("hargaKhususFrame"));
-    khusus->setStyleSheet(QStringLiteral("#hargaKhususFrame { border: 1px solid #E0E0E0; border-radius: 8px; "
-                                         "background: #FAFAFA; }"));
+    khusus->setStyleSheet(
+        QStringLiteral("#hargaKhususFrame { border: 1px solid #E0E0E0; border-radius: 8px; "
+                       "background: #FAFAFA; }"));
     auto* k = new QVBoxLayout(khusus);
     auto* kTitle = new QLabel(QStringLiteral("★  Pengaturan Harga Khusus"));
     kTitle->setStyleSheet(QStringLiteral("font-weight: bold; color: #EF6C00;"));
@@ -263,8 +270,8 @@ QWidget* BarangView::_buildDetail() {
         auto* title = new QLabel(levelLabel);
         title->setStyleSheet(QStringLiteral("font-weight: bold;"));
         grid->addWidget(title, 0, 0, 1, 2);
-        const QStringList columns{QStringLiteral("harga_dasar_") + level, QStringLiteral("harga_pak_") + level,
-                                  QStringLiteral("harga_dus_") + level};
+        const QStringList columns{QStringLiteral("harga_dasar_") + level,
+                                  QStringLiteral("harga_pak_") + level, QStringLiteral("harga_dus_") + level};
         for (int i = 0; i < 3; ++i) {
             grid->addWidget(new QLabel(units.at(i)), i + 1, 0);
             grid->addWidget(m_fields.value(columns.at(i)), i + 1, 1);
@@ -338,7 +345,8 @@ void BarangView::_isiForm(const BarangForm& form) {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         it.value()->setText(form.texts.value(it.key()));
     m_poin->setChecked(form.poin);
-    m_supplier->setCurrentIndex(form.supplier.isEmpty() ? -1 : m_supplier->findText(form.supplier, Qt::MatchExactly));
+    m_supplier->setCurrentIndex(
+        form.supplier.isEmpty() ? -1 : m_supplier->findText(form.supplier, Qt::MatchExactly));
 }
 
 BarangForm BarangView::_bacaForm() const {
@@ -409,8 +417,7 @@ void BarangView::_simpan() {
     if (!m_editing)
         return;
     auto& controller = BarangController::instance();
-    const BarangModel item =
-        _bacaForm().toItem(m_new ? std::nullopt : m_selected, Clock::nowTimestamp());
+    const BarangModel item = _bacaForm().toItem(m_new ? std::nullopt : m_selected, Clock::nowTimestamp());
     QString error;
     bool ok = false;
     if (m_new) {

@@ -60,10 +60,10 @@ KartuStokDialog::KartuStokDialog(const BarangModel& item, QWidget* parent)
     m_month = new QComboBox;
     m_month->setObjectName(QStringLiteral("monthBox"));
     static const QStringList months{
-        QStringLiteral("Januari"), QStringLiteral("Februari"),  QStringLiteral("Maret"),
-        QStringLiteral("April"),   QStringLiteral("Mei"),       QStringLiteral("Juni"),
-        QStringLiteral("Juli"),    QStringLiteral("Agustus"),   QStringLiteral("September"),
-        QStringLiteral("Oktober"), QStringLiteral("November"),  QStringLiteral("Desember")};
+        QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maret"),
+        QStringLiteral("April"),   QStringLiteral("Mei"),      QStringLiteral("Juni"),
+        QStringLiteral("Juli"),    QStringLiteral("Agustus"),  QStringLiteral("September"),
+        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Desember")};
     for (int m = 1; m <= 12; ++m)
         m_month->addItem(months.at(m - 1), m);
     m_month->setCurrentIndex(m_period.month() - 1);
@@ -92,16 +92,18 @@ KartuStokDialog::KartuStokDialog(const BarangModel& item, QWidget* parent)
     m_table->verticalHeader()->setDefaultSectionSize(34);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setShowGrid(false);
-    m_table->setStyleSheet(QStringLiteral("QTableView { border: none; } QTableView::item { border-bottom: 1px solid "
-                                          "#EEEEEE; } QHeaderView::section { background: %1; color: white; "
-                                          "font-weight: bold; border: none; padding: 6px; }")
-                               .arg(AppColor::primary().name()));
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { border: none; } QTableView::item { border-bottom: 1px solid "
+                       "#EEEEEE; } QHeaderView::section { background: %1; color: white; "
+                       "font-weight: bold; border: none; padding: 6px; }")
+            .arg(AppColor::primary().name()));
     m_table->viewport()->installEventFilter(this);
     m_body->addWidget(m_table);
     m_empty = new QLabel(QStringLiteral("Tidak ada riwayat pergerakan stok di bulan ini."));
@@ -130,7 +132,7 @@ void KartuStokDialog::_muatRiwayat() {
     QList<QVariantMap> rows;
     try {
         rows = RiwayatStokRepository::instance().getKartuStok(m_item.id.value_or(-1), m_period.year(),
-                                                               m_period.month());
+                                                              m_period.month());
     } catch (const DatabaseError& e) {
         // The card has nothing to show but the reason.
         m_model->setRows({}, Clock::instance().now());
