@@ -8,6 +8,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
 #include "modules/auth/view/login_view.h"
+#include "modules/barang/view/barang_view.h"
 #include "modules/member/view/member_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/welcome/view/welcome_view.h"
@@ -45,7 +46,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
              return new ResponsiveLayout([] { return new MobileKasirPage; },
                                          [] { return framedPlaceholder(QStringLiteral("/kasir")); });
          }},
-        {QStringLiteral("/barang"), [] { return framedPlaceholder(QStringLiteral("/barang")); }},
+        {QStringLiteral("/barang"), [] { return new BarangView; }},
         {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
         {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
         {QStringLiteral("/member"), [] { return new MemberView; }},

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -5,6 +6,7 @@
 #include <memory>
 
 #include "core/config/startup.h"
+#include "core/widget/error_dialog.h"
 #include "database/database_helper.h"
 #include "database/password_record.h"
 #include "modules/welcome/view/welcome_view.h"
@@ -17,6 +19,7 @@ class TestWelcomeView : public QObject {
 private Q_SLOTS:
     void savesEachFieldWhereItBelongs();
     void emptyPasswordKeepsInitialAndShopNameBringsPageBack();
+    void failedSaveSaysSoAndKeepsThePage();
 
 private:
     struct Page {
@@ -95,6 +98,23 @@ void TestWelcomeView::emptyPasswordKeepsInitialAndShopNameBringsPageBack() {
     QCOMPARE(admin().value("nama_lengkap"), QVariant(QString("")));
     QVERIFY(PasswordRecord::verifyPassword("2468", admin().value("password").toString()).match);
     QCOMPARE(Startup::chooseInitialRoute(), QStringLiteral("/welcome"));
+}
+
+void TestWelcomeView::failedSaveSaysSoAndKeepsThePage() {
+    TestEnv env;
+    DatabaseHelper::instance().database().execute(
+        "CREATE TRIGGER tolak BEFORE UPDATE ON users BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    Page page = openPage();
+    QSignalSpy navigated(&Navigator::instance(), &Navigator::replaceRequested);
+    type(page.view, "namaTokoField", "Toko Maju");
+    page.view->findChild<QPushButton*>("saveButton")->click();
+    ErrorDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = page.view->findChild<ErrorDialog*>()));
+    QVERIFY(!dialog->findChild<QLabel*>("errorMessage")->text().isEmpty());
+    QCOMPARE(navigated.count(), 0);
+    QCOMPARE(page.view->findChild<QLineEdit*>("namaTokoField")->text(), QStringLiteral("Toko Maju"));
+    QCOMPARE(settings().value("nama_toko").toString(), QStringLiteral("Toko Baru"));
+    QTRY_VERIFY(page.view->findChild<QPushButton*>("saveButton")->isEnabled());
 }
 
 QTEST_MAIN(TestWelcomeView)

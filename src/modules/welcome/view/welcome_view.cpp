@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/widget/busy_spinner.h"
+#include "core/widget/error_dialog.h"
 #include "modules/welcome/controller/welcome_controller.h"
 #include "routes/navigator.h"
 
@@ -134,7 +135,13 @@ void WelcomeView::_prosesDaftar() {
                                              m_noWa->text(), m_noWaBos->text(), m_passwordAdmin->text(),
                                              [this](bool ok) {
                                                  _setBusy(false);
-                                                 // A failed save is on the console; the page keeps what was typed.
-                                                 if (ok) Navigator::instance().replace(QStringLiteral("/login"));
+                                                 if (ok) {
+                                                     Navigator::instance().replace(QStringLiteral("/login"));
+                                                     return;
+                                                 }
+                                                 // Silence would leave the owner pressing a dead button; the
+                                                 // page keeps what was typed so nothing has to be re-entered.
+                                                 ErrorDialog::showError(
+                                                     this, QStringLiteral("Data toko gagal disimpan. Coba lagi."));
                                              });
 }
