@@ -137,10 +137,9 @@ QWidget* MemberView::_buildTablePanel() {
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->setShowGrid(false);
-    m_table->setStyleSheet(
-        QStringLiteral("QTableView { background: white; border: 1px solid #E0E0E0; }"
-                       "QTableView::item { border-bottom: 1px solid #EEEEEE; padding: 0 4px; }"));
+    // No item rule in the style sheet: it would paint over the selected row's tint.
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableView { background: white; border: 1px solid #E0E0E0; gridline-color: #EEEEEE; }"));
     // Fixed row heights keep a reset of 20 000 rows from measuring each one.
     QHeaderView* rows = m_table->verticalHeader();
     rows->setVisible(false);
