@@ -55,7 +55,12 @@ qint64 MemberRepository::insertMember(const MemberModel& member) {
 }
 
 int MemberRepository::updateMember(const MemberModel& member) {
-    return db().update(kTable, member.toMap(), QStringLiteral("no_wa = ?"), {member.noWa});
+    // Only the profile is edited here. Totals, points, kasbon, limit and creation time move through
+    // sales and credit payments, so a copy read earlier must never write them back.
+    QVariantMap values = member.toMap();
+    for (const char* kept : {"total_belanja", "poin", "kasbon", "limit_kasbon", "created_at"})
+        values.remove(QLatin1String(kept));
+    return db().update(kTable, values, QStringLiteral("no_wa = ?"), {member.noWa});
 }
 
 int MemberRepository::deleteMember(const QString& noWa) {

@@ -137,12 +137,17 @@ void TestMember::updateAndDelete() {
     MemberModel m = *MemberRepository::instance().getMember("081234");
     m.nama = "Siti Aminah";
     m.kategori = "Grosir";
+    // A sale stored after the copy was read: the profile edit must not undo it.
+    db.execute("UPDATE members SET kasbon = 25000, poin = 3, total_belanja = 90000 WHERE no_wa = '081234'");
     env.clock().set(QDateTime(QDate(2025, 4, 1), QTime(10, 0)));
     QVERIFY(c.updateMember(m));
     const QVariantMap row = db.rawQuery("SELECT * FROM members").first();
     QCOMPARE(row.value("nama").toString(), QStringLiteral("Siti Aminah"));
     QCOMPARE(row.value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
     QCOMPARE(row.value("updated_at").toString(), QStringLiteral("2025-04-01T10:00:00.000"));
+    QCOMPARE(row.value("kasbon").toDouble(), 25000.0);
+    QCOMPARE(row.value("poin").toInt(), 3);
+    QCOMPARE(row.value("total_belanja").toDouble(), 90000.0);
     QCOMPARE(c.members().first().kategori, QStringLiteral("Grosir"));
     QVERIFY(c.deleteMember("081234"));
     QVERIFY(c.members().isEmpty());
