@@ -64,7 +64,9 @@ QList<BarangModel> BarangRepository::search(const QString& keyword) const {
 qint64 BarangRepository::insert(const BarangModel& item) {
     Database& database = db();
     return database.transaction([&] {
-        const qint64 id = database.insert(kTable, item.toMap(), Database::Conflict::Replace);
+        // A plain insert: replacing on a code collision would silently delete another item with its
+        // stock. The controller refuses duplicate codes before it gets here.
+        const qint64 id = database.insert(kTable, item.toMap());
         if (item.stok > 0) {
             StokLedger::openingBalance(database, id, item.kodeItem, item.stok, item.satuanDasar,
                                        Clock::nowTimestamp());
@@ -74,7 +76,11 @@ qint64 BarangRepository::insert(const BarangModel& item) {
 }
 
 int BarangRepository::update(const BarangModel& item) {
-    return db().update(kTable, item.toMap(), QStringLiteral("id = ?"),
+    // Stock moves only through the ledger; an edit never writes back the stock of a copy that may
+    // be older than the stored figure.
+    QVariantMap values = item.toMap();
+    values.remove(QStringLiteral("stok"));
+    return db().update(kTable, values, QStringLiteral("id = ?"),
                        {item.id ? QVariant(*item.id) : QVariant(QMetaType::fromType<qlonglong>())});
 }
 

@@ -1,5 +1,7 @@
 #include "repository/member_repository.h"
 
+#include <QSqlDriver>
+
 #include "database/database_helper.h"
 
 namespace {
@@ -53,9 +55,23 @@ qint64 MemberRepository::insertMember(const MemberModel& member) {
 }
 
 int MemberRepository::updateMember(const MemberModel& member) {
-    return db().update(kTable, member.toMap(), QStringLiteral("no_wa = ?"), {member.noWa});
+    // Only the profile is edited here. Totals, points, kasbon, limit and creation time move through
+    // sales and credit payments, so a copy read earlier must never write them back.
+    QVariantMap values = member.toMap();
+    for (const char* kept : {"total_belanja", "poin", "kasbon", "limit_kasbon", "created_at"})
+        values.remove(QLatin1String(kept));
+    return db().update(kTable, values, QStringLiteral("no_wa = ?"), {member.noWa});
 }
 
 int MemberRepository::deleteMember(const QString& noWa) {
     return db().remove(kTable, QStringLiteral("no_wa = ?"), {noWa});
+}
+
+QString MemberRepository::changeStamp() const {
+    const QVariant handle = db().connection().driver()->handle();
+    const void* connection = handle.isValid() ? *static_cast<void* const*>(handle.constData()) : nullptr;
+    return QStringLiteral("%1/%2/%3")
+        .arg(quintptr(connection))
+        .arg(db().scalar(QStringLiteral("SELECT total_changes()")).toLongLong())
+        .arg(db().scalar(QStringLiteral("PRAGMA data_version")).toLongLong());
 }

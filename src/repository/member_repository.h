@@ -28,6 +28,11 @@ public:
     // Returns the rows deleted; kasbon payments and sales naming the member stay.
     int deleteMember(const QString& noWa);
 
+    // A value that moves whenever rows of the database file may have changed since it was last read:
+    // any insert, update or delete on this connection, a commit by another connection, or a reopened
+    // connection. Equal stamps mean a list read earlier is still what the file holds.
+    QString changeStamp() const;
+
 private:
     MemberRepository() = default;
 };

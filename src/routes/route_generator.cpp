@@ -8,7 +8,9 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
 #include "modules/auth/view/login_view.h"
+#include "modules/barang/view/barang_view.h"
 #include "modules/kasir/view/kasir_view.h"
+#include "modules/member/view/member_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
@@ -44,10 +46,10 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
          [] {
              return new ResponsiveLayout([] { return new MobileKasirPage; }, [] { return new KasirView; });
          }},
-        {QStringLiteral("/barang"), [] { return framedPlaceholder(QStringLiteral("/barang")); }},
+        {QStringLiteral("/barang"), [] { return new BarangView; }},
         {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
         {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
-        {QStringLiteral("/member"), [] { return framedPlaceholder(QStringLiteral("/member")); }},
+        {QStringLiteral("/member"), [] { return new MemberView; }},
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
         {QStringLiteral("/kasbon"), [] { return framedPlaceholder(QStringLiteral("/kasbon")); }},

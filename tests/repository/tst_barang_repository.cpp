@@ -95,6 +95,9 @@ void TestBarangRepository::kodeExistsHonoursExceptId() {
     QVERIFY(!repo.isKodeItemExists("A001", id));
     const qint64 other = repo.insert(item("B001", "Kopi"));
     QVERIFY(repo.isKodeItemExists("A001", other));
+    // Inserting a taken code is refused; it never replaces the stored item and its stock.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, repo.insert(item("A001", "Gula Tiruan", 5)));
+    QCOMPARE(repo.getById(id)->namaBarang, QStringLiteral("Gula"));
 }
 
 void TestBarangRepository::searchIgnoresAsciiCase() {
@@ -131,6 +134,12 @@ void TestBarangRepository::updateAndRemove() {
     QCOMPARE(repo.update(b), 1);
     const BarangModel back = *repo.getById(id);
     QCOMPARE(back.toMap(), b.toMap());
+    // An edit made from an older copy never writes its stock over the stored figure.
+    DatabaseHelper::instance().database().execute("UPDATE barang SET stok = 4 WHERE id = ?", {id});
+    b.namaBarang = "Gula Pasir Lokal";
+    QCOMPARE(repo.update(b), 1);
+    QCOMPARE(repo.getById(id)->stok, 4.0);
+    QCOMPARE(repo.getById(id)->namaBarang, QStringLiteral("Gula Pasir Lokal"));
     QCOMPARE(repo.remove(id), 1);
     QCOMPARE(repo.remove(id), 0);
     QVERIFY(!repo.getById(id).has_value());

@@ -28,6 +28,9 @@ private Q_SLOTS:
     void insertRefusesDuplicateCode();
     void updateMayKeepItsOwnCode();
     void searchAndLookup();
+    void searchLoadedAgreesWithTheDatabase_data();
+    void searchLoadedAgreesWithTheDatabase();
+    void searchLoadedSeesRefreshedStock();
     void selectionAndDelete();
     void refreshReplacesOnlyTheGivenItems();
     void failureIsAnswerNotException();
@@ -88,6 +91,55 @@ void TestBarangController::searchAndLookup() {
     QVERIFY(c.search("  kopi"));  // untrimmed when not blank
     QVERIFY(c.items().isEmpty());
     QVERIFY(c.findById(kopi) == nullptr);
+}
+
+void TestBarangController::searchLoadedAgreesWithTheDatabase_data() {
+    QTest::addColumn<QString>("keyword");
+    for (const char* k : {"kopi", "KOPI", "  kopi", "t_h", "k%i", "%", "_", "100%", "a001", "é", "É", "sU",
+                          "ö", "x", "Teh Botol 1L", "susu _ kental"})
+        QTest::newRow(k) << QString::fromUtf8(k);
+}
+
+// The items page narrows the loaded list in memory; it must find exactly what the query finds,
+// LIKE's wildcards and its ASCII-only case rule included.
+void TestBarangController::searchLoadedAgreesWithTheDatabase() {
+    QFETCH(QString, keyword);
+    TestEnv env;
+    auto& c = BarangController::instance();
+    const QList<QPair<QString, QString>> rows{
+        {"A001", "Kopi Kapal Api"}, {"a002", "kopi susu"},   {"B100%", "Teh Botol 1L"},
+        {"C3", "Café Racikan"},     {"C4", "CAFÉ BUBUK"},    {"D5", "Tahu Putih"},
+        {"E6", "Öl Zaitun"},        {"F7", "Susu 😀 Kental"}, {"G8", "Gula_Pasir"}};
+    for (const auto& [kode, nama] : rows)
+        QVERIFY(c.insertBarang(item(kode, nama)));
+    auto names = [&c] {
+        QStringList list;
+        for (const BarangModel& b : c.items())
+            list << b.namaBarang;
+        return list;
+    };
+    QVERIFY(c.search(keyword));
+    const QStringList fromDatabase = names();
+    QVERIFY(c.loadBarang());
+    QVERIFY(c.searchLoaded(keyword));
+    QCOMPARE(names(), fromDatabase);
+}
+
+void TestBarangController::searchLoadedSeesRefreshedStock() {
+    TestEnv env;
+    auto& c = BarangController::instance();
+    QVERIFY(c.insertBarang(item("A001", "Gula", 10)));
+    QVERIFY(c.insertBarang(item("B001", "Kopi", 10)));
+    const qint64 gula = *c.items().first().id;
+    QVERIFY(c.searchLoaded("kopi"));  // the page shows a narrowed list while a sale moves the stock
+    DatabaseHelper::instance().database().execute("UPDATE barang SET stok = 4 WHERE id = ?", {gula});
+    QVERIFY(c.refreshBarang({gula}));
+    QVERIFY(c.searchLoaded("gula"));
+    QCOMPARE(c.items().size(), 1);
+    QCOMPARE(c.items().first().stok, 4.0);
+    QVERIFY(c.searchLoaded(" "));
+    QCOMPARE(c.items().size(), 2);
+    QCOMPARE(c.findById(gula)->stok, 4.0);
 }
 
 void TestBarangController::selectionAndDelete() {

@@ -34,6 +34,9 @@ private Q_SLOTS:
     void loadAndSearch();
     void duplicateNumberLeavesStoredMemberAlone();
     void updateAndDelete();
+    void searchMatchesStoredRows_data();
+    void searchMatchesStoredRows();
+    void searchSeesWritesMadeElsewhere();
 };
 
 void TestMember::fromMap_data() {
@@ -134,16 +137,71 @@ void TestMember::updateAndDelete() {
     MemberModel m = *MemberRepository::instance().getMember("081234");
     m.nama = "Siti Aminah";
     m.kategori = "Grosir";
+    // A sale stored after the copy was read: the profile edit must not undo it.
+    db.execute("UPDATE members SET kasbon = 25000, poin = 3, total_belanja = 90000 WHERE no_wa = '081234'");
     env.clock().set(QDateTime(QDate(2025, 4, 1), QTime(10, 0)));
     QVERIFY(c.updateMember(m));
     const QVariantMap row = db.rawQuery("SELECT * FROM members").first();
     QCOMPARE(row.value("nama").toString(), QStringLiteral("Siti Aminah"));
     QCOMPARE(row.value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
     QCOMPARE(row.value("updated_at").toString(), QStringLiteral("2025-04-01T10:00:00.000"));
+    QCOMPARE(row.value("kasbon").toDouble(), 25000.0);
+    QCOMPARE(row.value("poin").toInt(), 3);
+    QCOMPARE(row.value("total_belanja").toDouble(), 90000.0);
     QCOMPARE(c.members().first().kategori, QStringLiteral("Grosir"));
     QVERIFY(c.deleteMember("081234"));
     QVERIFY(c.members().isEmpty());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM members").toInt(), 0);
+}
+
+void TestMember::searchMatchesStoredRows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("name, other case") << "sItI";
+    QTest::newRow("number part") << "0812";
+    QTest::newRow("inner space") << "i A";
+    QTest::newRow("underscore is any one character") << "S_ti";
+    QTest::newRow("percent is any run") << "b%0";
+    QTest::newRow("only wildcards") << "%";
+    QTest::newRow("accented letters fold only ASCII") << "\u00c9";
+    QTest::newRow("untrimmed") << " budi";
+    QTest::newRow("no match") << "zzz";
+}
+
+// The shared list is narrowed in memory; it must agree with the stored rows that LIKE finds.
+void TestMember::searchMatchesStoredRows() {
+    QFETCH(QString, text);
+    TestEnv env;
+    auto& c = MemberController::instance();
+    for (const auto& [noWa, nama] : QList<QPair<QString, QString>>{{"081234", "Siti Aminah"},
+                                                                   {"085700", "andi 0812"},
+                                                                   {"089999", "Budi"},
+                                                                   {"087001", "sati budi"},
+                                                                   {"081100", "\u00e9lise"},
+                                                                   {"081101", "\u00c9va"},
+                                                                   {"081102", "Bambang 0"}})
+        QVERIFY(c.insertMember(member(noWa, nama)));
+    QVERIFY(c.search(text));
+    QCOMPARE(names(c.members()), names(MemberRepository::instance().searchMember(text)));
+}
+
+void TestMember::searchSeesWritesMadeElsewhere() {
+    TestEnv env;
+    auto& db = DatabaseHelper::instance().database();
+    auto& c = MemberController::instance();
+    QVERIFY(c.insertMember(member("081234", "Siti")));
+    QVERIFY(c.search("sit"));
+    // A sale or a kasbon payment writes the row without this controller.
+    db.execute("UPDATE members SET kasbon = 30000, nama = 'Sitti' WHERE no_wa = '081234'");
+    QVERIFY(c.search("sit"));
+    QCOMPARE(c.members().size(), 1);
+    QCOMPARE(c.members().first().kasbon, 30000.0);
+    QVERIFY(c.search("sitt"));
+    QCOMPARE(names(c.members()), QStringList{"Sitti"});
+    db.execute("INSERT INTO members (no_wa, nama, kategori) VALUES ('089000', 'Sitompul', 'Ecer')");
+    QVERIFY(c.search("sit"));
+    QCOMPARE(names(c.members()), (QStringList{"Sitompul", "Sitti"}));
+    QVERIFY(c.loadMembers());
+    QCOMPARE(c.members().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestMember)

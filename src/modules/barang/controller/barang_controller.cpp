@@ -1,7 +1,9 @@
 #include "modules/barang/controller/barang_controller.h"
 
+#include <QSet>
 #include <QtDebug>
 
+#include "core/util/like_matcher.h"
 #include "database/database_error.h"
 #include "repository/barang_repository.h"
 
@@ -45,7 +47,9 @@ void BarangController::setItems(QList<BarangModel> items) {
 bool BarangController::loadBarang(QString* error) {
     Q_EMIT changed();
     try {
-        setItems(BarangRepository::instance().getAll());
+        QList<BarangModel> all = BarangRepository::instance().getAll();
+        setCatalogue(all);
+        setItems(std::move(all));
         return true;
     } catch (const DatabaseError& e) {
         return fail(e, error);
@@ -61,6 +65,46 @@ bool BarangController::search(const QString& keyword, QString* error) {
     } catch (const DatabaseError& e) {
         return fail(e, error);
     }
+}
+
+void BarangController::setCatalogue(const QList<BarangModel>& items) {
+    m_catalogue = items;
+    m_catalogueLoaded = true;
+    m_folded = false;
+    m_foldedKode.clear();
+    m_foldedNama.clear();
+}
+
+void BarangController::foldCatalogue() const {
+    if (m_folded)
+        return;
+    m_foldedKode.clear();
+    m_foldedNama.clear();
+    m_foldedKode.reserve(m_catalogue.size());
+    m_foldedNama.reserve(m_catalogue.size());
+    for (const BarangModel& b : m_catalogue) {
+        m_foldedKode.append(LikeMatcher::foldAscii(b.kodeItem));
+        m_foldedNama.append(LikeMatcher::foldAscii(b.namaBarang));
+    }
+    m_folded = true;
+}
+
+bool BarangController::searchLoaded(const QString& keyword, QString* error) {
+    if (!m_catalogueLoaded)
+        return search(keyword, error);
+    if (keyword.trimmed().isEmpty()) {
+        setItems(m_catalogue);
+        return true;
+    }
+    foldCatalogue();
+    const LikeMatcher matcher(QLatin1Char('%') + keyword + QLatin1Char('%'));
+    QList<BarangModel> found;
+    for (qsizetype i = 0; i < m_catalogue.size(); ++i) {
+        if (matcher.matchesFolded(m_foldedKode.at(i)) || matcher.matchesFolded(m_foldedNama.at(i)))
+            found.append(m_catalogue.at(i));
+    }
+    setItems(std::move(found));
+    return true;
 }
 
 bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
@@ -90,6 +134,28 @@ bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
     }
     if (dropped)
         items.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
+    // The catalogue follows, so that the next keystroke on the items page shows the new stock.
+    if (m_catalogueLoaded && m_items.constData() == m_catalogue.constData()) {
+        setCatalogue(items);  // the list on show is the whole catalogue
+    } else if (m_catalogueLoaded) {
+        const QSet<qint64> asked(ids.cbegin(), ids.cend());
+        QList<BarangModel> catalogue = m_catalogue;
+        bool catalogueDropped = false;
+        for (BarangModel& b : catalogue) {
+            if (!b.id || !asked.contains(*b.id))
+                continue;
+            const auto it = freshById.constFind(*b.id);
+            if (it == freshById.cend()) {
+                b.id.reset();
+                catalogueDropped = true;
+            } else {
+                b = fresh.at(*it);
+            }
+        }
+        if (catalogueDropped)
+            catalogue.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
+        setCatalogue(catalogue);
+    }
     setItems(std::move(items));
     return true;
 }
@@ -159,5 +225,10 @@ bool BarangController::deleteBarang(qint64 id, QString* error) {
 
 void BarangController::reset() {
     m_selected.reset();
+    m_catalogue.clear();
+    m_catalogueLoaded = false;
+    m_folded = false;
+    m_foldedKode.clear();
+    m_foldedNama.clear();
     setItems({});
 }

@@ -30,6 +30,11 @@ public:
     // A keyword that is not blank narrows the list to the items whose code or name contains it (as
     // typed, untrimmed); a blank keyword loads the full list.
     bool search(const QString& keyword, QString* error = nullptr);
+    // The items page's search box: the same answer as search(), found in the catalogue that the last
+    // loadBarang() read instead of in the file, so that a keystroke over 100 000 items costs a few
+    // milliseconds rather than a query. A blank keyword puts the whole catalogue back without a read.
+    // Falls back to search() while nothing has been loaded.
+    bool searchLoaded(const QString& keyword, QString* error = nullptr);
     // Re-reads only these items and puts them in place in the current list (a deleted one drops out).
     // After a sale or a purchase this brings the stock shown up to date in milliseconds, where a
     // full loadBarang() of a large shop takes most of a second. Items keep their places (a renamed
@@ -64,8 +69,18 @@ Q_SIGNALS:
 private:
     BarangController() = default;
     void setItems(QList<BarangModel> items);
+    void setCatalogue(const QList<BarangModel>& items);
+    void foldCatalogue() const;
 
     QList<BarangModel> m_items;
     QHash<qint64, qsizetype> m_indexById;
     std::optional<BarangModel> m_selected;
+
+    // The full list of the last loadBarang(), kept in step by refreshBarang(), with its codes and names
+    // folded for matching (built at the first search after a load).
+    QList<BarangModel> m_catalogue;
+    bool m_catalogueLoaded = false;
+    mutable QStringList m_foldedKode;
+    mutable QStringList m_foldedNama;
+    mutable bool m_folded = false;
 };

@@ -19,7 +19,8 @@ public:
 
     // Replaces the list with every member ordered by name.
     bool loadMembers(QString* error = nullptr);
-    // Blank text loads every member; other text (untrimmed) narrows to names or numbers holding it.
+    // Blank text loads every member; other text (untrimmed) narrows to names or numbers holding it,
+    // with the rule of SQL LIKE '%text%' (ASCII letters in any case, "%" and "_" as wildcards).
     bool search(const QString& text, QString* error = nullptr);
     // A number already stored is refused with "Gagal! Nomor WA <no> sudah terdaftar." and the stored
     // member (totals, points, kasbon, limit) stays as it was. Then reloads the list.
@@ -40,7 +41,15 @@ Q_SIGNALS:
 private:
     MemberController() = default;
     void setMembers(QList<MemberModel> members);
+    // Every member ordered by name, read again only when the file changed since the last read: a
+    // search on each keystroke over 20 000 members then filters in memory instead of reading them all.
+    const QList<MemberModel>& allMembers();
 
     QList<MemberModel> m_members;
+    QList<MemberModel> m_all;
+    // Name and number of each of m_all with ASCII letters lowered, for the search.
+    QStringList m_foldedNama;
+    QStringList m_foldedNoWa;
+    QString m_allStamp;
     QHash<QString, qsizetype> m_indexByNoWa;
 };

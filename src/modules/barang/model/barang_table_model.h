@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <optional>
+
+#include "models/barang_model.h"
+
+// The items page's table: one row per item of the list it is given, the selected item's row tinted.
+// It holds a shared copy of the controller's list, so a reset costs nothing per row; cells are
+// formatted only when the view asks for the rows it draws.
+class BarangTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { No, Kode, Nama, Kategori, Satuan, Stok, HargaModal, HargaJual, ColumnCount };
+
+    explicit BarangTableModel(QObject* parent = nullptr);
+
+    void setItems(const QList<BarangModel>& items);
+    void setSelectedId(std::optional<qint64> id);
+    const BarangModel& itemAt(int row) const { return m_items.at(row); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Widths in points; together 930.
+    static int columnWidth(int column);
+    // The shortest decimal that reads back to the same number, with at least one digit after the
+    // point: 12 -> "12.0", 2.5 -> "2.5".
+    static QString formatStok(double stok);
+
+private:
+    QList<BarangModel> m_items;
+    std::optional<qint64> m_selectedId;
+};

@@ -1,0 +1,31 @@
+#include "modules/barang/view/konfirmasi_hapus_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+KonfirmasiHapusDialog::KonfirmasiHapusDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("konfirmasiHapusDialog"));
+    setWindowTitle(QStringLiteral("Konfirmasi Hapus"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Konfirmasi Hapus"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    layout->addWidget(title);
+    auto* text = new QLabel(QStringLiteral("Yakin hapus barang ini?"));
+    text->setObjectName(QStringLiteral("konfirmasiText"));
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* tidak = new QPushButton(QStringLiteral("TIDAK"));
+    tidak->setObjectName(QStringLiteral("tidakButton"));
+    auto* ya = new QPushButton(QStringLiteral("YA"));
+    ya->setObjectName(QStringLiteral("yaButton"));
+    ya->setStyleSheet(QStringLiteral("background: #C62828; color: white; padding: 6px 16px;"));
+    buttons->addWidget(tidak);
+    buttons->addWidget(ya);
+    layout->addLayout(buttons);
+    connect(tidak, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ya, &QPushButton::clicked, this, &KonfirmasiHapusDialog::confirmed);
+    setMinimumWidth(320);
+}
