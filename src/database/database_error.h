@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDebug>
 #include <QString>
 #include <stdexcept>
 
@@ -13,3 +14,11 @@ public:
 private:
     QString m_message;
 };
+
+// A controller's boundary: the failure goes to the console as "Error: ..." and its text to the caller.
+// Returns false so that `return failed(e, error);` ends an operation.
+inline bool failed(const DatabaseError& e, QString* error) {
+    qWarning().noquote() << "Error:" << e.message();
+    if (error) *error = e.message();
+    return false;
+}

@@ -13,7 +13,7 @@
 #include "modules/barang/model/barang_table_model.h"
 #include "modules/barang/view/barang_view.h"
 #include "modules/barang/view/kartu_stok_dialog.h"
-#include "modules/barang/view/konfirmasi_hapus_dialog.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
 #include "support/test_env.h"
 

@@ -7,17 +7,6 @@
 #include "database/database_error.h"
 #include "repository/barang_repository.h"
 
-namespace {
-
-bool fail(const DatabaseError& e, QString* error) {
-    qWarning().noquote() << "Error:" << e.message();
-    if (error)
-        *error = e.message();
-    return false;
-}
-
-}  // namespace
-
 BarangController& BarangController::instance() {
     static BarangController controller;
     return controller;
@@ -52,7 +41,7 @@ bool BarangController::loadBarang(QString* error) {
         setItems(std::move(all));
         return true;
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
 }
 
@@ -63,7 +52,7 @@ bool BarangController::search(const QString& keyword, QString* error) {
         setItems(BarangRepository::instance().search(keyword));
         return true;
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
 }
 
@@ -112,7 +101,7 @@ bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
     try {
         fresh = BarangRepository::instance().getByIds(ids);
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
     QHash<qint64, qsizetype> freshById;
     for (qsizetype i = 0; i < fresh.size(); ++i)
@@ -187,7 +176,7 @@ bool BarangController::insertBarang(const BarangModel& item, QString* error) {
         }
         repository.insert(item);
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
     loadBarang(error);
     return true;
@@ -203,7 +192,7 @@ bool BarangController::updateBarang(const BarangModel& item, QString* error) {
         }
         repository.update(item);
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
     m_selected = item;
     Q_EMIT selectionChanged();
@@ -215,7 +204,7 @@ bool BarangController::deleteBarang(qint64 id, QString* error) {
     try {
         BarangRepository::instance().remove(id);
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
     m_selected.reset();
     Q_EMIT selectionChanged();

@@ -26,7 +26,7 @@
 #include "modules/barang/model/barang_form.h"
 #include "modules/barang/model/barang_table_model.h"
 #include "modules/barang/view/kartu_stok_dialog.h"
-#include "modules/barang/view/konfirmasi_hapus_dialog.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
 namespace {
@@ -440,7 +440,7 @@ void BarangView::_hapus() {
     if (!m_selected || !m_selected->id)
         return;
     const qint64 id = *m_selected->id;
-    auto* dialog = new KonfirmasiHapusDialog(this);
+    auto* dialog = new KonfirmasiHapusDialog(QStringLiteral("Yakin hapus barang ini?"), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &KonfirmasiHapusDialog::confirmed, this, [this, dialog, id] {
         auto& controller = BarangController::instance();

@@ -12,6 +12,7 @@
 
 #include "core/config/app_color.h"
 #include "core/util/format.h"
+#include "core/widget/dialog_parts.h"
 #include "modules/kasir/controller/kasir_controller.h"
 
 QString ItemSearchPopup::stokText(double stok, double pengali) {
@@ -29,18 +30,8 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
     resize(900, 500);
 
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("⌕ Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"));
+    auto* title = DialogParts::addTitleBar(this, layout, QStringLiteral("⌕ Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"), 16);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
-    header->addWidget(title, 1);
-    auto* close = new QPushButton(QStringLiteral("✕"));
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setFlat(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    layout->addLayout(header);
 
     m_model = new QStandardItemModel(0, 5, this);
     m_model->setHorizontalHeaderLabels({"Barcode", "Nama Item", "Sisa Stok", "Satuan", "Harga Jual"});

@@ -22,6 +22,7 @@
 #include "core/platform/clock.h"
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
+#include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
@@ -248,16 +249,7 @@ QWidget* KasirView::_buildBottomRow() {
 }
 
 void KasirView::_rebuildShortcutPanel() {
-    while (QLayoutItem* item = m_shortcutLayout->takeAt(0)) {
-        if (QLayout* inner = item->layout()) {
-            while (QLayoutItem* child = inner->takeAt(0)) {
-                delete child->widget();
-                delete child;
-            }
-        }
-        delete item->widget();
-        delete item;
-    }
+    DialogParts::clearLayout(m_shortcutLayout);
     const auto& member = KasirController::instance().selectedMember();
     const bool small = member.has_value();
     if (member) {

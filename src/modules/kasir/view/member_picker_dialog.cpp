@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "core/widget/dialog_parts.h"
 #include "modules/member/controller/member_controller.h"
 
 namespace {
@@ -101,17 +102,7 @@ MemberPickerDialog::MemberPickerDialog(QWidget* parent) : QDialog(parent) {
     resize(600, 450);
 
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Pilih Pelanggan (Member)"));
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
-    header->addWidget(title, 1);
-    auto* close = new QPushButton(QStringLiteral("✕"));
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setFlat(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    layout->addLayout(header);
+    DialogParts::addTitleBar(this, layout, QStringLiteral("Pilih Pelanggan (Member)"), 16);
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("memberSearchField"));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/format.h"
+#include "core/widget/dialog_parts.h"
 #include "core/widget/input_formatters.h"
 
 namespace {
@@ -42,17 +43,7 @@ PembayaranDialog::PembayaranDialog(const PembayaranCalculator& calculator,
     setFixedWidth(400);
 
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Konfirmasi Pembayaran"));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    header->addWidget(title, 1);
-    auto* close = new QPushButton(QStringLiteral("✕"));
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setFlat(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    layout->addLayout(header);
+    DialogParts::addTitleBar(this, layout, QStringLiteral("Konfirmasi Pembayaran"), 18);
 
     layout->addWidget(new QLabel(QStringLiteral("Total Tagihan Belanja")));
     m_total = new QLabel;
@@ -170,16 +161,7 @@ void PembayaranDialog::refresh() {
             QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kGreen));
     }
 
-    while (QLayoutItem* item = m_buttonsLayout->takeAt(0)) {
-        if (QLayout* inner = item->layout()) {
-            while (QLayoutItem* child = inner->takeAt(0)) {
-                delete child->widget();
-                delete child;
-            }
-        }
-        delete item->widget();
-        delete item;
-    }
+    DialogParts::clearLayout(m_buttonsLayout);
     auto row = [this](QWidget* a, QWidget* b) {
         auto* line = new QHBoxLayout;
         line->addWidget(a, 1);

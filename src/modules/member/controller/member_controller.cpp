@@ -2,51 +2,9 @@
 
 #include <QtDebug>
 
+#include "core/util/like_matcher.h"
 #include "database/database_error.h"
 #include "repository/member_repository.h"
-
-namespace {
-
-bool fail(const DatabaseError& e, QString* error) {
-    qWarning().noquote() << "Error:" << e.message();
-    if (error)
-        *error = e.message();
-    return false;
-}
-
-// SQLite's LIKE folds only ASCII letters; so does the in-memory search that stands in for it.
-QString foldAscii(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return out;
-}
-
-// LIKE with the whole pattern: "%" any run of characters, "_" exactly one, the rest literally.
-bool likeMatch(QStringView value, QStringView pattern) {
-    qsizetype v = 0, p = 0, star = -1, resume = 0;
-    while (v < value.size()) {
-        if (p < pattern.size() && pattern[p] == QLatin1Char('%')) {
-            star = p++;
-            resume = v;
-        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('_') || pattern[p] == value[v])) {
-            ++p;
-            ++v;
-        } else if (star >= 0) {
-            p = star + 1;
-            v = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('%'))
-        ++p;
-    return p == pattern.size();
-}
-
-}  // namespace
 
 MemberController& MemberController::instance() {
     static MemberController controller;
@@ -81,8 +39,8 @@ const QList<MemberModel>& MemberController::allMembers() {
         m_foldedNama.reserve(all.size());
         m_foldedNoWa.reserve(all.size());
         for (const MemberModel& m : all) {
-            m_foldedNama << foldAscii(m.nama);
-            m_foldedNoWa << foldAscii(m.noWa);
+            m_foldedNama << LikeMatcher::foldAscii(m.nama);
+            m_foldedNoWa << LikeMatcher::foldAscii(m.noWa);
         }
         m_all = std::move(all);
         // Reading changes nothing, so the stamp taken before the read still describes the list.
@@ -97,7 +55,7 @@ bool MemberController::loadMembers(QString* error) {
         return true;
     } catch (const DatabaseError& e) {
         m_allStamp.clear();
-        return fail(e, error);
+        return failed(e, error);
     }
 }
 
@@ -106,23 +64,18 @@ bool MemberController::search(const QString& text, QString* error) {
         return loadMembers(error);
     try {
         const QList<MemberModel>& all = allMembers();
-        const QString needle = foldAscii(text);
-        const bool wildcards = needle.contains(QLatin1Char('%')) || needle.contains(QLatin1Char('_'));
-        const QString pattern = QLatin1Char('%') + needle + QLatin1Char('%');
+        // The same LIKE "%text%" the database would run, over the folded copies made once per read.
+        const LikeMatcher matcher(QLatin1Char('%') + text + QLatin1Char('%'));
         QList<MemberModel> found;
         for (qsizetype i = 0; i < all.size(); ++i) {
-            const QString& nama = m_foldedNama.at(i);
-            const QString& noWa = m_foldedNoWa.at(i);
-            const bool match = wildcards ? likeMatch(nama, pattern) || likeMatch(noWa, pattern)
-                                         : nama.contains(needle) || noWa.contains(needle);
-            if (match)
+            if (matcher.matchesFolded(m_foldedNama.at(i)) || matcher.matchesFolded(m_foldedNoWa.at(i)))
                 found.append(all.at(i));
         }
         setMembers(std::move(found));
         return true;
     } catch (const DatabaseError& e) {
         m_allStamp.clear();
-        return fail(e, error);
+        return failed(e, error);
     }
 }
 
@@ -136,7 +89,7 @@ bool MemberController::insertMember(const MemberModel& member, QString* error) {
         }
         repository.insertMember(member);
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
     loadMembers(error);
     return true;
@@ -146,7 +99,7 @@ bool MemberController::updateMember(const MemberModel& member, QString* error) {
     try {
         MemberRepository::instance().updateMember(member);
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
     loadMembers(error);
     return true;
@@ -156,7 +109,7 @@ bool MemberController::deleteMember(const QString& noWa, QString* error) {
     try {
         MemberRepository::instance().deleteMember(noWa);
     } catch (const DatabaseError& e) {
-        return fail(e, error);
+        return failed(e, error);
     }
     loadMembers(error);
     return true;

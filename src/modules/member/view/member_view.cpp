@@ -22,6 +22,7 @@
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/error_dialog.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/member/view/member_table_model.h"
@@ -403,30 +404,11 @@ void MemberView::_saveMember() {
 void MemberView::_hapus() {
     if (!m_selected)
         return;
-    auto* dialog = new QDialog(this);
+    auto* dialog = new KonfirmasiHapusDialog(QStringLiteral("Yakin ingin menghapus pelanggan ini?"), this);
     dialog->setObjectName(QStringLiteral("confirmDeleteDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Konfirmasi Hapus"));
-    auto* col = new QVBoxLayout(dialog);
-    auto* title = new QLabel(QStringLiteral("Konfirmasi Hapus"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    col->addWidget(title);
-    col->addWidget(new QLabel(QStringLiteral("Yakin ingin menghapus pelanggan ini?")));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* tidak = new QPushButton(QStringLiteral("TIDAK"));
-    tidak->setObjectName(QStringLiteral("tidakButton"));
-    auto* ya = new QPushButton(QStringLiteral("YA"));
-    ya->setObjectName(QStringLiteral("yaButton"));
-    ya->setStyleSheet(
-        QStringLiteral("QPushButton { background: #C62828; color: white; font-weight: bold; "
-                       "border: none; border-radius: 4px; padding: 6px 18px; }"));
-    buttons->addWidget(tidak);
-    buttons->addWidget(ya);
-    col->addLayout(buttons);
-    connect(tidak, &QPushButton::clicked, dialog, &QDialog::reject);
     const QString noWa = m_selected->noWa;
-    connect(ya, &QPushButton::clicked, this, [this, dialog, noWa] {
+    connect(dialog, &KonfirmasiHapusDialog::confirmed, this, [this, dialog, noWa] {
         QString error;
         if (!MemberController::instance().deleteMember(noWa, &error)) {
             // The question stays open: nothing was deleted.

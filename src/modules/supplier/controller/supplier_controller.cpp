@@ -1,7 +1,5 @@
 #include "modules/supplier/controller/supplier_controller.h"
 
-#include <QtDebug>
-
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 
@@ -30,9 +28,7 @@ bool SupplierController::loadSuppliers() {
             list << SupplierModel::fromMap(row);
         m_suppliers = list;
     } catch (const DatabaseError& e) {
-        m_lastError = e.message();
-        qWarning().noquote() << "Error:" << e.message();
-        ok = false;
+        ok = failed(e, &m_lastError);
     }
     setLoading(false);
     Q_EMIT suppliersChanged();
@@ -48,9 +44,7 @@ bool SupplierController::addSupplier(const SupplierModel& supplier) {
                                                       {QStringLiteral("hutang"), 0.0},
                                                       {QStringLiteral("created_at"), Clock::nowTimestamp()}});
     } catch (const DatabaseError& e) {
-        m_lastError = e.message();
-        qWarning().noquote() << "Error:" << e.message();
-        return false;
+        return failed(e, &m_lastError);
     }
     loadSuppliers();
     return true;
@@ -65,9 +59,7 @@ bool SupplierController::updateSupplier(const SupplierModel& supplier) {
                                                       {QStringLiteral("alamat"), supplier.alamat}},
                                                      QStringLiteral("id = ?"), {*supplier.id});
     } catch (const DatabaseError& e) {
-        m_lastError = e.message();
-        qWarning().noquote() << "Error:" << e.message();
-        return false;
+        return failed(e, &m_lastError);
     }
     loadSuppliers();
     return true;
@@ -87,9 +79,7 @@ bool SupplierController::bayarHutang(qint64 id, double amount) {
                        {QStringLiteral("created_at"), Clock::timestamp(now)}});
         });
     } catch (const DatabaseError& e) {
-        m_lastError = e.message();
-        qWarning().noquote() << "Error:" << e.message();
-        return false;
+        return failed(e, &m_lastError);
     }
     loadSuppliers();
     return true;

@@ -1,18 +1,18 @@
-#include "modules/barang/view/konfirmasi_hapus_dialog.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-KonfirmasiHapusDialog::KonfirmasiHapusDialog(QWidget* parent) : QDialog(parent) {
+KonfirmasiHapusDialog::KonfirmasiHapusDialog(const QString& question, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("konfirmasiHapusDialog"));
     setWindowTitle(QStringLiteral("Konfirmasi Hapus"));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Konfirmasi Hapus"));
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
     layout->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("Yakin hapus barang ini?"));
+    auto* text = new QLabel(question);
     text->setObjectName(QStringLiteral("konfirmasiText"));
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
@@ -21,7 +21,9 @@ KonfirmasiHapusDialog::KonfirmasiHapusDialog(QWidget* parent) : QDialog(parent) 
     tidak->setObjectName(QStringLiteral("tidakButton"));
     auto* ya = new QPushButton(QStringLiteral("YA"));
     ya->setObjectName(QStringLiteral("yaButton"));
-    ya->setStyleSheet(QStringLiteral("background: #C62828; color: white; padding: 6px 16px;"));
+    ya->setStyleSheet(
+        QStringLiteral("QPushButton { background: #C62828; color: white; font-weight: bold; "
+                       "border: none; border-radius: 4px; padding: 6px 18px; }"));
     buttons->addWidget(tidak);
     buttons->addWidget(ya);
     layout->addLayout(buttons);

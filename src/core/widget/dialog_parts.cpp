@@ -1,0 +1,33 @@
+#include "core/widget/dialog_parts.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+namespace DialogParts {
+
+QLabel* addTitleBar(QDialog* dialog, QBoxLayout* layout, const QString& title, int fontPx) {
+    auto* header = new QHBoxLayout;
+    auto* label = new QLabel(title);
+    label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: bold;").arg(fontPx));
+    header->addWidget(label, 1);
+    auto* close = new QPushButton(QStringLiteral("✕"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setFlat(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    header->addWidget(close);
+    layout->addLayout(header);
+    return label;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item->widget();
+        delete item;
+    }
+}
+
+}  // namespace DialogParts

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QDialog;
+class QLabel;
+class QLayout;
+
+// Small pieces that several dialogs and panels share.
+namespace DialogParts {
+
+// A bold title with a "✕" close button at the right (objectName "closeButton", no keyboard focus, so
+// the fields keep it); the button rejects the dialog. Returns the title label.
+QLabel* addTitleBar(QDialog* dialog, QBoxLayout* layout, const QString& title, int fontPx = 16);
+
+// Empties a layout that is rebuilt on every change, deleting its widgets and nested layouts.
+void clearLayout(QLayout* layout);
+
+}  // namespace DialogParts
