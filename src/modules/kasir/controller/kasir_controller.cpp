@@ -248,10 +248,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             }
         });
     } catch (const DatabaseError& e) {
-        qWarning().noquote() << "Error:" << e.message();
-        if (error)
-            *error = e.message();
-        return false;
+        return failed(e, error);
     }
     if (out)
         *out = r;
