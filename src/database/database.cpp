@@ -35,7 +35,11 @@ QList<QVariantMap> readRows(QSqlQuery& q) {
 
 }  // namespace
 
-Database::Database(const QString& connectionName) : m_connectionName(connectionName) {}
+Database::Database(const QString& connectionName) : m_connectionName(connectionName) {
+    // Every open of the file is a new generation, so nothing read before a reopen counts as current.
+    static qint64 generations = 0;
+    m_generation = ++generations;
+}
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_connectionName, false); }
 
@@ -151,4 +155,11 @@ void Database::rollback() {
         q.exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
         q.exec(QStringLiteral("RELEASE sp%1").arg(m_depth));
     }
+}
+
+QString Database::changeStamp() const {
+    return QStringLiteral("%1/%2/%3")
+        .arg(m_generation)
+        .arg(scalar(QStringLiteral("SELECT total_changes()")).toLongLong())
+        .arg(scalar(QStringLiteral("PRAGMA data_version")).toLongLong());
 }

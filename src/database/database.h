@@ -58,6 +58,11 @@ public:
     }
     bool inTransaction() const { return m_depth > 0; }
 
+    // Changes whenever any row of the file may have changed since it was last taken: a write on this
+    // connection (total_changes), a write by another connection (data_version) or a reopened file (a new generation).
+    // Lets a list kept in memory skip a re-read when nothing changed.
+    QString changeStamp() const;
+
     QSqlDatabase connection() const;
 
 private:
@@ -68,4 +73,5 @@ private:
 
     QString m_connectionName;
     int m_depth = 0;
+    qint64 m_generation = 0;
 };

@@ -1,6 +1,5 @@
 #include "repository/member_repository.h"
 
-#include <QSqlDriver>
 
 #include "database/database_helper.h"
 
@@ -67,11 +66,4 @@ int MemberRepository::deleteMember(const QString& noWa) {
     return db().remove(kTable, QStringLiteral("no_wa = ?"), {noWa});
 }
 
-QString MemberRepository::changeStamp() const {
-    const QVariant handle = db().connection().driver()->handle();
-    const void* connection = handle.isValid() ? *static_cast<void* const*>(handle.constData()) : nullptr;
-    return QStringLiteral("%1/%2/%3")
-        .arg(quintptr(connection))
-        .arg(db().scalar(QStringLiteral("SELECT total_changes()")).toLongLong())
-        .arg(db().scalar(QStringLiteral("PRAGMA data_version")).toLongLong());
-}
+QString MemberRepository::changeStamp() const { return db().changeStamp(); }

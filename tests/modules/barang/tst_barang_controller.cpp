@@ -1,4 +1,7 @@
+#include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "database/database_helper.h"
@@ -34,6 +37,7 @@ private Q_SLOTS:
     void selectionAndDelete();
     void refreshReplacesOnlyTheGivenItems();
     void failureIsAnswerNotException();
+    void reloadIsNeverStale();
 };
 
 void TestBarangController::insertRefusesDuplicateCode() {
@@ -195,6 +199,54 @@ void TestBarangController::failureIsAnswerNotException() {
     DatabaseHelper::instance().database().execute("DROP TABLE barang");
     QVERIFY(!c.insertBarang(item("B001", "Kopi"), &error));
     QVERIFY(error.contains("barang"));
+}
+
+void TestBarangController::reloadIsNeverStale() {
+    TestEnv env;
+    auto& c = BarangController::instance();
+    auto& db = DatabaseHelper::instance().database();
+    QVERIFY(c.insertBarang(item("A1", "Gula", 5)));
+    auto stokOf = [&c] { return c.items().isEmpty() ? -1.0 : c.items().first().stok; };
+
+    // A write on the program's own connection.
+    db.execute("UPDATE barang SET stok = 7");
+    QVERIFY(c.loadBarang());
+    QCOMPARE(stokOf(), 7.0);
+
+    // A write by another connection to the same file.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(env.dbPath());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("UPDATE barang SET stok = 9"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QVERIFY(c.loadBarang());
+    QCOMPARE(stokOf(), 9.0);
+
+    // The file replaced while closed (a restore).
+    DatabaseHelper::instance().close();
+    QVERIFY(QFile::copy(env.dbPath(), env.dataDir() + "/copy.db"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(env.dataDir() + "/copy.db");
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("UPDATE barang SET stok = 11"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QVERIFY(QFile::remove(env.dbPath()));
+    QVERIFY(QFile::copy(env.dataDir() + "/copy.db", env.dbPath()));
+    QVERIFY(c.loadBarang());
+    QCOMPARE(stokOf(), 11.0);
+
+    // Nothing changed: the same list comes back, whole, after a narrowing search.
+    QVERIFY(c.insertBarang(item("B2", "Kopi")));
+    QVERIFY(c.searchLoaded("kopi"));
+    QCOMPARE(c.items().size(), 1);
+    QVERIFY(c.loadBarang());
+    QCOMPARE(c.items().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestBarangController)

@@ -5,6 +5,7 @@
 
 #include "core/util/like_matcher.h"
 #include "database/database_error.h"
+#include "database/database_helper.h"
 #include "repository/barang_repository.h"
 
 BarangController& BarangController::instance() {
@@ -36,8 +37,16 @@ void BarangController::setItems(QList<BarangModel> items) {
 bool BarangController::loadBarang(QString* error) {
     Q_EMIT changed();
     try {
+        // Reading 100 000 items takes most of a second; when nothing in the file changed since the
+        // last read, the catalogue in memory is that same list.
+        const QString stamp = DatabaseHelper::instance().database().changeStamp();
+        if (m_catalogueLoaded && stamp == m_catalogueStamp) {
+            setItems(m_catalogue);
+            return true;
+        }
         QList<BarangModel> all = BarangRepository::instance().getAll();
         setCatalogue(all);
+        m_catalogueStamp = stamp;  // reading changes nothing, so the stamp taken before still holds
         setItems(std::move(all));
         return true;
     } catch (const DatabaseError& e) {
@@ -216,6 +225,7 @@ void BarangController::reset() {
     m_selected.reset();
     m_catalogue.clear();
     m_catalogueLoaded = false;
+    m_catalogueStamp.clear();
     m_folded = false;
     m_foldedKode.clear();
     m_foldedNama.clear();

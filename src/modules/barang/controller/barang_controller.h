@@ -80,6 +80,7 @@ private:
     // folded for matching (built at the first search after a load).
     QList<BarangModel> m_catalogue;
     bool m_catalogueLoaded = false;
+    QString m_catalogueStamp;  // the file's change stamp when the catalogue was last read whole
     mutable QStringList m_foldedKode;
     mutable QStringList m_foldedNama;
     mutable bool m_folded = false;
