@@ -4,17 +4,12 @@
 #include "database/database_helper.h"
 #include "models/record_error.h"
 #include "repository/barang_repository.h"
+#include "support/demo_items.h"
 #include "support/test_env.h"
 
 namespace {
 
-BarangModel item(const QString& kode, const QString& nama, double stok = 0) {
-    BarangModel b;
-    b.kodeItem = kode;
-    b.namaBarang = nama;
-    b.stok = stok;
-    return b;
-}
+using DemoItems::item;
 
 QStringList names(const QList<BarangModel>& list) {
     QStringList out;

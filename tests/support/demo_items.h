@@ -12,6 +12,15 @@
 // that the benchmarks (which do not link the test support library) can use it too.
 namespace DemoItems {
 
+// One bare item for a test: a code, a name and, when given, its stock.
+inline BarangModel item(const QString& kode, const QString& nama, double stok = 0) {
+    BarangModel b;
+    b.kodeItem = kode;
+    b.namaBarang = nama;
+    b.stok = stok;
+    return b;
+}
+
 // count items with codes BRG000001..., names like "Indomie Goreng 85g 7", a pack of 10 on every
 // third item and a carton of 24 or 40 on every second, prices in all tiers and stock 0..499.
 inline QList<BarangModel> generate(int count, quint32 seed = 1) {

@@ -7,17 +7,12 @@
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "repository/barang_repository.h"
+#include "support/demo_items.h"
 #include "support/test_env.h"
 
 namespace {
 
-BarangModel item(const QString& kode, const QString& nama, double stok = 0) {
-    BarangModel b;
-    b.kodeItem = kode;
-    b.namaBarang = nama;
-    b.stok = stok;
-    return b;
-}
+using DemoItems::item;
 
 int count(const QString& sql) {
     return DatabaseHelper::instance().database().scalar(sql).toInt();
