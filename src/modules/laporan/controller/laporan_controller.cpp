@@ -1,0 +1,336 @@
+#include "modules/laporan/controller/laporan_controller.h"
+
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+
+#include "core/platform/clock.h"
+#include "database/database_helper.h"
+#include "repository/stok_ledger.h"
+
+namespace {
+
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
+
+const QString kSemuaKasir = QStringLiteral("Semua Kasir");
+
+double angka(const QVariant& v) {
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// created_at, or tanggal when a row has none.
+QVariant waktuEntri(const QVariantMap& row) {
+    const QVariant created = row.value(QStringLiteral("created_at"));
+    return created.isNull() ? row.value(QStringLiteral("tanggal")) : created;
+}
+
+template <typename Fn>
+auto baca(const char* what, Fn&& fn) -> std::optional<decltype(fn())> {
+    try {
+        return fn();
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error:" << what << e.message();
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+LaporanController& LaporanController::instance() {
+    static LaporanController controller;
+    return controller;
+}
+
+QString LaporanController::batasAtas(const QString& tanggal) {
+    if (tanggal.isEmpty())
+        return tanggal;
+    QString upper = tanggal;
+    upper[upper.size() - 1] = QChar(upper.at(upper.size() - 1).unicode() + 1);
+    return upper;
+}
+
+QDateTime LaporanController::parseTanggal(const QString& raw) {
+    QString text = raw.trimmed();
+    if (text.size() == 10) {
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        return d.isValid() ? d.startOfDay() : QDateTime();
+    }
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    // Qt reads at most milliseconds; the stored form may carry microseconds as well.
+    const int dot = text.indexOf(QLatin1Char('.'), 19);
+    if (dot == 19 && text.size() > 23) {
+        int end = 20;
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        if (end - 20 > 3)
+            text.remove(23, end - 23);
+    }
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (t.isValid() && t.timeSpec() != Qt::LocalTime)
+        t = t.toLocalTime();
+    return t;
+}
+
+QString LaporanController::formatTanggalLengkap(const QString& text) {
+    const QDateTime t = parseTanggal(text);
+    return t.isValid() ? t.toString(QStringLiteral("d/M/yyyy, HH:mm")) : QStringLiteral("-");
+}
+
+QString LaporanController::formatTanggalSingkat(const QString& text) {
+    const QDateTime t = parseTanggal(text);
+    return t.isValid() ? t.toString(QStringLiteral("d/M/yyyy\nHH:mm")) : QStringLiteral("-");
+}
+
+QString LaporanController::noPengeluaran(qint64 id) {
+    return QStringLiteral("EXP-") + QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
+}
+
+QPair<QDate, QDate> LaporanController::periode(const QString& label, const QDate& hariIni) {
+    if (label == QLatin1String("Minggu Ini"))
+        return {hariIni.addDays(-(hariIni.dayOfWeek() - 1)), hariIni};
+    if (label == QLatin1String("Bulan Ini")) {
+        const QDate awal(hariIni.year(), hariIni.month(), 1);
+        return {awal, awal.addMonths(1).addDays(-1)};
+    }
+    return {hariIni, hariIni};
+}
+
+std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QString& awal,
+                                                                      const QString& akhir,
+                                                                      const QString& kasir) {
+    return baca("getTransaksiList", [&] {
+        const QString atas = batasAtas(akhir);
+        QList<QVariantMap> list;
+        QString sql = QStringLiteral(
+            "SELECT id, no_faktur, tanggal, created_at, id_member, nama_member, "
+            "nama_kasir, grand_total FROM transaksi WHERE tanggal >= ? AND tanggal < ?");
+        QVariantList args{awal, atas};
+        const bool semua = kasir == kSemuaKasir;
+        if (!semua) {
+            sql += QStringLiteral(" AND nama_kasir = ?");
+            args << kasir;
+        }
+        for (const QVariantMap& r : db().rawQuery(sql, args)) {
+            const QVariant member = r.value(QStringLiteral("nama_member"));
+            const QVariant namaKasir = r.value(QStringLiteral("nama_kasir"));
+            list.append({{QStringLiteral("id"), r.value(QStringLiteral("id"))},
+                         {QStringLiteral("no_faktur"), r.value(QStringLiteral("no_faktur"))},
+                         {QStringLiteral("tanggal"), waktuEntri(r)},
+                         {QStringLiteral("nama_member"), member.isNull() ? QStringLiteral("Umum") : member},
+                         {QStringLiteral("nama_kasir"), namaKasir.isNull() ? QStringLiteral("-") : namaKasir},
+                         {QStringLiteral("total"), r.value(QStringLiteral("grand_total"))},
+                         {QStringLiteral("tipe"), QStringLiteral("INV")},
+                         {QStringLiteral("no_wa"), r.value(QStringLiteral("id_member"))}});
+        }
+        if (semua) {
+            const QVariantList range{awal, atas};
+            for (const QVariantMap& r : db().rawQuery(
+                     QStringLiteral("SELECT c.*, m.nama FROM riwayat_kasbon c LEFT JOIN members m ON "
+                                    "c.id_member = m.no_wa WHERE c.created_at >= ? AND c.created_at < ?"),
+                     range)) {
+                const QVariant nama = r.value(QStringLiteral("nama"));
+                list.append(
+                    {{QStringLiteral("id"), r.value(QStringLiteral("id"))},
+                     {QStringLiteral("no_faktur"), r.value(QStringLiteral("no_ref"))},
+                     {QStringLiteral("tanggal"), waktuEntri(r)},
+                     {QStringLiteral("nama_member"), nama.isNull() ? QStringLiteral("Pelanggan") : nama},
+                     {QStringLiteral("nama_kasir"), QStringLiteral("-")},
+                     {QStringLiteral("total"), r.value(QStringLiteral("nominal_bayar"))},
+                     {QStringLiteral("tipe"), QStringLiteral("CCL")}});
+            }
+            for (const QVariantMap& r : db().rawQuery(
+                     QStringLiteral("SELECT * FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+                     range)) {
+                list.append(
+                    {{QStringLiteral("id"), r.value(QStringLiteral("id"))},
+                     {QStringLiteral("no_faktur"), noPengeluaran(r.value(QStringLiteral("id")).toLongLong())},
+                     {QStringLiteral("tanggal"), waktuEntri(r)},
+                     {QStringLiteral("nama_member"), r.value(QStringLiteral("keterangan"))},
+                     {QStringLiteral("nama_kasir"), QStringLiteral("-")},
+                     {QStringLiteral("total"), r.value(QStringLiteral("nominal"))},
+                     {QStringLiteral("tipe"), QStringLiteral("EXP")}});
+            }
+        }
+        // An unparsable time sorts as the present moment.
+        const qint64 now = Clock::instance().now().toMSecsSinceEpoch();
+        QList<QPair<qint64, int>> keys;
+        keys.reserve(list.size());
+        for (int i = 0; i < list.size(); ++i) {
+            const QDateTime t = parseTanggal(list.at(i).value(QStringLiteral("tanggal")).toString());
+            keys.append({t.isValid() ? t.toMSecsSinceEpoch() : now, i});
+        }
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<QVariantMap> sorted;
+        sorted.reserve(list.size());
+        for (const auto& k : keys)
+            sorted.append(list.at(k.second));
+        return sorted;
+    });
+}
+
+std::optional<QList<QVariantMap>> LaporanController::getDetailTransaksi(qint64 idTransaksi) {
+    return baca("getDetailTransaksi", [&] {
+        return db().rawQuery(
+            QStringLiteral("SELECT d.*, b.nama_barang, b.kode_item FROM detail_transaksi d JOIN "
+                           "barang b ON d.id_barang = b.id WHERE d.id_transaksi = ? ORDER BY d.id"),
+            {idTransaksi});
+    });
+}
+
+std::optional<QStringList> LaporanController::getNamaKasir() {
+    return baca("getNamaKasir", [&] {
+        QStringList names;
+        for (const QVariantMap& r :
+             db().rawQuery(QStringLiteral("SELECT nama_lengkap FROM users ORDER BY id DESC")))
+            names << r.value(QStringLiteral("nama_lengkap")).toString();
+        return names;
+    });
+}
+
+std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString& awal, const QString& akhir) {
+    return baca("getLaporanOmsetLaba", [&] {
+        const QVariantList range{awal, batasAtas(akhir)};
+        const auto omsetRows =
+            db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
+                                         "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
+                          range);
+        const double hpp = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(CASE WHEN d.satuan = 'Dus' THEN d.qty * b.isi_dus WHEN d.satuan = 'Pak' "
+                "THEN d.qty * b.isi_pak_rcg ELSE d.qty END * b.harga_modal) as total_hpp "
+                "FROM transaksi t JOIN detail_transaksi d ON d.id_transaksi = t.id "
+                "JOIN barang b ON d.id_barang = b.id WHERE t.tanggal >= ? AND t.tanggal < ?"),
+            range));
+        const double exp = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+            range));
+        const QVariantMap o = omsetRows.value(0);
+        const double omset = angka(o.value(QStringLiteral("omset")));
+        return QVariantMap{{QStringLiteral("omset"), omset},
+                           {QStringLiteral("jml_trx"), o.value(QStringLiteral("jml_trx")).toLongLong()},
+                           {QStringLiteral("hpp"), hpp},
+                           {QStringLiteral("pengeluaran"), exp},
+                           {QStringLiteral("laba_kotor"), omset - hpp},
+                           {QStringLiteral("laba_bersih"), omset - hpp - exp}};
+    });
+}
+
+std::optional<QList<QVariantMap>> LaporanController::getStokTipis() {
+    return baca("getStokTipis", [&] {
+        return db().rawQuery(
+            QStringLiteral("SELECT kode_item, nama_barang, stok, stok_minimal, satuan_dasar FROM "
+                           "barang WHERE stok <= stok_minimal ORDER BY stok ASC"));
+    });
+}
+
+std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
+    return baca("getRekapTutupKasir", [&] {
+        const QString hari = Clock::instance().now().date().toString(Qt::ISODate);
+        const QVariantList range{hari, batasAtas(hari)};
+        const QVariantMap t =
+            db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, SUM(bayar - kembalian) "
+                                         "as total_cash FROM transaksi WHERE tanggal >= ? AND "
+                                         "tanggal < ?"),
+                          range)
+                .value(0);
+        const double omset = angka(t.value(QStringLiteral("omset")));
+        // A kasbon payment taken from a sale's change already sits in that sale's cash (its stored change
+        // is lower by it) and has its own payment row: it is a deposit, not cash for the sale. Such a row
+        // carries the sale's clock reading and member.
+        const double dariKembalian = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(c.nominal_bayar) FROM riwayat_kasbon c WHERE c.created_at >= ? AND "
+                "c.created_at < ? AND EXISTS (SELECT 1 FROM transaksi t WHERE t.tanggal = c.created_at "
+                "AND t.created_at = c.created_at AND t.id_member = c.id_member)"),
+            range));
+        const double cash = angka(t.value(QStringLiteral("total_cash"))) - dariKembalian;
+        const double setoran = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(nominal_bayar) as total_ccl FROM riwayat_kasbon WHERE created_at >= ? AND "
+                "created_at < ?"),
+            range));
+        const double keluar = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+            range));
+        return QVariantMap{{QStringLiteral("omset"), omset},
+                           {QStringLiteral("kasbon_baru"), omset - cash},
+                           {QStringLiteral("setoran_cicilan"), setoran},
+                           {QStringLiteral("pengeluaran"), keluar},
+                           {QStringLiteral("uang_fisik_seharusnya"), cash + setoran - keluar}};
+    });
+}
+
+bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idTransaksi,
+                                    const QString& noFaktur, double hargaJual, double qty, QString* error) {
+    Q_UNUSED(hargaJual)  // the stored price counts, not the screen's copy
+    const QString now = Clock::nowTimestamp();
+    try {
+        if (!std::isfinite(qty) || qty <= 0)
+            throw DatabaseError(QStringLiteral("Jumlah retur tidak valid!"));
+        Database& d = db();
+        d.transaction([&] {
+            const auto lines = d.rawQuery(
+                QStringLiteral(
+                    "SELECT id_transaksi, id_barang, qty, satuan, harga_jual FROM detail_transaksi "
+                    "WHERE id = ?"),
+                {idDetail});
+            if (lines.isEmpty())
+                throw DatabaseError(QStringLiteral("Baris transaksi tidak ditemukan."));
+            const QVariantMap line = lines.first();
+            if (line.value(QStringLiteral("id_transaksi")).toLongLong() != idTransaksi ||
+                line.value(QStringLiteral("id_barang")).toLongLong() != idBarang)
+                throw DatabaseError(QStringLiteral("Baris transaksi tidak cocok dengan transaksinya."));
+            const double stored = angka(line.value(QStringLiteral("qty")));
+            if (qty > stored)
+                throw DatabaseError(QStringLiteral("Jumlah retur melebihi jumlah di transaksi."));
+            const double harga = angka(line.value(QStringLiteral("harga_jual")));
+
+            const auto sales =
+                d.rawQuery(QStringLiteral("SELECT no_faktur FROM transaksi WHERE id = ?"), {idTransaksi});
+            if (sales.isEmpty())
+                throw DatabaseError(QStringLiteral("Transaksi tidak ditemukan."));
+            const QString faktur = sales.first().value(QStringLiteral("no_faktur")).toString();
+            if (!noFaktur.isEmpty() && faktur != noFaktur)
+                throw DatabaseError(QStringLiteral("No faktur tidak cocok dengan transaksinya."));
+
+            const auto items = d.rawQuery(
+                QStringLiteral("SELECT isi_dus, isi_pak_rcg FROM barang WHERE id = ?"), {idBarang});
+            if (items.isEmpty())
+                throw DatabaseError(QStringLiteral("Barang tidak ditemukan."));
+            const QString satuan = line.value(QStringLiteral("satuan")).toString();
+            double pengali = 1;
+            if (satuan == QLatin1String("Dus"))
+                pengali = angka(items.first().value(QStringLiteral("isi_dus")));
+            else if (satuan == QLatin1String("Pak"))
+                pengali = angka(items.first().value(QStringLiteral("isi_pak_rcg")));
+
+            d.insert(QStringLiteral("riwayat_retur"),
+                     {{QStringLiteral("no_faktur"), faktur},
+                      {QStringLiteral("id_barang"), idBarang},
+                      {QStringLiteral("qty_retur"), qty},
+                      {QStringLiteral("nominal_retur"), qty * harga},
+                      {QStringLiteral("catatan"), QStringLiteral("Retur kasir")},
+                      {QStringLiteral("created_at"), now}});
+            d.execute(QStringLiteral("UPDATE detail_transaksi SET qty = ?, subtotal = ? WHERE id = ?"),
+                      {stored - qty, harga * (stored - qty), idDetail});
+            d.execute(QStringLiteral(
+                          "UPDATE transaksi SET grand_total = grand_total - ?, total_qty = total_qty - ?, "
+                          "updated_at = ? WHERE id = ?"),
+                      {qty * harga, qty, now, idTransaksi});
+            if (!StokLedger::apply(d, StokLedger::salesReturn(idBarang, qty * pengali, faktur, now)))
+                throw DatabaseError(QStringLiteral("Barang tidak ditemukan."));
+        });
+        return true;
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Gagal eksekusi retur:" << e.message();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
