@@ -217,14 +217,12 @@ DatabaseHelper& DatabaseHelper::instance() {
 }
 
 Database& DatabaseHelper::database() {
-    if (!m_db)
-        open();
+    if (!m_db) open();
     return *m_db;
 }
 
 void DatabaseHelper::close() {
-    if (!m_db)
-        return;
+    if (!m_db) return;
     m_db.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(kConnectionName, false);
@@ -235,15 +233,12 @@ void DatabaseHelper::close() {
 
 void DatabaseHelper::open() {
     const QString dir = AppSettings::dataDir();
-    if (dir.isEmpty())
-        throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
-    if (!QDir().mkpath(dir))
-        throw DatabaseError(QStringLiteral("Folder data tidak dapat dibuat: ") + dir);
+    if (dir.isEmpty()) throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
+    if (!QDir().mkpath(dir)) throw DatabaseError(QStringLiteral("Folder data tidak dapat dibuat: ") + dir);
     m_path = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("lumera.db")));
     qInfo().noquote() << "DEBUG: LOKASI DATABASE ->" << m_path;
 
-    if (QSqlDatabase::contains(kConnectionName))
-        QSqlDatabase::removeDatabase(kConnectionName);
+    if (QSqlDatabase::contains(kConnectionName)) QSqlDatabase::removeDatabase(kConnectionName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(m_path);
@@ -290,8 +285,7 @@ void DatabaseHelper::ensureIndexes(Database& db) {
     db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_transaksi_tanggal ON transaksi (tanggal)"));
     db.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_riwayat_kasbon_created_at ON riwayat_kasbon (created_at)"));
-    db.execute(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pengeluaran_created_at ON pengeluaran (created_at)"));
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pengeluaran_created_at ON pengeluaran (created_at)"));
     // The low-stock list: only the items at or below their minimum, already in stock order. The
     // report's own condition matches the index's, so SQLite reads this short index instead of every item.
     db.execute(QStringLiteral(
@@ -305,20 +299,21 @@ void DatabaseHelper::onCreate(Database& db) {
                             kCreateDetailTransaksi, kCreateRiwayatRetur, kCreatePengaturan}) {
         db.execute(QString::fromUtf8(sql));
     }
-    db.insert(QStringLiteral("pengaturan"), {{QStringLiteral("nama_toko"), QStringLiteral("Toko Baru")},
-                                             {QStringLiteral("kelipatan_poin"), 100000.0}});
+    db.insert(QStringLiteral("pengaturan"),
+              {{QStringLiteral("nama_toko"), QStringLiteral("Toko Baru")},
+               {QStringLiteral("kelipatan_poin"), 100000.0}});
     for (const char* sql : {kCreateRiwayatKasbon, kCreatePengeluaran, kCreateVoucher, kCreateSupplier,
                             kCreatePembelian, kCreateDetailPembelian, kCreateRiwayatHutangSupplier}) {
         db.execute(QString::fromUtf8(sql));
     }
     db.execute(createUsersTableSql(false));
-    db.insert(QStringLiteral("users"), {{QStringLiteral("username"), QStringLiteral("admin")},
-                                        {QStringLiteral("password"),
-                                         PasswordRecord::hashPassword(AppSettings::initialOwnerPassword())},
-                                        {QStringLiteral("nama_lengkap"), QStringLiteral("Owner Toko")},
-                                        {QStringLiteral("role"), QStringLiteral("OWNER")},
-                                        {QStringLiteral("status"), 1},
-                                        {QStringLiteral("created_at"), now}});
+    db.insert(QStringLiteral("users"),
+              {{QStringLiteral("username"), QStringLiteral("admin")},
+               {QStringLiteral("password"), PasswordRecord::hashPassword(AppSettings::initialOwnerPassword())},
+               {QStringLiteral("nama_lengkap"), QStringLiteral("Owner Toko")},
+               {QStringLiteral("role"), QStringLiteral("OWNER")},
+               {QStringLiteral("status"), 1},
+               {QStringLiteral("created_at"), now}});
     qInfo().noquote() << "✅ DATABASE CLEAN BUILD SELESAI!";
 }
 
