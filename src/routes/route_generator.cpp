@@ -10,6 +10,7 @@
 #include "modules/auth/view/login_view.h"
 #include "modules/barang/view/barang_view.h"
 #include "modules/kasir/view/kasir_view.h"
+#include "modules/laporan/view/laporan_view.h"
 #include "modules/member/view/member_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/welcome/view/welcome_view.h"
@@ -51,7 +52,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
         {QStringLiteral("/member"), [] { return new MemberView; }},
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
-        {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
+        {QStringLiteral("/laporan"), [] { return new LaporanView; }},
         {QStringLiteral("/kasbon"), [] { return framedPlaceholder(QStringLiteral("/kasbon")); }},
         {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
         {QStringLiteral("/data-user"), [] { return framedPlaceholder(QStringLiteral("/data-user")); }},

@@ -88,6 +88,20 @@ QString LaporanController::noPengeluaran(qint64 id) {
     return QStringLiteral("EXP-") + QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
 }
 
+QString LaporanController::formatQtyPolos(double qty) {
+    if (std::isfinite(qty) && qty == std::trunc(qty))
+        return QString::number(qty, 'f', 1);
+    return QString::number(qty, 'g', 15);
+}
+
+std::optional<double> LaporanController::parseJumlahRetur(const QString& text, double maks) {
+    bool ok = false;
+    const double qty = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(qty) || qty <= 0 || qty > maks)
+        return std::nullopt;
+    return qty;
+}
+
 QPair<QDate, QDate> LaporanController::periode(const QString& label, const QDate& hariIni) {
     if (label == QLatin1String("Minggu Ini"))
         return {hariIni.addDays(-(hariIni.dayOfWeek() - 1)), hariIni};

@@ -56,6 +56,12 @@ public:
     // "EXP-00042": an expense's number.
     static QString noPengeluaran(qint64 id);
 
+    // A stored quantity in its plain number form, always with a decimal place: 2.0, 1.5.
+    static QString formatQtyPolos(double qty);
+    // The return dialog's field: a "." decimal number above 0 and at most maks; anything else (text,
+    // "1,5", 0, a negative number, more than the line) gives nothing.
+    static std::optional<double> parseJumlahRetur(const QString& text, double maks);
+
     // The period chips: start and end of "Hari Ini", "Minggu Ini", "Bulan Ini" for a day.
     static QPair<QDate, QDate> periode(const QString& label, const QDate& hariIni);
 
