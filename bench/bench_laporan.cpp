@@ -1,7 +1,8 @@
 // The reports on a generated five-year shop (100 000 items, 20 000 members, 150 sales a day of about
 // 5 lines, kasbon payments and expenses every day): each history, detail, recap and report query as
 // the page runs it, beside the text-prefix statements (substr(...) BETWEEN, LIKE) on the same file in
-// the same run, and the page opening on today. Arguments: [years] [sales per day].
+// the same run, and the page opening on today. Arguments: [years] [sales per day] [folder to keep the file
+// in].
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -33,7 +34,10 @@ double medianMs(int runs, const std::function<void()>& step) {
 }
 
 void row(const QString& what, double ours, double anchor) {
-    out << QStringLiteral("  %1 %2 ms   text form %3 ms\n").arg(what, -46).arg(ours, 9, 'f', 3).arg(anchor, 9, 'f', 3);
+    out << QStringLiteral("  %1 %2 ms   text form %3 ms\n")
+               .arg(what, -46)
+               .arg(ours, 9, 'f', 3)
+               .arg(anchor, 9, 'f', 3);
     out.flush();
 }
 
@@ -44,7 +48,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("LUMERA_DATA_DIR", dir.path().toUtf8());
+    // A third argument keeps the generated file in that folder, for a look with the sqlite3 tool.
+    qputenv("LUMERA_DATA_DIR", argc > 3 ? QByteArray(argv[3]) : dir.path().toUtf8());
 
     DemoShop::Options o;
     if (argc > 1)
@@ -54,7 +59,8 @@ int main(int argc, char** argv) {
     Clock::install(std::make_unique<FixedClock>(QDateTime(o.lastDay, QTime(20, 0))));
     Database& db = DatabaseHelper::instance().database();
     const DemoShop::Result shop = DemoShop::generate(db, o);
-    out << QStringLiteral("Generated in %1 s: %2 sales, %3 lines, %4 ledger rows, %5 kasbon payments, %6 expenses\n")
+    out << QStringLiteral(
+               "Generated in %1 s: %2 sales, %3 lines, %4 ledger rows, %5 kasbon payments, %6 expenses\n")
                .arg(shop.ms / 1000.0, 0, 'f', 1)
                .arg(shop.sales)
                .arg(shop.lines)
@@ -75,14 +81,18 @@ int main(int argc, char** argv) {
         };
     };
     auto history = [&](const QString& from, const QString& to, const QString& label) {
-        row(QStringLiteral("history, ") + label, medianMs(runs, [&] { lc.getTransaksiList(from, to, "Semua Kasir"); }),
-            medianMs(runs, ref({LaporanReferensi::kTransaksi, LaporanReferensi::kKasbon, LaporanReferensi::kPengeluaran},
+        row(QStringLiteral("history, ") + label,
+            medianMs(runs, [&] { lc.getTransaksiList(from, to, "Semua Kasir"); }),
+            medianMs(runs, ref({LaporanReferensi::kTransaksi, LaporanReferensi::kKasbon,
+                                LaporanReferensi::kPengeluaran},
                                {from, to})));
     };
     out << "Median of " << runs << " runs each\n";
     history(today, today, "today");
-    row("history, today, one cashier", medianMs(runs, [&] { lc.getTransaksiList(today, today, "Siti Kasir"); }),
-        medianMs(runs, [&] { db.rawQuery(LaporanReferensi::kTransaksiKasir, {today, today, "Siti Kasir"}); }));
+    row("history, today, one cashier",
+        medianMs(runs, [&] { lc.getTransaksiList(today, today, "Siti Kasir"); }), medianMs(runs, [&] {
+            db.rawQuery(LaporanReferensi::kTransaksiKasir, {today, today, "Siti Kasir"});
+        }));
     history(monthStart, today, "this month");
 
     const qint64 lastSale = db.scalar("SELECT MAX(id) FROM transaksi").toLongLong();
@@ -93,20 +103,22 @@ int main(int argc, char** argv) {
         medianMs(runs, [&] { db.rawQuery(LaporanReferensi::kDetail, {midSale}); }));
 
     row("drawer recap, today", medianMs(runs, [&] { lc.getRekapTutupKasir(); }),
-        medianMs(runs, ref({LaporanReferensi::kRekapOmset, LaporanReferensi::kRekapCash, LaporanReferensi::kRekapKasbon,
-                            LaporanReferensi::kRekapExp},
+        medianMs(runs, ref({LaporanReferensi::kRekapOmset, LaporanReferensi::kRekapCash,
+                            LaporanReferensi::kRekapKasbon, LaporanReferensi::kRekapExp},
                            {today + "%"})));
-    for (const auto& [from, label] : {std::pair{today, QStringLiteral("today")},
-                                      std::pair{monthStart, QStringLiteral("this month")},
-                                      std::pair{yearStart, QStringLiteral("this year")}})
+    for (const auto& [from, label] :
+         {std::pair{today, QStringLiteral("today")}, std::pair{monthStart, QStringLiteral("this month")},
+          std::pair{yearStart, QStringLiteral("this year")}})
         row(QStringLiteral("revenue and profit, ") + label,
-            medianMs(runs, [&] { lc.getLaporanOmsetLaba(from, today); }),
-            medianMs(runs, ref({LaporanReferensi::kOmset, LaporanReferensi::kHpp, LaporanReferensi::kTotalExp},
-                               {from, today})));
+            medianMs(from == yearStart ? 5 : runs, [&] { lc.getLaporanOmsetLaba(from, today); }),
+            medianMs(from == yearStart ? 5 : runs,
+                     ref({LaporanReferensi::kOmset, LaporanReferensi::kHpp, LaporanReferensi::kTotalExp},
+                         {from, today})));
     row("low stock (anchor: same statement, NOT INDEXED)", medianMs(runs, [&] { lc.getStokTipis(); }),
         medianMs(runs, [&] {
-            db.rawQuery(QString::fromLatin1(LaporanReferensi::kStokTipis)
-                            .replace(QStringLiteral("FROM barang"), QStringLiteral("FROM barang NOT INDEXED")));
+            db.rawQuery(
+                QString::fromLatin1(LaporanReferensi::kStokTipis)
+                    .replace(QStringLiteral("FROM barang"), QStringLiteral("FROM barang NOT INDEXED")));
         }));
     out << QStringLiteral("  low-stock rows: %1\n").arg(lc.getStokTipis()->size());
 
@@ -116,7 +128,9 @@ int main(int argc, char** argv) {
         view.show();
         QApplication::processEvents();
     });
-    out << QStringLiteral("  %1 %2 ms\n").arg("page opening on today (built, shown, drawn)", -46).arg(page, 9, 'f', 3);
+    out << QStringLiteral("  %1 %2 ms\n")
+               .arg("page opening on today (built, shown, drawn)", -46)
+               .arg(page, 9, 'f', 3);
     DatabaseHelper::instance().close();
     return 0;
 }

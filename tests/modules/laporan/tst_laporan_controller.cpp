@@ -206,6 +206,7 @@ void TestLaporanController::historySortsNewestFirst() {
     sale({"N-A", "2025-03-05T08:00:00.000", {}, 1, 1, 0});
     sale({"N-B", "2025-03-05T10:00:00.000", {}, 1, 1, 0});
     sale({"N-C", "2025-03-05T09:00:00.000", "rusak", 1, 1, 0});  // sorts as 09:07
+    sale({"N-D", "2025-03-05T08:00:00.0005", {}, 1, 1, 0});      // half a millisecond after N-A
     pengeluaran("2025-03-05T09:30:00.000", "Parkir", 2000);
     kasbon("CCL-1", "2025-03-05", "0812", 1);  // midnight
     auto all = lc().getTransaksiList("2025-03-05", "2025-03-05", "Semua Kasir");
@@ -213,7 +214,7 @@ void TestLaporanController::historySortsNewestFirst() {
     QStringList order;
     for (const QVariantMap& e : *all)
         order << e.value("no_faktur").toString();
-    QCOMPARE(order, (QStringList{"N-B", "EXP-00001", "N-C", "N-A", "CCL-1"}));
+    QCOMPARE(order, (QStringList{"N-B", "EXP-00001", "N-C", "N-D", "N-A", "CCL-1"}));
 }
 
 void TestLaporanController::tanggalForms_data() {

@@ -26,6 +26,64 @@ QVariant waktuEntri(const QVariantMap& row) {
     return created.isNull() ? row.value(QStringLiteral("tanggal")) : created;
 }
 
+// A number in the order of the local wall-clock time it names (microseconds, months of 31 days).
+qint64 kunciWaktu(int y, int mo, int d, int h, int mi, int sec, int us) {
+    return ((((qint64(y) * 12 + mo) * 31 + d) * 24 + h) * 60 + mi) * 60 * 1000000LL + qint64(sec) * 1000000 +
+           us;
+}
+
+qint64 kunciWaktu(const QDateTime& t) {
+    const QDate d = t.date();
+    const QTime c = t.time();
+    return kunciWaktu(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second(), c.msec() * 1000);
+}
+
+// The sort key of a stored time. Sorting a long period parses every entry, so the stored shapes
+// ("yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss" with up to six fraction digits) are read directly; anything
+// else goes through the general parser. Nothing when the text names no time.
+std::optional<qint64> kunciWaktu(const QString& text) {
+    auto num = [&](int from, int len) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return -1;
+            v = v * 10 + (c.unicode() - '0');
+        }
+        return v;
+    };
+    const int n = int(text.size());
+    if (n >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int y = num(0, 4), mo = num(5, 2), d = num(8, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && QDate::isValid(y, mo, d)) {
+            if (n == 10)
+                return kunciWaktu(y, mo, d, 0, 0, 0, 0);
+            if (n >= 19 && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')) &&
+                text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')) {
+                const int h = num(11, 2), mi = num(14, 2), sec = num(17, 2);
+                int us = 0, digits = 0;
+                bool ok = h >= 0 && h < 24 && mi >= 0 && mi < 60 && sec >= 0 && sec < 60;
+                if (ok && n > 19) {
+                    ok = text.at(19) == QLatin1Char('.') && n > 20 && n <= 26;
+                    for (int i = 20; ok && i < n; ++i, ++digits) {
+                        const QChar c = text.at(i);
+                        ok = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                        us = us * 10 + (c.unicode() - '0');
+                    }
+                    for (; ok && digits < 6; ++digits)
+                        us *= 10;
+                }
+                if (ok)
+                    return kunciWaktu(y, mo, d, h, mi, sec, us);
+            }
+        }
+    }
+    const QDateTime t = LaporanController::parseTanggal(text);
+    if (!t.isValid())
+        return std::nullopt;
+    return kunciWaktu(t);
+}
+
 template <typename Fn>
 auto baca(const char* what, Fn&& fn) -> std::optional<decltype(fn())> {
     try {
@@ -169,13 +227,12 @@ std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QStr
             }
         }
         // An unparsable time sorts as the present moment.
-        const qint64 now = Clock::instance().now().toMSecsSinceEpoch();
+        const qint64 now = kunciWaktu(Clock::instance().now());
         QList<QPair<qint64, int>> keys;
         keys.reserve(list.size());
-        for (int i = 0; i < list.size(); ++i) {
-            const QDateTime t = parseTanggal(list.at(i).value(QStringLiteral("tanggal")).toString());
-            keys.append({t.isValid() ? t.toMSecsSinceEpoch() : now, i});
-        }
+        for (int i = 0; i < list.size(); ++i)
+            keys.append(
+                {kunciWaktu(list.at(i).value(QStringLiteral("tanggal")).toString()).value_or(now), i});
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         QList<QVariantMap> sorted;
