@@ -13,6 +13,7 @@
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/member/view/member_view.h"
 #include "modules/supplier/view/supplier_view.h"
+#include "modules/user/view/data_user_view.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
 #include "ui/mobile/mobile_welcome_page.h"
@@ -55,7 +56,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
         {QStringLiteral("/kasbon"), [] { return new KasbonView; }},
         {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
-        {QStringLiteral("/data-user"), [] { return framedPlaceholder(QStringLiteral("/data-user")); }},
+        {QStringLiteral("/data-user"), [] { return new DataUserView; }},
         {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
         {QStringLiteral("/welcome"),
          [] {
