@@ -12,6 +12,7 @@
 #include "modules/kasbon/view/kasbon_view.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/member/view/member_view.h"
+#include "modules/pengaturan/view/pengaturan_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/user/view/data_user_view.h"
 #include "modules/welcome/view/welcome_view.h"
@@ -57,7 +58,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/kasbon"), [] { return new KasbonView; }},
         {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
         {QStringLiteral("/data-user"), [] { return new DataUserView; }},
-        {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
+        {QStringLiteral("/pengaturan"), [] { return new PengaturanView; }},
         {QStringLiteral("/welcome"),
          [] {
              return new ResponsiveLayout([] { return new MobileWelcomePage; },
