@@ -41,14 +41,16 @@ BayarKasbonDialog::BayarKasbonDialog(const MemberModel& member, QWidget* parent)
     batal->setAutoDefault(false);
     auto* proses = new QPushButton(QStringLiteral("PROSES && WA"));
     proses->setObjectName(QStringLiteral("prosesWaButton"));
-    proses->setStyleSheet(QStringLiteral("background: #2E7D32; color: white; padding: 6px 12px;"));
+    proses->setStyleSheet(QStringLiteral(
+        "background: #2E7D32; color: white; padding: 6px 12px; border: none; border-radius: 4px;"));
     // Enter in the amount field pays without paper, the quicker of the two.
     proses->setDefault(true);
-    auto* cetak = new QPushButton(QStringLiteral("🖶 CETAK && WA"));
+    auto* cetak = new QPushButton(QStringLiteral("▤ CETAK && WA"));
     cetak->setObjectName(QStringLiteral("cetakWaButton"));
     cetak->setAutoDefault(false);
     cetak->setStyleSheet(
-        QStringLiteral("background: %1; color: white; padding: 6px 12px;").arg(AppColor::primary().name()));
+        QStringLiteral("background: %1; color: white; padding: 6px 12px; border: none; border-radius: 4px;")
+            .arg(AppColor::primary().name()));
     buttons->addWidget(batal);
     buttons->addStretch(1);
     buttons->addWidget(proses);

@@ -94,7 +94,7 @@ QWidget* KasbonView::_buildExpensePanel() {
     auto* panel = new QWidget;
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(headingBar(QStringLiteral("📤 PENGELUARAN LACI"), kOrange));
+    col->addWidget(headingBar(QStringLiteral("⇪ PENGELUARAN LACI"), kOrange));
 
     m_keterangan = new QLineEdit;
     m_keterangan->setObjectName(QStringLiteral("keteranganField"));
@@ -112,7 +112,7 @@ QWidget* KasbonView::_buildExpensePanel() {
     amountRow->addWidget(m_nominal, 1);
     col->addLayout(amountRow);
 
-    m_simpanPengeluaran = new QPushButton(QStringLiteral("💾 Simpan Pengeluaran"));
+    m_simpanPengeluaran = new QPushButton(QStringLiteral("✔ Simpan Pengeluaran"));
     m_simpanPengeluaran->setObjectName(QStringLiteral("simpanPengeluaranButton"));
     m_simpanPengeluaran->setFixedHeight(45);
     m_simpanPengeluaran->setStyleSheet(
@@ -165,7 +165,7 @@ QWidget* KasbonView::_buildKasbonCard(const MemberModel& member) {
         QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
             .arg(card->objectName()));
     auto* row = new QHBoxLayout(card);
-    auto* badge = new QLabel(QStringLiteral("👤"));
+    auto* badge = new QLabel(QStringLiteral("☺"));
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background: #FFEBEE; border-radius: 20px;"));
@@ -185,11 +185,13 @@ QWidget* KasbonView::_buildKasbonCard(const MemberModel& member) {
     wa->setObjectName(QStringLiteral("reminderButton"));
     wa->setToolTip(QStringLiteral("Ingatkan lewat WhatsApp"));
     wa->setFixedWidth(40);
-    wa->setStyleSheet(QStringLiteral("background: #2E7D32; color: white; padding: 6px;"));
-    auto* bayar = new QPushButton(QStringLiteral("💳 Bayar"));
+    wa->setStyleSheet(
+        QStringLiteral("background: #2E7D32; color: white; padding: 6px; border: none; border-radius: 4px;"));
+    auto* bayar = new QPushButton(QStringLiteral("▭ Bayar"));
     bayar->setObjectName(QStringLiteral("bayarButton"));
     bayar->setStyleSheet(
-        QStringLiteral("background: %1; color: white; padding: 6px 12px;").arg(AppColor::primary().name()));
+        QStringLiteral("background: %1; color: white; padding: 6px 12px; border: none; border-radius: 4px;")
+            .arg(AppColor::primary().name()));
     row->addWidget(wa);
     row->addWidget(bayar);
     connect(wa, &QPushButton::clicked, this, [member] {

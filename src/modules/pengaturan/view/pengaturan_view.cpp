@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,6 +39,18 @@ const QList<Tema>& temaList() {
                                      {"GRAPHITE", AppColor::kGraphite},
                                      {"EMERALD", AppColor::kEmerald}};
     return list;
+}
+
+// The round sample of a theme colour.
+QIcon swatch(const QColor& color) {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(1, 1, 18, 18));
+    return QIcon(pixmap);
 }
 
 QLabel* sectionHeading(const QString& icon, const QString& text) {
@@ -97,7 +110,7 @@ QWidget* PengaturanView::_buildForm() {
     auto* col = new QVBoxLayout(form);
     col->addWidget(_buildTema());
 
-    col->addWidget(sectionHeading(QStringLiteral("🏪"), QStringLiteral("Identitas Struk & Toko")));
+    col->addWidget(sectionHeading(QStringLiteral("⌂"), QStringLiteral("Identitas Struk & Toko")));
     m_namaToko = lineField(col, QStringLiteral("Nama Toko"), QStringLiteral("namaTokoField"));
     m_alamatToko =
         lineField(col, QStringLiteral("Alamat Toko (Muncul di Struk)"), QStringLiteral("alamatTokoField"));
@@ -116,7 +129,7 @@ QWidget* PengaturanView::_buildForm() {
         QStringLiteral("QFrame#poinBox { background: #FFF3E0; border: 1px solid #FFB74D; "
                        "border-radius: 8px; }"));
     auto* poinLayout = new QVBoxLayout(poin);
-    auto* poinHeading = new QLabel(QStringLiteral("🎁  Pengaturan Poin & THR Lebaran"));
+    auto* poinHeading = new QLabel(QStringLiteral("★  Pengaturan Poin & THR Lebaran"));
     poinHeading->setStyleSheet(QStringLiteral("color: #E65100; font-weight: bold;"));
     poinLayout->addWidget(poinHeading);
     m_nilaiTukarPoin = lineField(poinLayout, QStringLiteral("Nilai Tukar 1 Poin (Rupiah)"),
@@ -132,8 +145,7 @@ QWidget* PengaturanView::_buildForm() {
         field->setObjectName(name);
         // Only the picker writes a date: the field takes no typing and cannot be emptied.
         field->setReadOnly(true);
-        field->addAction(QIcon(), QLineEdit::TrailingPosition)->setText(QStringLiteral("📅"));
-        field->setPlaceholderText(QStringLiteral("📅  Pilih tanggal"));
+        field->setPlaceholderText(QStringLiteral("▦  Pilih tanggal"));
         field->installEventFilter(this);
         dates->addWidget(field, 1, column);
         return field;
@@ -157,7 +169,7 @@ QWidget* PengaturanView::_buildForm() {
 
     col->addWidget(_buildDatabase());
 
-    auto* simpan = new QPushButton(QStringLiteral("💾  SIMPAN PENGATURAN"));
+    auto* simpan = new QPushButton(QStringLiteral("✔  SIMPAN PENGATURAN"));
     simpan->setObjectName(QStringLiteral("simpanButton"));
     simpan->setMinimumHeight(48);
     simpan->setStyleSheet(
@@ -173,15 +185,15 @@ QWidget* PengaturanView::_buildTema() {
     auto* box = new QWidget;
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(sectionHeading(QStringLiteral("🎨"), QStringLiteral("Personalisasi Tema")));
+    col->addWidget(sectionHeading(QStringLiteral("◐"), QStringLiteral("Personalisasi Tema")));
     col->addWidget(note(QStringLiteral("Pilih warna dominan yang paling sesuai dengan gaya toko Anda.")));
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     for (const Tema& tema : temaList()) {
         const bool aktif = AppColor::primary().rgba() == tema.warna.rgba();
         const QString nama = QString::fromLatin1(tema.nama);
-        auto* choice =
-            new QPushButton(QStringLiteral("●  ") + nama + (aktif ? QStringLiteral("  ✓") : QString()));
+        auto* choice = new QPushButton(nama + (aktif ? QStringLiteral("  ✓") : QString()));
+        choice->setIcon(swatch(tema.warna));
         choice->setObjectName(QStringLiteral("tema_") + QString(nama).remove(QLatin1Char(' ')));
         choice->setCheckable(true);
         choice->setChecked(aktif);
@@ -211,7 +223,7 @@ QWidget* PengaturanView::_buildDatabase() {
         QStringLiteral("QFrame#databaseBox { background: #F5F5F5; border: 1px solid #E0E0E0; "
                        "border-radius: 8px; }"));
     auto* col = new QVBoxLayout(box);
-    auto* heading = new QLabel(QStringLiteral("🗄  Manajemen Database & Data"));
+    auto* heading = new QLabel(QStringLiteral("▤  Manajemen Database & Data"));
     heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #424242;"));
     col->addWidget(heading);
     auto* grid = new QGridLayout;

@@ -76,9 +76,10 @@ QWidget* DataUserView::_buildListColumn() {
     auto* col = new QWidget;
     auto* layout = new QVBoxLayout(col);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* tambah = new QPushButton(QStringLiteral("＋ Tambah User"));
+    auto* tambah = new QPushButton(QStringLiteral("✚ Tambah User"));
     tambah->setObjectName(QStringLiteral("addUserButton"));
-    tambah->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; padding: 10px;")
+    tambah->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; padding: 10px; "
+                                         "border: none; border-radius: 6px;")
                               .arg(AppColor::primary().name()));
     layout->addWidget(tambah);
     m_list = new QListWidget;
@@ -134,7 +135,7 @@ QWidget* DataUserView::_buildDetailColumn() {
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    auto* hapus = new QPushButton(QStringLiteral("🗑"));
+    auto* hapus = new QPushButton(QStringLiteral("✖"));
     hapus->setObjectName(QStringLiteral("hapusButton"));
     hapus->setToolTip(QStringLiteral("Hapus User"));
     hapus->setStyleSheet(QStringLiteral("color: #C62828; padding: 6px;"));
@@ -143,7 +144,8 @@ QWidget* DataUserView::_buildDetailColumn() {
     m_simpan = new QPushButton(QStringLiteral("Simpan"));
     m_simpan->setObjectName(QStringLiteral("simpanButton"));
     m_simpan->setStyleSheet(
-        QStringLiteral("background: %1; color: white; padding: 6px 14px;").arg(AppColor::primary().name()));
+        QStringLiteral("background: %1; color: white; padding: 6px 14px; border: none; border-radius: 4px;")
+            .arg(AppColor::primary().name()));
     buttons->addStretch(1);
     buttons->addWidget(hapus);
     buttons->addWidget(batal);

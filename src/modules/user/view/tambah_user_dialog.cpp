@@ -38,7 +38,8 @@ TambahUserDialog::TambahUserDialog(const QString& nama, QWidget* parent) : QDial
     m_simpan->setObjectName(QStringLiteral("simpanButton"));
     m_simpan->setDefault(true);
     m_simpan->setStyleSheet(
-        QStringLiteral("background: %1; color: white; padding: 6px 14px;").arg(AppColor::primary().name()));
+        QStringLiteral("background: %1; color: white; padding: 6px 14px; border: none; border-radius: 4px;")
+            .arg(AppColor::primary().name()));
     buttons->addWidget(batal);
     buttons->addWidget(m_simpan);
     layout->addLayout(buttons);
