@@ -252,16 +252,6 @@ std::optional<QList<QVariantMap>> LaporanController::getDetailTransaksi(qint64 i
     });
 }
 
-std::optional<QStringList> LaporanController::getNamaKasir() {
-    return baca("getNamaKasir", [&] {
-        QStringList names;
-        for (const QVariantMap& r :
-             db().rawQuery(QStringLiteral("SELECT nama_lengkap FROM users ORDER BY id DESC")))
-            names << r.value(QStringLiteral("nama_lengkap")).toString();
-        return names;
-    });
-}
-
 std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString& awal, const QString& akhir) {
     return baca("getLaporanOmsetLaba", [&] {
         const QVariantList range{awal, batasAtas(akhir)};

@@ -26,6 +26,7 @@
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/riwayat_table_model.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/user/controller/user_controller.h"
 
 namespace {
 
@@ -244,13 +245,16 @@ bool LaporanView::eventFilter(QObject* watched, QEvent* event) {
 void LaporanView::_loadKasir() {
     m_kasirBox->clear();
     m_kasirBox->addItem(QStringLiteral("👤 Tampilkan Semua Kasir"), kSemuaKasir);
-    const auto names = LaporanController::instance().getNamaKasir();
-    if (!names) {
+    QString error;
+    const QList<QVariantMap> users = UserController::instance().getUsers(&error);
+    if (!error.isEmpty()) {
         Notice::error(this, QStringLiteral("Gagal memuat daftar kasir!"));
         return;
     }
-    for (const QString& n : *names)
-        m_kasirBox->addItem(QStringLiteral("👤 Filter Kasir: ") + n, n);
+    for (const QVariantMap& u : users) {
+        const QString nama = u.value(QStringLiteral("nama_lengkap")).toString();
+        m_kasirBox->addItem(QStringLiteral("👤 Filter Kasir: ") + nama, nama);
+    }
 }
 
 void LaporanView::_loadDataTransaksi() {
