@@ -217,7 +217,8 @@ void TestLaporanView::periodChips() {
     });
     button(view, "chipPilihTanggal")->click();
     QCOMPARE(view.periodLabel(), QString("Minggu Ini"));
-    QVERIFY(button(view, "chipMingguIni")->isChecked());
+    QVERIFY(button(view, "chipMingguIni")->property("terpilih").toBool());
+    QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("Pilih Tanggal"));
 
     QTimer::singleShot(0, [&] {
         if (auto* d = waitDialog<RentangTanggalDialog>(view)) {

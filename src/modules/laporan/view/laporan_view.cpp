@@ -491,21 +491,17 @@ QWidget* LaporanView::_buildChips() {
                     m_akhir.toString(QStringLiteral("d/M"));
         auto* chip = new QPushButton(shown);
         chip->setObjectName(names[i]);
-        chip->setCheckable(true);
-        chip->setChecked(on);
+        chip->setProperty("terpilih", on);
         chip->setStyleSheet(
             on ? QStringLiteral("color: %1; font-weight: bold; border: 1px solid %1; border-radius: "
                                 "14px; padding: 4px 12px;")
                      .arg(AppColor::primary().name())
                : QStringLiteral("border: 1px solid #E0E0E0; border-radius: 14px; padding: 4px 12px;"));
         connect(chip, &QPushButton::clicked, this, [this, text, on] {
-            if (on && text != QLatin1String("Pilih Tanggal")) {
-                _redraw();
+            // A selected chip does nothing, except "Pilih Tanggal", which opens the picker again.
+            if (on && text != QLatin1String("Pilih Tanggal"))
                 return;
-            }
             _aturFilterTanggal(text);
-            if (m_periodLabel != text || text == QLatin1String("Pilih Tanggal"))
-                _redraw();  // a cancelled picker leaves everything, the chip included, as it was
         });
         row->addWidget(chip);
     }
