@@ -119,7 +119,7 @@ void TestLaporanView::historyAndReturnFlow() {
     QCOMPARE(labelText(view, "hintLabel"), QString("Pilih transaksi atau menu laporan di panel kiri."));
     auto* table = view.findChild<QTableView*>("riwayatTable");
     QCOMPARE(table->model()->rowCount(), 3);
-    QCOMPARE(table->model()->index(2, 0).data().toString(), QString("📤  EXP-00001"));  // oldest last
+    QCOMPARE(table->model()->index(2, 0).data().toString(), QString("⇥  EXP-00001"));  // oldest last
 
     clickRow(view, rowOf(view, "N-250305080000"));
     QCOMPARE(view.selectedEntry().value("tipe").toString(), QString("INV"));

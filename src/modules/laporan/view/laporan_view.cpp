@@ -160,10 +160,10 @@ QWidget* LaporanView::_buildLeft() {
     col->setContentsMargins(0, 0, 0, 0);
 
     auto* buttons = new QHBoxLayout;
-    const QList<QPair<QString, QString>> reports{{QStringLiteral("Tutup Kasir"), QStringLiteral("🖩")},
-                                                 {QStringLiteral("Laporan Omset"), QStringLiteral("📈")},
-                                                 {QStringLiteral("Rugi Laba"), QStringLiteral("👛")},
-                                                 {QStringLiteral("Stok Tipis"), QStringLiteral("📦")}};
+    const QList<QPair<QString, QString>> reports{{QStringLiteral("Tutup Kasir"), QStringLiteral("▤")},
+                                                 {QStringLiteral("Laporan Omset"), QStringLiteral("↗")},
+                                                 {QStringLiteral("Rugi Laba"), QStringLiteral("◫")},
+                                                 {QStringLiteral("Stok Tipis"), QStringLiteral("▣")}};
     const QStringList names{QStringLiteral("tutupKasirButton"), QStringLiteral("laporanOmsetButton"),
                             QStringLiteral("rugiLabaButton"), QStringLiteral("stokTipisButton")};
     for (int i = 0; i < reports.size(); ++i) {
@@ -244,7 +244,7 @@ bool LaporanView::eventFilter(QObject* watched, QEvent* event) {
 
 void LaporanView::_loadKasir() {
     m_kasirBox->clear();
-    m_kasirBox->addItem(QStringLiteral("👤 Tampilkan Semua Kasir"), kSemuaKasir);
+    m_kasirBox->addItem(QStringLiteral("⌕ Tampilkan Semua Kasir"), kSemuaKasir);
     QString error;
     const QList<QVariantMap> users = UserController::instance().getUsers(&error);
     if (!error.isEmpty()) {
@@ -253,7 +253,7 @@ void LaporanView::_loadKasir() {
     }
     for (const QVariantMap& u : users) {
         const QString nama = u.value(QStringLiteral("nama_lengkap")).toString();
-        m_kasirBox->addItem(QStringLiteral("👤 Filter Kasir: ") + nama, nama);
+        m_kasirBox->addItem(QStringLiteral("⌕ Filter Kasir: ") + nama, nama);
     }
 }
 
@@ -307,6 +307,7 @@ void LaporanView::pilihLaporan(const QString& report) {
     m_selected.clear();
     m_detail.clear();
     m_model->setSelected({}, {});
+    m_table->clearSelection();
     m_report = report;
     _updateReportButtons();
     _redraw();
@@ -425,11 +426,11 @@ QWidget* LaporanView::_buildPanelTransaksi() {
         QStringLiteral("grandTotalLabel")));
     col->addLayout(foot);
     auto* buttons = new QHBoxLayout;
-    auto* wa = new QPushButton(QStringLiteral("📞 Kirim WA"));
+    auto* wa = new QPushButton(QStringLiteral("✆ Kirim WA"));
     wa->setObjectName(QStringLiteral("kirimWaButton"));
     wa->setStyleSheet(
         QStringLiteral("color: #2E7D32; border: 1px solid #2E7D32; border-radius: 8px; padding: 8px;"));
-    auto* cetak = new QPushButton(QStringLiteral("🖨 Cetak Ulang"));
+    auto* cetak = new QPushButton(QStringLiteral("▤ Cetak Ulang"));
     cetak->setObjectName(QStringLiteral("cetakUlangButton"));
     cetak->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 8px;")
                              .arg(AppColor::primary().name()));
@@ -448,7 +449,7 @@ QWidget* LaporanView::_buildPanelKasbon(bool pengeluaran) {
     const QColor color = pengeluaran ? kMerah : kOranye;
     auto* head = new QHBoxLayout;
     head->addWidget(
-        label(pengeluaran ? QStringLiteral("📤") : QStringLiteral("💳"), QStringLiteral("font-size: 28px;")));
+        label(pengeluaran ? QStringLiteral("⇥") : QStringLiteral("◫"), QStringLiteral("font-size: 28px;")));
     auto* titles = new QVBoxLayout;
     titles->addWidget(
         label(pengeluaran ? QStringLiteral("BUKTI PENGELUARAN LACI") : QStringLiteral("BUKTI SETORAN KASBON"),
@@ -513,7 +514,7 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     auto* panel = new QWidget;
     panel->setObjectName(laba ? QStringLiteral("panelRugiLaba") : QStringLiteral("panelOmset"));
     auto* col = new QVBoxLayout(panel);
-    col->addWidget(kepala(laba ? QStringLiteral("👛") : QStringLiteral("📈"),
+    col->addWidget(kepala(laba ? QStringLiteral("◫") : QStringLiteral("↗"),
                           laba ? QStringLiteral("LAPORAN RUGI LABA") : QStringLiteral("LAPORAN OMSET")));
     col->addWidget(_buildChips());
     const auto r = LaporanController::instance().getLaporanOmsetLaba(iso(m_awal), iso(m_akhir));
@@ -555,7 +556,7 @@ QWidget* LaporanView::_buildPanelStokTipis() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panelStokTipis"));
     auto* col = new QVBoxLayout(panel);
-    col->addWidget(kepala(QStringLiteral("📦"), QStringLiteral("LAPORAN STOK TIPIS"),
+    col->addWidget(kepala(QStringLiteral("▣"), QStringLiteral("LAPORAN STOK TIPIS"),
                           QStringLiteral("Daftar barang yang perlu segera di-restock")));
     const auto rows = LaporanController::instance().getStokTipis();
     if (!rows) {
@@ -616,7 +617,7 @@ QWidget* LaporanView::_buildPanelTutupKasir() {
     }
     m_rekap = *r;
     col->addWidget(
-        kepala(QStringLiteral("🖩"), QStringLiteral("REKAP TUTUP KASIR"),
+        kepala(QStringLiteral("▤"), QStringLiteral("REKAP TUTUP KASIR"),
                QStringLiteral("Tanggal: ") + LaporanTeks::tanggalPendek(Clock::instance().now().date())));
     auto* omset = new QFrame;
     omset->setObjectName(QStringLiteral("omsetBox"));
