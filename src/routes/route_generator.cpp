@@ -11,6 +11,8 @@
 #include "modules/barang/view/barang_view.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/member/view/member_view.h"
+#include "modules/pembelian/view/pembelian_view.h"
+#include "modules/stok/view/stok_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
@@ -47,8 +49,8 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
              return new ResponsiveLayout([] { return new MobileKasirPage; }, [] { return new KasirView; });
          }},
         {QStringLiteral("/barang"), [] { return new BarangView; }},
-        {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
-        {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
+        {QStringLiteral("/stok"), [] { return new StokView; }},
+        {QStringLiteral("/pembelian"), [] { return new PembelianView; }},
         {QStringLiteral("/member"), [] { return new MemberView; }},
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
