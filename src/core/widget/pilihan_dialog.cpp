@@ -3,8 +3,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/widget/dialog_parts.h"
@@ -94,4 +96,13 @@ void PilihanDialog::spreadColumns() {
         const Kolom& k = m_kolom.at(c);
         m_table->setColumnWidth(c, k.lebar > 0 ? k.lebar : (shares ? free * k.stretch / shares : free));
     }
+}
+
+void PilihanDialog::fokusSetelahnya(QWidget* field) {
+    QTimer::singleShot(0, field, [field] {
+        field->window()->activateWindow();
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+    });
 }

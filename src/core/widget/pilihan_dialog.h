@@ -26,6 +26,10 @@ public:
 
     QTableView* table() const { return m_table; }
 
+    // Once a dialog over the page has closed: the page's window takes the keyboard back and field
+    // the focus (with its text selected when it is a line edit).
+    static void fokusSetelahnya(QWidget* field);
+
 Q_SIGNALS:
     void dipilih(int row);
 

@@ -183,7 +183,10 @@ void PembelianView::_cari(const QString& text) {
         this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->resize(400, 400);
-    connect(dialog, &PilihanDialog::dipilih, this, [this, found](int row) { _tambah(found.at(row)); });
+    connect(dialog, &PilihanDialog::dipilih, this, [this, found](int row) {
+        _tambah(found.at(row));
+        PilihanDialog::fokusSetelahnya(m_searchField);
+    });
     dialog->open();
 }
 

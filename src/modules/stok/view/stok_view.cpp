@@ -347,9 +347,15 @@ void StokView::_bukaPilihan(const QString& keyword, const QList<BarangModel>& ma
         QStringLiteral("⌕  Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"), kolom, rows, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->resize(800, 500);
-    connect(dialog, &PilihanDialog::dipilih, this,
-            [this, matches](int row) { _pilihBarang(matches.at(row)); });
-    connect(dialog, &QDialog::rejected, this, &StokView::_kosongkanPencarian);
+    connect(dialog, &PilihanDialog::dipilih, this, [this, matches](int row) {
+        _pilihBarang(matches.at(row));
+        // Closing the dialog gives the focus back to the search field; "Jumlah" takes it after that.
+        PilihanDialog::fokusSetelahnya(m_jumlah);
+    });
+    connect(dialog, &QDialog::rejected, this, [this] {
+        m_search->clear();
+        PilihanDialog::fokusSetelahnya(m_search);
+    });
     dialog->open();
 }
 
