@@ -7,6 +7,7 @@
 #include "repository/barang_repository.h"
 #include "repository/stok_ledger.h"
 #include "support/demo_items.h"
+#include "support/stok_fixture.h"
 #include "support/test_env.h"
 
 namespace {
@@ -15,21 +16,8 @@ Database& db() {
     return DatabaseHelper::instance().database();
 }
 
-// Stored with stock 0 and then set, so that no opening row is written.
-BarangModel storedItem(const QString& kode, const QString& nama, double stok, int isiPak = 0,
-                       int isiDus = 0) {
-    BarangModel b = DemoItems::item(kode, nama);
-    b.isiPakRcg = isiPak;
-    b.isiDus = isiDus;
-    b.id = BarangRepository::instance().insert(b);
-    db().execute("UPDATE barang SET stok = ? WHERE id = ?", {stok, *b.id});
-    b.stok = stok;
-    return b;
-}
-
-double storedStok(qint64 id) {
-    return db().scalar("SELECT stok FROM barang WHERE id = ?", {id}).toDouble();
-}
+using StokFixture::storedItem;
+using StokFixture::storedStok;
 
 int ledgerRows() {
     return db().scalar("SELECT COUNT(*) FROM riwayat_stok").toInt();

@@ -13,6 +13,7 @@
 #include "modules/stok/view/stok_view.h"
 #include "repository/barang_repository.h"
 #include "support/demo_items.h"
+#include "support/stok_fixture.h"
 #include "support/test_env.h"
 
 namespace {
@@ -22,11 +23,7 @@ Database& db() {
 }
 
 qint64 store(const QString& kode, const QString& nama, double stok, int isiDus = 0) {
-    BarangModel b = DemoItems::item(kode, nama);
-    b.isiDus = isiDus;
-    const qint64 id = BarangRepository::instance().insert(b);
-    db().execute("UPDATE barang SET stok = ? WHERE id = ?", {stok, id});
-    return id;
+    return *StokFixture::storedItem(kode, nama, stok, 0, isiDus).id;
 }
 
 QString noticeText(QWidget* w) {
