@@ -105,6 +105,7 @@ QWidget* PembelianView::_buildLeft() {
     scroll->setFrameShape(QFrame::NoFrame);
     auto* lines = new QWidget;
     lines->setObjectName(QStringLiteral("lineList"));
+    lines->setStyleSheet(QStringLiteral("#lineList { background: white; }"));
     m_linesLayout = new QVBoxLayout(lines);
     scroll->setWidget(lines);
     m_linesStack->addWidget(scroll);
@@ -226,10 +227,12 @@ void PembelianView::_refreshLines() {
         row->addLayout(texts, 1);
         auto* edit = new QPushButton(QStringLiteral("✎"));
         edit->setObjectName(QStringLiteral("editLineButton"));
+        edit->setToolTip(QStringLiteral("Edit"));
         edit->setStyleSheet(QStringLiteral("color: #1565C0;"));
         edit->setFixedWidth(36);
-        auto* hapus = new QPushButton(QStringLiteral("🗑"));
+        auto* hapus = new QPushButton(QStringLiteral("✕"));
         hapus->setObjectName(QStringLiteral("hapusLineButton"));
+        hapus->setToolTip(QStringLiteral("Hapus"));
         hapus->setStyleSheet(QStringLiteral("color: #C62828;"));
         hapus->setFixedWidth(36);
         row->addWidget(edit);

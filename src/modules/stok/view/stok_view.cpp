@@ -132,8 +132,8 @@ QWidget* StokView::_buildRiwayat() {
         const char* text;
         const char* name;
         const char* aksi;
-    } actions[] = {{"⭳  Item Masuk", "masukButton", "Masuk"},
-                   {"⭱  Item Keluar", "keluarButton", "Keluar"},
+    } actions[] = {{"↓  Item Masuk", "masukButton", "Masuk"},
+                   {"↑  Item Keluar", "keluarButton", "Keluar"},
                    {"☑  Opname", "opnameButton", "Opname"}};
     for (const auto& a : actions) {
         const QString aksi = QString::fromLatin1(a.aksi);
@@ -153,6 +153,9 @@ QWidget* StokView::_buildRiwayat() {
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setShowGrid(false);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setWordWrap(false);
+    m_table->viewport()->installEventFilter(this);
     m_table->verticalHeader()->hide();
     // Every row has the same height, so the view need not measure rows it fetched but does not show.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -275,6 +278,8 @@ QWidget* StokView::_buildPanel() {
 
 // A focused button takes Enter as well as Space, so the page works from the keyboard alone.
 bool StokView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        _spreadColumns();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* button = qobject_cast<QPushButton*>(watched);
@@ -284,11 +289,6 @@ bool StokView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void StokView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    _spreadColumns();
 }
 
 // "Tanggal" 2 shares, "Nama Barang" 3, "Qty" 1, "Satuan" 1, "Stok Akhir" 2.

@@ -25,7 +25,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* _buildRiwayat();
@@ -45,7 +44,7 @@ private:
     std::optional<BarangModel> m_barang;
     QString m_satuan;
 
-    QTableView* m_table;
+    QTableView* m_table = nullptr;
     QStackedWidget* m_riwayatStack;
     QStackedWidget* m_panelStack;
     QFrame* m_panel;
