@@ -2,7 +2,6 @@
 // rows; 140 000 as well, to show what grows with the ledger). Beside each figure, its anchor: the
 // movement list as a single statement that reads every row into memory when the page opens.
 // Runs offscreen: QT_QPA_PLATFORM=offscreen is set unless the caller chose a platform.
-#include <malloc.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +21,12 @@
 #include "repository/riwayat_stok_repository.h"
 #include "repository/stok_ledger.h"
 
+// glibc hands freed heap back to the system only when asked (the standard headers above define the
+// macro).
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 QTextStream out(stdout);
@@ -37,7 +42,7 @@ qint64 timed(const std::function<void()>& step) {
     return t.nsecsElapsed();
 }
 
-// Resident memory of this process in MB.
+// Resident memory of this process in MB (Linux; -1 where /proc is not there).
 double rssMb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -92,7 +97,9 @@ void run(int ledgerRows) {
     BarangController::instance().reset();
 
     // Give back what building the demo shop left on the heap, so the figures below are the page's.
+#if defined(__GLIBC__)
     malloc_trim(0);
+#endif
     const double rssBefore = rssMb();
     row("resident memory before the page opens", rssBefore, "MB");
 
