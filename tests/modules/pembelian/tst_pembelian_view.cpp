@@ -68,7 +68,18 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     auto* qty = view.findChild<QLineEdit*>("qtyField");
     QTRY_VERIFY(search->hasFocus());
 
+    // A quantity of 0 buys nothing: refused, no line.
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, "0");
+    QTest::keyClick(qty, Qt::Key_Return);
+    QTest::keyClicks(search, "TH01");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(noticeText(&view), QStringLiteral("Jumlah harus lebih dari 0!"));
+    QVERIFY(lines(view).isEmpty());
+
     // Quantity, Enter, then a scanner: the carton barcode and Enter add the entry exactly once.
+    search->clear();
     qty->setFocus();
     qty->selectAll();
     QTest::keyClicks(qty, "2");

@@ -53,7 +53,7 @@ void TestStokView::adjustmentFromTheKeyboard() {
     QVERIFY(view.findChild<QLabel*>("pilihAksiLabel")->isVisible());
 
     auto* masuk = view.findChild<QPushButton*>("masukButton");
-    masuk->setFocus();
+    QTRY_VERIFY(masuk->hasFocus());
     QTest::keyClick(masuk, Qt::Key_Return);
     QCOMPARE(view.aksi(), QStringLiteral("Masuk"));
     QCOMPARE(view.findChild<QLabel*>("panelHeader")->text(), QStringLiteral("▦  INPUT ITEM MASUK"));

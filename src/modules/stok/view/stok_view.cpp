@@ -120,6 +120,11 @@ StokView::StokView(QWidget* parent) : QWidget(parent) {
             Notice::error(this, loadError);
     });
     _redraw();
+    // The keyboard starts at the first action: Enter on it, then the search text.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* first = findChild<QPushButton*>(QStringLiteral("masukButton")))
+            first->setFocus();
+    });
 }
 
 QWidget* StokView::_buildRiwayat() {
