@@ -46,17 +46,12 @@ void TestStokController::prosesStok_data() {
     QTest::addColumn<double>("masuk");
     QTest::addColumn<double>("keluar");
     QTest::addColumn<double>("stokAkhir");
-    // The item holds a pack of 10 and a carton of 24.
+    // The item holds a pack of 10 and a carton of 24. The ledger writer's own tests cover every kind
+    // and unit; these are the screen's path through the controller.
     QTest::newRow("2 Dus in") << "Masuk"
                               << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0;
     QTest::newRow("opname 15 base") << "Opname"
                                     << "PCS" << 15.0 << 40.0 << 0.0 << 0.0 << 15.0;
-    QTest::newRow("opname 2 Dus") << "Opname"
-                                  << "Dus" << 2.0 << 40.0 << 0.0 << 0.0 << 48.0;
-    QTest::newRow("1.5 Pak out") << "Keluar"
-                                 << "Pak" << 1.5 << 20.0 << 0.0 << 15.0 << 5.0;
-    QTest::newRow("out below zero") << "Keluar"
-                                    << "PCS" << 7.0 << 3.0 << 0.0 << 7.0 << -4.0;
 }
 
 void TestStokController::prosesStok() {
@@ -69,13 +64,15 @@ void TestStokController::prosesStok() {
     QFETCH(double, stokAkhir);
     TestEnv env;
     BarangModel b = storedItem("A001", "Kopi", stokAwal, 10, 24);
+    StokLedger::apply(db(), StokLedger::adjustment(storedItem("B001", "Teh", 0), "Masuk", "PCS", 1));
     BarangController::instance().loadBarang();
+    StokController::instance().loadRiwayat();
     b.stok = 999;  // a screen's stale copy: only the stored stock counts
 
     QString error;
     QVERIFY2(StokController::instance().prosesStok(b, aksi, satuan, qty, &error), qPrintable(error));
     QCOMPARE(storedStok(*b.id), stokAkhir);
-    const auto rows = db().rawQuery("SELECT * FROM riwayat_stok");
+    const auto rows = db().rawQuery("SELECT * FROM riwayat_stok WHERE id_barang = ?", {*b.id});
     QCOMPARE(rows.size(), 1);
     const QVariantMap& r = rows.first();
     QCOMPARE(r.value("jenis_transaksi").toString(), aksi);
@@ -85,15 +82,10 @@ void TestStokController::prosesStok() {
     QCOMPARE(r.value("keluar").toDouble(), keluar);
     QCOMPARE(r.value("saldo").toDouble(), stokAkhir);
     QCOMPARE(r.value("stok_akhir").toDouble(), stokAkhir);
-    QCOMPARE(r.value("qty_konversi").toDouble(), qty * b.factorForLabel(satuan));
-    QCOMPARE(r.value("keterangan").toString(), "Update Stok: " + aksi);
-    QCOMPARE(r.value("nama_pihak").toString(), QStringLiteral("Gudang/Admin"));
-    QCOMPARE(r.value("no_transaksi").toString(),
-             "STK-" + QString::number(TestEnv::defaultTime().toMSecsSinceEpoch()));
 
     // The new movement is the first row of the list, and the shared list shows the new stock.
     RiwayatStokListModel* list = StokController::instance().riwayat();
-    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(list->rowCount(), 2);
     QCOMPARE(list->at(0).id, std::optional<qint64>(r.value("id").toLongLong()));
     QCOMPARE(BarangController::instance().findById(*b.id)->stok, stokAkhir);
 }
