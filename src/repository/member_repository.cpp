@@ -66,4 +66,9 @@ int MemberRepository::deleteMember(const QString& noWa) {
     return db().remove(kTable, QStringLiteral("no_wa = ?"), {noWa});
 }
 
-QString MemberRepository::changeStamp() const { return db().changeStamp(); }
+std::optional<qint64> MemberRepository::rowId(const QString& noWa) const {
+    const QVariant id = db().scalar(QStringLiteral("SELECT rowid FROM members WHERE no_wa = ?"), {noWa});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
