@@ -243,8 +243,8 @@ public:
 
 private:
     sqlite3* m_h;
-    sqlite3_stmt *m_begin, *m_commit, *m_check, *m_sale, *m_detail, *m_stock, *m_ledger, *m_update,
-        *m_member, *m_memberUpdate;
+    sqlite3_stmt *m_begin, *m_commit, *m_check, *m_sale, *m_detail, *m_stock, *m_ledger, *m_update, *m_member,
+        *m_memberUpdate;
 };
 
 // ---- the shop ----------------------------------------------------------------------------------
@@ -268,7 +268,9 @@ void fillSales(Database& db) {
             "WITH RECURSIVE k(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM k WHERE k < 5) "
             "INSERT INTO detail_transaksi (id_transaksi, id_barang, qty, satuan, harga_jual, subtotal) "
             "SELECT t.id, (t.id * 7919 + k * 104729) % " +
-            items + " + 1, 1 + k % 3, 'PCS', 5000, 5000 * (1 + k % 3) FROM transaksi t, k WHERE k < 5 OR t.id % 5 = 0");
+            items +
+            " + 1, 1 + k % 3, 'PCS', 5000, 5000 * (1 + k % 3) FROM transaksi t, k WHERE k < 5 OR t.id % 5 = "
+            "0");
         db.execute(QStringLiteral(
             "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, qty, satuan, no_transaksi, keterangan, "
             "masuk, keluar, saldo, nama_pihak, stok_akhir, created_at) "
@@ -369,8 +371,10 @@ void catalogueRead(const QString& source) {
     }
     sqlite3_close(raw);
     out << "Catalogue read at page opening, " << kItems << " items (median of 7)\n";
-    row("BarangRepository::getAll (forEachRow + fromRow)", median(fast), "C API, same SELECT", median(anchor));
-    row("QSqlQuery + QVariant per cell (the earlier path)", median(oldWay), "C API, same SELECT", median(anchor));
+    row("BarangRepository::getAll (forEachRow + fromRow)", median(fast), "C API, same SELECT",
+        median(anchor));
+    row("QSqlQuery + QVariant per cell (the earlier path)", median(oldWay), "C API, same SELECT",
+        median(anchor));
     row("C API with a sort instead of the name index", median(sorted));
 
     auto& items = BarangController::instance();
@@ -455,8 +459,8 @@ void afterWrites(const QString& source) {
     const int catalogueReadsOwn = items.catalogueReads() - own;
     const int memberReadsOwn = members.memberReads() - ownMembers;
     out << "After a sale (" << kItems << " items, " << kMembers << " members; median of 31)\n";
-    row("simpanTransaksi, 20 lines + member, synchronous=FULL", median(store), "C API replay, same statements",
-        median(anchor));
+    row("simpanTransaksi, 20 lines + member, synchronous=FULL", median(store),
+        "C API replay, same statements", median(anchor));
     row("refreshBarang (the 20 sold items)", median(refreshB));
     row("refreshMember (the sale's member)", median(refreshM));
     members.reset();
@@ -464,15 +468,16 @@ void afterWrites(const QString& source) {
     row("opening /kasir after a sale: loadBarang + loadMembers + index", median(opening));
     out << "  full reads during 15 sales and page openings: catalogue " << catalogueReadsOwn << ", members "
         << memberReadsOwn << "\n";
-    out << "  full catalogue reads forced by the replay's other connection: " << readsWithReplay - reads << "\n";
+    out << "  full catalogue reads forced by the replay's other connection: " << readsWithReplay - reads
+        << "\n";
 
     // An item edit and a stock adjustment, then the page opening.
     BarangModel edited = items.items().at(500);
     edited.namaBarang = QStringLiteral("Zz Barang Diubah");
     const int beforeEdit = items.catalogueReads();
     row("updateBarang (rename) incl. its page reload", timed([&] { items.updateBarang(edited); }));
-    StokLedger::apply(db, StokLedger::adjustment(items.items().at(10), QStringLiteral("Masuk"),
-                                                 QStringLiteral("PCS"), 5));
+    StokLedger::apply(
+        db, StokLedger::adjustment(items.items().at(10), QStringLiteral("Masuk"), QStringLiteral("PCS"), 5));
     row("opening /barang after a stock adjustment", timed([&] { items.loadBarang(); }));
     out << "  full catalogue reads for the edit and the adjustment: " << items.catalogueReads() - beforeEdit
         << "\n";
@@ -490,9 +495,10 @@ void afterWrites(const QString& source) {
 void firstOpenWithoutIndexes(const QString& source) {
     Shop shop(source);
     sqlite3* raw = openRaw(shop.path);
-    for (const char* name :
-         {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi", "idx_transaksi_tanggal"})
-        sqlite3_exec(raw, QByteArray("DROP INDEX IF EXISTS ").append(name).constData(), nullptr, nullptr, nullptr);
+    for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
+                             "idx_transaksi_tanggal"})
+        sqlite3_exec(raw, QByteArray("DROP INDEX IF EXISTS ").append(name).constData(), nullptr, nullptr,
+                     nullptr);
     sqlite3_close(raw);
     int calls = 0;
     DatabaseHelper::setIndexProgress([&calls](const QString&, int, int) { ++calls; });

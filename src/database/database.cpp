@@ -1,10 +1,10 @@
 #include "database/database.h"
 
+#include <sqlite3.h>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
 namespace {
 
@@ -85,8 +85,9 @@ Database::Database(const QString& connectionName) : m_connectionName(connectionN
     static qint64 generations = 0;
     m_generation = ++generations;
     if (sqlite3* h = handle())
-        sqlite3_update_hook(h, reinterpret_cast<void (*)(void*, int, const char*, const char*, sqlite3_int64)>(
-                                   &Database::onRowChanged),
+        sqlite3_update_hook(h,
+                            reinterpret_cast<void (*)(void*, int, const char*, const char*, sqlite3_int64)>(
+                                &Database::onRowChanged),
                             this);
 }
 
@@ -184,9 +185,13 @@ Database::Row::Kind Database::Row::kind(int column) const {
     }
 }
 
-qint64 Database::Row::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+qint64 Database::Row::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
 
-double Database::Row::real(int column) const { return sqlite3_column_double(m_statement, column); }
+double Database::Row::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
 
 QString Database::Row::text(int column) const {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
@@ -369,7 +374,8 @@ Database::Mark Database::mark() const {
     return m;
 }
 
-std::optional<QSet<qint64>> Database::changedRowsSince(const Mark& since, const QString& table, int limit) const {
+std::optional<QSet<qint64>> Database::changedRowsSince(const Mark& since, const QString& table,
+                                                       int limit) const {
     const Mark now = mark();
     if (since.generation != now.generation || since.dataVersion != now.dataVersion ||
         since.schemaVersion != now.schemaVersion || since.untracked != now.untracked ||

@@ -54,7 +54,8 @@ public:
     // Steps a SELECT and hands each row to fn as it comes. For the large lists (the whole catalogue):
     // building a QVariantMap, or even a QVariant, per cell costs several times what SQLite needs to
     // read the rows. fn must not run statements itself.
-    void forEachRow(const QString& sql, const QVariantList& args, const std::function<void(const Row&)>& fn) const;
+    void forEachRow(const QString& sql, const QVariantList& args,
+                    const std::function<void(const Row&)>& fn) const;
 
     // Returns the new row id.
     qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict = Conflict::Abort);
@@ -103,7 +104,8 @@ public:
     Mark mark() const;
     // The row ids of `table` that this connection inserted, changed or deleted since the mark; nothing
     // when that cannot be known, or when more than `limit` rows changed (a re-read is then cheaper).
-    std::optional<QSet<qint64>> changedRowsSince(const Mark& mark, const QString& table, int limit = 5000) const;
+    std::optional<QSet<qint64>> changedRowsSince(const Mark& mark, const QString& table,
+                                                 int limit = 5000) const;
 
     QSqlDatabase connection() const;
 

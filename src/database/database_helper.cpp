@@ -299,8 +299,9 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         {"idx_transaksi_tanggal", "transaksi", "tanggal", "Riwayat transaksi"},
     };
     auto create = [&db](const Index& index) {
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)));
+        db.execute(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)));
     };
     QList<const Index*> missing;
     for (const Index& index : kIndexes) {

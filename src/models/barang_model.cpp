@@ -61,16 +61,22 @@ namespace {
 struct VariantCells {
     const QVariant* v;
     const QStringList& names;
-    std::optional<qint64> optionalInteger(int i) const { return RowValues::optionalInteger(v[i], names.at(i)); }
+    std::optional<qint64> optionalInteger(int i) const {
+        return RowValues::optionalInteger(v[i], names.at(i));
+    }
     std::optional<double> optionalReal(int i) const { return RowValues::optionalReal(v[i], names.at(i)); }
-    QString text(int i, const QString& fallback) const { return RowValues::text(v[i], names.at(i), fallback); }
+    QString text(int i, const QString& fallback) const {
+        return RowValues::text(v[i], names.at(i), fallback);
+    }
     std::optional<QString> optionalText(int i) const { return RowValues::optionalText(v[i]); }
 };
 
 struct RowCells {
     const Database::Row& r;
     const QStringList& names;
-    std::optional<qint64> optionalInteger(int i) const { return RowValues::optionalInteger(r, i, names.at(i)); }
+    std::optional<qint64> optionalInteger(int i) const {
+        return RowValues::optionalInteger(r, i, names.at(i));
+    }
     std::optional<double> optionalReal(int i) const { return RowValues::optionalReal(r, i, names.at(i)); }
     QString text(int i, const QString& fallback) const { return RowValues::text(r, i, fallback); }
     std::optional<QString> optionalText(int i) const { return RowValues::optionalText(r, i); }

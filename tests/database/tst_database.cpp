@@ -13,7 +13,8 @@ Database& db() {
 }
 
 qint64 addItem(const QString& kode) {
-    return db().insert(QStringLiteral("barang"), {{"kode_item", kode}, {"nama_barang", kode}, {"satuan_dasar", "PCS"}});
+    return db().insert(QStringLiteral("barang"),
+                       {{"kode_item", kode}, {"nama_barang", kode}, {"satuan_dasar", "PCS"}});
 }
 
 // Runs one statement on a second connection to the same file, as another program would.
@@ -88,7 +89,8 @@ void TestDatabase::journalGivesUpOnWhatItCannotFollow() {
             db().execute("DELETE FROM barang");
             break;
         case 3:
-            db().insert("barang", {{"id", b}, {"kode_item", "X"}, {"nama_barang", "X"}, {"satuan_dasar", "PCS"}},
+            db().insert("barang",
+                        {{"id", b}, {"kode_item", "X"}, {"nama_barang", "X"}, {"satuan_dasar", "PCS"}},
                         Database::Conflict::Replace);
             break;
         case 4:
@@ -107,23 +109,25 @@ void TestDatabase::journalGivesUpOnWhatItCannotFollow() {
 void TestDatabase::forEachRowKeepsTheKindOfEachCell() {
     TestEnv env;
     db().execute("CREATE TABLE t (a, b, c, d, e)");
-    db().execute("INSERT INTO t VALUES (?, ?, ?, ?, ?)",
-                 {qint64(1) << 40, 2.5, QStringLiteral("Kopi ☕ Ümit"), QVariant(), QByteArray("\x01\x02", 2)});
+    db().execute("INSERT INTO t VALUES (?, ?, ?, ?, ?)", {qint64(1) << 40, 2.5, QStringLiteral("Kopi ☕ Ümit"),
+                                                          QVariant(), QByteArray("\x01\x02", 2)});
     int rows = 0;
-    db().forEachRow("SELECT a, b, c, d, e FROM t WHERE a = ?", {qint64(1) << 40}, [&](const Database::Row& r) {
-        ++rows;
-        QCOMPARE(r.kind(0), Database::Row::Kind::Integer);
-        QCOMPARE(r.integer(0), qint64(1) << 40);
-        QCOMPARE(r.kind(1), Database::Row::Kind::Real);
-        QCOMPARE(r.real(1), 2.5);
-        QCOMPARE(r.kind(2), Database::Row::Kind::Text);
-        QCOMPARE(r.text(2), QStringLiteral("Kopi ☕ Ümit"));
-        QCOMPARE(r.kind(3), Database::Row::Kind::Null);
-        QCOMPARE(r.kind(4), Database::Row::Kind::Blob);
-        QCOMPARE(r.value(4).toByteArray(), QByteArray("\x01\x02", 2));
-    });
+    db().forEachRow("SELECT a, b, c, d, e FROM t WHERE a = ?", {qint64(1) << 40},
+                    [&](const Database::Row& r) {
+                        ++rows;
+                        QCOMPARE(r.kind(0), Database::Row::Kind::Integer);
+                        QCOMPARE(r.integer(0), qint64(1) << 40);
+                        QCOMPARE(r.kind(1), Database::Row::Kind::Real);
+                        QCOMPARE(r.real(1), 2.5);
+                        QCOMPARE(r.kind(2), Database::Row::Kind::Text);
+                        QCOMPARE(r.text(2), QStringLiteral("Kopi ☕ Ümit"));
+                        QCOMPARE(r.kind(3), Database::Row::Kind::Null);
+                        QCOMPARE(r.kind(4), Database::Row::Kind::Blob);
+                        QCOMPARE(r.value(4).toByteArray(), QByteArray("\x01\x02", 2));
+                    });
     QCOMPARE(rows, 1);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().forEachRow("SELECT nope FROM t", {}, [](const Database::Row&) {}));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             db().forEachRow("SELECT nope FROM t", {}, [](const Database::Row&) {}));
 }
 
 // Statements are kept prepared between calls; a half-read one must not keep the file's read lock,

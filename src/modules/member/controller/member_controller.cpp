@@ -143,7 +143,8 @@ bool MemberController::refreshMember(const QString& noWa, QString* error) {
             }
             break;
         }
-        if (inPlace && touched && rowId && touched->size() <= 1 && (touched->isEmpty() || touched->contains(*rowId)))
+        if (inPlace && touched && rowId && touched->size() <= 1 &&
+            (touched->isEmpty() || touched->contains(*rowId)))
             m_allMark = mark;
         else
             m_allLoaded = false;
