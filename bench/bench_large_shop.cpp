@@ -400,7 +400,12 @@ void afterWrites(const QString& source) {
     members.loadMembers();
     kasir.searchIndex().ensureBuilt();
     const int reads = items.catalogueReads();
-    sqlite3* raw = openRaw(shop.path);
+    // The replay works on a copy of its own, so that neither connection's writes disturb the other's
+    // pages or force the program's lists to be read again.
+    QTemporaryDir replayDir;
+    const QString replayPath = replayDir.filePath(QStringLiteral("replay.db"));
+    QFile::copy(shop.path, replayPath);
+    sqlite3* raw = openRaw(replayPath);
     RawSale replay(raw);
 
     QRandomGenerator rng(11);
@@ -422,17 +427,14 @@ void afterWrites(const QString& source) {
         QList<qint64> ids;
         for (const CartItemModel& l : lines)
             ids << *l.barang.id;
-        // The replay wrote through another connection; its changes are not part of this comparison.
         refreshB << timed([&] { items.refreshBarang(ids); });
         refreshM << timed([&] { members.refreshMember(member.noWa); });
-        items.loadBarang();  // takes in the replay's commit with a full read, outside the timings
-        members.loadMembers();
         kasir.searchIndex().ensureBuilt();
     }
     sqlite3_close(raw);
-    const int readsWithReplay = items.catalogueReads();
+    const int readsAfterTimedSales = items.catalogueReads();
 
-    // Without the replay: every page opening after a sale reads nothing whole.
+    // Every page opening after a sale reads nothing whole.
     const int own = items.catalogueReads();
     const int ownMembers = members.memberReads();
     for (int s = 0; s < 15; ++s) {
@@ -468,8 +470,7 @@ void afterWrites(const QString& source) {
     row("opening /kasir after a sale: loadBarang + loadMembers + index", median(opening));
     out << "  full reads during 15 sales and page openings: catalogue " << catalogueReadsOwn << ", members "
         << memberReadsOwn << "\n";
-    out << "  full catalogue reads forced by the replay's other connection: " << readsWithReplay - reads
-        << "\n";
+    out << "  full catalogue reads during the 31 timed sales: " << readsAfterTimedSales - reads << "\n";
 
     // An item edit and a stock adjustment, then the page opening.
     BarangModel edited = items.items().at(500);
@@ -591,10 +592,20 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("LUMERA_INITIAL_OWNER_PASSWORD", "bench");
     const QString source = shopFile();
-    catalogueRead(source);
-    afterWrites(source);
-    firstOpenWithoutIndexes(source);
-    coldStart(source, false);
-    coldStart(source, true);
+    // Optional section names run only those: catalogue, writes, indexes, start.
+    const QStringList only = app.arguments().mid(1);
+    auto wanted = [&only](const char* section) {
+        return only.isEmpty() || only.contains(QLatin1String(section));
+    };
+    if (wanted("catalogue"))
+        catalogueRead(source);
+    if (wanted("writes"))
+        afterWrites(source);
+    if (wanted("indexes"))
+        firstOpenWithoutIndexes(source);
+    if (wanted("start")) {
+        coldStart(source, false);
+        coldStart(source, true);
+    }
     return 0;
 }

@@ -27,7 +27,12 @@ MemberRepository& MemberRepository::instance() {
 }
 
 QList<MemberModel> MemberRepository::getAllMembers() const {
-    return toModels(db().query(kTable, {}, {}, QStringLiteral("nama ASC")));
+    // 20 000 members are decoded straight from the statement, without a map per row.
+    QList<MemberModel> list;
+    db().forEachRow(QStringLiteral("SELECT ") + MemberModel::columns().join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM members ORDER BY nama ASC"),
+                    {}, [&list](const Database::Row& row) { list.append(MemberModel::fromRow(row)); });
+    return list;
 }
 
 QList<MemberModel> MemberRepository::searchMember(const QString& text) const {

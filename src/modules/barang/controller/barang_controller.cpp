@@ -22,8 +22,18 @@ const BarangModel* BarangController::findById(qint64 id) const {
     return it == m_indexById.cend() ? nullptr : &m_items.at(*it);
 }
 
-void BarangController::setItems(QList<BarangModel> items) {
+void BarangController::setItems(QList<BarangModel> items, bool samePlaces) {
+    // The very list on show already (a page opening with nothing changed): nothing to redo.
+    if (items.constData() == m_items.constData() && items.size() == m_items.size()) {
+        Q_EMIT changed();
+        return;
+    }
     m_items = std::move(items);
+    if (samePlaces) {  // new figures, every item where it was: the positions still hold
+        Q_EMIT itemsChanged();
+        Q_EMIT changed();
+        return;
+    }
     m_indexById.clear();
     m_indexById.reserve(m_items.size());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
@@ -128,7 +138,8 @@ bool sortsBefore(const BarangModel& a, const BarangModel& b) {
 
 // Replaces, drops or moves the listed items of a sorted list; addNew also places fresh rows the list
 // does not hold yet (the whole catalogue does, a search result does not).
-void patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64, const BarangModel*>& fresh,
+// Answers whether any item changed its place (or came or went).
+bool patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64, const BarangModel*>& fresh,
            bool addNew) {
     QList<BarangModel> toPlace;
     QSet<qint64> seen;
@@ -158,6 +169,7 @@ void patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64
     }
     for (const BarangModel& b : toPlace)
         list.insert(std::lower_bound(list.begin(), list.end(), b, sortsBefore), b);
+    return dropped || !toPlace.isEmpty();
 }
 
 }  // namespace
@@ -167,19 +179,20 @@ void BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangMod
     for (const BarangModel& b : fresh)
         freshById.insert(*b.id, &b);
     const bool showingCatalogue = m_catalogueLoaded && m_items.constData() == m_catalogue.constData();
+    bool moved = false;
     if (m_catalogueLoaded) {
         QList<BarangModel> catalogue = m_catalogue;
-        patch(catalogue, ids, freshById, true);
+        moved = patch(catalogue, ids, freshById, true);
         setCatalogue(catalogue);
     }
     if (!alsoShown)
         return;
     if (showingCatalogue) {
-        setItems(m_catalogue);
+        setItems(m_catalogue, !moved);
     } else {
         QList<BarangModel> items = m_items;
-        patch(items, ids, freshById, false);
-        setItems(std::move(items));
+        const bool shownMoved = patch(items, ids, freshById, false);
+        setItems(std::move(items), !shownMoved);
     }
 }
 

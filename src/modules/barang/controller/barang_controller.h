@@ -73,7 +73,8 @@ Q_SIGNALS:
 
 private:
     BarangController() = default;
-    void setItems(QList<BarangModel> items);
+    // samePlaces: every item of the list on show keeps its position (only its figures changed).
+    void setItems(QList<BarangModel> items, bool samePlaces = false);
     void setCatalogue(const QList<BarangModel>& items);
     void foldCatalogue() const;
     // Puts the fresh rows of these ids into the catalogue and, when asked, the list on show.

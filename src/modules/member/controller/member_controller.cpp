@@ -21,8 +21,16 @@ const MemberModel* MemberController::findByNoWa(const QString& noWa) const {
     return it == m_indexByNoWa.cend() ? nullptr : &m_members.at(*it);
 }
 
-void MemberController::setMembers(QList<MemberModel> members) {
+void MemberController::setMembers(QList<MemberModel> members, bool samePlaces) {
+    if (members.constData() == m_members.constData() && members.size() == m_members.size()) {
+        Q_EMIT membersChanged();  // the list on show already; the index still holds
+        return;
+    }
     m_members = std::move(members);
+    if (samePlaces) {
+        Q_EMIT membersChanged();
+        return;
+    }
     m_indexByNoWa.clear();
     m_indexByNoWa.reserve(m_members.size());
     for (qsizetype i = 0; i < m_members.size(); ++i)
@@ -133,6 +141,7 @@ bool MemberController::refreshMember(const QString& noWa, QString* error) {
         const std::optional<MemberModel> fresh = repository.getMember(noWa);
         const std::optional<qint64> rowId = repository.rowId(noWa);
         // Only a member that keeps its name keeps its place; anything else waits for a full read.
+        const bool showingAll = m_members.constData() == m_all.constData();
         bool inPlace = false;
         for (qsizetype i = 0; fresh && i < m_all.size(); ++i) {
             if (m_all.at(i).noWa != noWa)
@@ -149,10 +158,12 @@ bool MemberController::refreshMember(const QString& noWa, QString* error) {
         else
             m_allLoaded = false;
         const qsizetype shown = m_indexByNoWa.value(noWa, -1);
-        if (shown >= 0 && fresh) {
+        if (showingAll && inPlace) {
+            setMembers(m_all, true);
+        } else if (shown >= 0 && fresh) {
             QList<MemberModel> members = m_members;
             members[shown] = *fresh;
-            setMembers(std::move(members));
+            setMembers(std::move(members), m_members.at(shown).nama == fresh->nama);
         }
         return true;
     } catch (const DatabaseError& e) {

@@ -46,7 +46,8 @@ Q_SIGNALS:
 
 private:
     MemberController() = default;
-    void setMembers(QList<MemberModel> members);
+    // samePlaces: every member on show keeps its position (only figures changed).
+    void setMembers(QList<MemberModel> members, bool samePlaces = false);
     // Every member ordered by name, read again only when the members table may have changed since the
     // last read: a search on each keystroke over 20 000 members then filters in memory.
     const QList<MemberModel>& allMembers();
