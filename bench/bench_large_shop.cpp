@@ -8,6 +8,7 @@
 // The generated shop is kept (in $LUMERA_BENCH_SHOP, else the temporary folder) and reused by later
 // runs; every run works on its own copy.
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -338,6 +339,19 @@ MemberModel someMember(QRandomGenerator& rng) {
     return all.at(rng.bounded(int(all.size())));
 }
 
+// A paid 20-line sale to a member, and the ids of the items it sells.
+SimpanTransaksiInput someSale(QRandomGenerator& rng, QList<qint64>* ids) {
+    SimpanTransaksiInput in;
+    in.items = randomLines(rng);
+    in.member = someMember(rng);
+    for (const CartItemModel& l : in.items) {
+        in.total += l.subtotal();
+        *ids << *l.barang.id;
+    }
+    in.bayar = in.total;
+    return in;
+}
+
 // ---- the rows ----------------------------------------------------------------------------------
 
 void catalogueRead(const QString& source) {
@@ -411,24 +425,18 @@ void afterWrites(const QString& source) {
     QRandomGenerator rng(11);
     QList<qint64> store, anchor, refreshB, refreshM, opening;
     for (int s = 0; s < 31; ++s) {
-        const QList<CartItemModel> lines = randomLines(rng);
-        const MemberModel member = someMember(rng);
-        SimpanTransaksiInput in;
-        in.items = lines;
-        in.member = member;
-        for (const CartItemModel& l : lines)
-            in.total += l.subtotal();
-        in.bayar = in.total;
+        QList<qint64> ids;
+        const SimpanTransaksiInput in = someSale(rng, &ids);
         store << timed([&] {
             if (!kasir.simpanTransaksi(in))
                 qFatal("sale not stored");
         });
-        anchor << timed([&] { replay.store(QStringLiteral("R-%1").arg(s), lines, member.noWa); });
-        QList<qint64> ids;
-        for (const CartItemModel& l : lines)
-            ids << *l.barang.id;
-        refreshB << timed([&] { items.refreshBarang(ids); });
-        refreshM << timed([&] { members.refreshMember(member.noWa); });
+        anchor << timed([&] { replay.store(QStringLiteral("R-%1").arg(s), in.items, in.member->noWa); });
+        refreshB << timed([&] {
+            items.refreshBarang(ids);
+            kasir.searchIndex().ensureBuilt();
+        });
+        refreshM << timed([&] { members.refreshMember(in.member->noWa); });
         kasir.searchIndex().ensureBuilt();
     }
     sqlite3_close(raw);
@@ -438,20 +446,12 @@ void afterWrites(const QString& source) {
     const int own = items.catalogueReads();
     const int ownMembers = members.memberReads();
     for (int s = 0; s < 15; ++s) {
-        const QList<CartItemModel> lines = randomLines(rng);
-        const MemberModel member = someMember(rng);
-        SimpanTransaksiInput in;
-        in.items = lines;
-        in.member = member;
-        for (const CartItemModel& l : lines)
-            in.total += l.subtotal();
-        in.bayar = in.total;
-        kasir.simpanTransaksi(in);
         QList<qint64> ids;
-        for (const CartItemModel& l : lines)
-            ids << *l.barang.id;
+        const SimpanTransaksiInput in = someSale(rng, &ids);
+        kasir.simpanTransaksi(in);
         items.refreshBarang(ids);
-        members.refreshMember(member.noWa);
+        members.refreshMember(in.member->noWa);
+        kasir.searchIndex().ensureBuilt();  // as the cashier does right after the sale
         opening << timed([&] {
             items.loadBarang();
             members.loadMembers();
@@ -463,7 +463,7 @@ void afterWrites(const QString& source) {
     out << "After a sale (" << kItems << " items, " << kMembers << " members; median of 31)\n";
     row("simpanTransaksi, 20 lines + member, synchronous=FULL", median(store),
         "C API replay, same statements", median(anchor));
-    row("refreshBarang (the 20 sold items)", median(refreshB));
+    row("refreshBarang (the 20 sold items) + search index", median(refreshB));
     row("refreshMember (the sale's member)", median(refreshM));
     members.reset();
     row("  vs loadMembers, a full read of all members", timed([&] { members.loadMembers(); }));
@@ -529,7 +529,11 @@ int startupChild() {
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
-    out << "READY " << route << " " << t.elapsed() << " " << rssKb() << "\n";
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const qint64 cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    out << "READY " << route << " " << t.elapsed() << " " << rssKb() << " " << cpuMs << "\n";
     out.flush();
     return 0;
 }
@@ -557,7 +561,7 @@ void coldStart(const QString& source, bool emptyCatalogue) {
     }
     DatabaseHelper::instance().database();  // lookup indexes in place, as after the first start
     DatabaseHelper::instance().close();
-    QList<qint64> wall, inside;
+    QList<qint64> wall, inside, cpu;
     long rss = 0;
     QString route;
     for (int i = 0; i < 5; ++i) {
@@ -568,17 +572,19 @@ void coldStart(const QString& source, bool emptyCatalogue) {
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child")});
         child.waitForFinished(60000);
         const QList<QByteArray> ready = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-        if (ready.size() < 4 || ready.at(0) != "READY")
+        if (ready.size() < 5 || ready.at(0) != "READY")
             qFatal("startup child failed: %s", child.readAllStandardError().constData());
         wall << t.nsecsElapsed();
         route = QString::fromUtf8(ready.at(1));
         inside << ready.at(2).toLongLong() * 1000000;
         rss = ready.at(3).toLong();
+        cpu << ready.at(4).toLongLong() * 1000000;
     }
     out << "Start to a visible " << route << " window, logged in, "
         << (emptyCatalogue ? "no items" : QStringLiteral("%1 items").arg(kItems)) << " (median of 5)\n";
     row("process start to window exposed (measured outside)", median(wall));
     row("  of which inside main()", median(inside));
+    row("  processor time of the whole start (user + system)", median(cpu));
     out << "  resident memory with the window up: " << rss / 1024 << " MB\n";
 }
 

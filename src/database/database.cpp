@@ -48,14 +48,6 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
     } else {
         switch (v.metaType().id()) {
             case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::ULong:
                 rc = sqlite3_bind_int64(s, index, v.toLongLong());
                 break;
             case QMetaType::Double:
@@ -68,6 +60,10 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
                 break;
             }
             default: {
+                if (Database::isIntegerValue(v)) {
+                    rc = sqlite3_bind_int64(s, index, v.toLongLong());
+                    break;
+                }
                 const QByteArray text = v.toString().toUtf8();
                 rc = sqlite3_bind_text(s, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
                 break;
@@ -79,6 +75,22 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
 }
 
 }  // namespace
+
+bool Database::isIntegerValue(const QVariant& value) {
+    switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return true;
+        default:
+            return false;
+    }
+}
 
 Database::Database(const QString& connectionName) : m_connectionName(connectionName) {
     // Every open of the file is a new generation, so nothing read before a reopen counts as current.

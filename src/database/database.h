@@ -109,6 +109,9 @@ public:
 
     QSqlDatabase connection() const;
 
+    // True for a QVariant holding a whole number of any width (what SQLite stores as INTEGER).
+    static bool isIntegerValue(const QVariant& value);
+
 private:
     // The connection's prepared statement for this text, executed with these arguments. Statements
     // are prepared once per connection and kept: a sale runs the same few statements for every line.

@@ -17,19 +17,7 @@ bool RowValues::isAbsent(const QVariantMap& row, const QString& key) {
 }
 
 bool RowValues::isIntegerValue(const QVariant& value) {
-    switch (value.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            return true;
-        default:
-            return false;
-    }
+    return Database::isIntegerValue(value);
 }
 
 bool RowValues::isRealValue(const QVariant& value) {

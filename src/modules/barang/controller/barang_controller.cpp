@@ -54,10 +54,13 @@ bool BarangController::loadBarang(QString* error) {
             const auto touched = db.changedRowsSince(m_catalogueMark, QStringLiteral("barang"));
             if (touched) {
                 const Database::Mark now = db.mark();
+                const bool showingCatalogue = m_items.constData() == m_catalogue.constData();
+                bool moved = false;
                 if (!touched->isEmpty())
-                    applyFresh(*touched, BarangRepository::instance().getByIds(touched->values()), false);
+                    moved =
+                        applyFresh(*touched, BarangRepository::instance().getByIds(touched->values()), false);
                 m_catalogueMark = now;
-                setItems(m_catalogue);
+                setItems(m_catalogue, showingCatalogue && !moved);
                 return true;
             }
         }
@@ -174,7 +177,7 @@ bool patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64
 
 }  // namespace
 
-void BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangModel>& fresh, bool alsoShown) {
+bool BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangModel>& fresh, bool alsoShown) {
     QHash<qint64, const BarangModel*> freshById;
     for (const BarangModel& b : fresh)
         freshById.insert(*b.id, &b);
@@ -186,7 +189,7 @@ void BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangMod
         setCatalogue(catalogue);
     }
     if (!alsoShown)
-        return;
+        return moved;
     if (showingCatalogue) {
         setItems(m_catalogue, !moved);
     } else {
@@ -194,6 +197,7 @@ void BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangMod
         const bool shownMoved = patch(items, ids, freshById, false);
         setItems(std::move(items), !shownMoved);
     }
+    return moved;
 }
 
 bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {

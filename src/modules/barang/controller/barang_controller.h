@@ -77,8 +77,9 @@ private:
     void setItems(QList<BarangModel> items, bool samePlaces = false);
     void setCatalogue(const QList<BarangModel>& items);
     void foldCatalogue() const;
-    // Puts the fresh rows of these ids into the catalogue and, when asked, the list on show.
-    void applyFresh(const QSet<qint64>& ids, const QList<BarangModel>& fresh, bool alsoShown);
+    // Puts the fresh rows of these ids into the catalogue and, when asked, the list on show. Answers
+    // whether an item of the catalogue changed its place (or came or went).
+    bool applyFresh(const QSet<qint64>& ids, const QList<BarangModel>& fresh, bool alsoShown);
 
     QList<BarangModel> m_items;
     QHash<qint64, qsizetype> m_indexById;
