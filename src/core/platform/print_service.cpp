@@ -17,27 +17,35 @@ namespace {
 // placed; a height that was rounded up is taken off at the bottom.
 void setExactPageBox(const QString& path, const QSizeF& size) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return;
+    if (!file.open(QIODevice::ReadWrite))
+        return;
     QByteArray pdf = file.readAll();
     const QByteArray key = "/MediaBox [";
     const qsizetype start = pdf.indexOf(key);
-    if (start < 0 || pdf.indexOf(key, start + 1) >= 0) return;
+    if (start < 0 || pdf.indexOf(key, start + 1) >= 0)
+        return;
     const qsizetype open = start + key.size();
     const qsizetype close = pdf.indexOf(']', open);
-    if (close < 0) return;
+    if (close < 0)
+        return;
     const QList<QByteArray> parts = pdf.mid(open, close - open).simplified().split(' ');
-    if (parts.size() != 4) return;
+    if (parts.size() != 4)
+        return;
     bool ok = false;
     const double top = parts[3].toDouble(&ok);
-    if (!ok) return;
+    if (!ok)
+        return;
     auto number = [](double v) {
         QByteArray text = QByteArray::number(v, 'f', 4);
-        while (text.endsWith('0')) text.chop(1);
-        if (text.endsWith('.')) text.chop(1);
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
         return text == "-0" ? QByteArray("0") : text;
     };
     QByteArray box = "0 " + number(top - size.height()) + ' ' + number(size.width()) + ' ' + number(top);
-    if (box.size() > close - open) return;
+    if (box.size() > close - open)
+        return;
     box.append(QByteArray(close - open - box.size(), ' '));
     pdf.replace(open, box.size(), box);
     file.seek(0);
@@ -55,7 +63,8 @@ bool PdfWriter::write(const PrintDocument& document, const QString& path, QStrin
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        if (error) *error = QStringLiteral("File PDF tidak dapat ditulis: ") + path;
+        if (error)
+            *error = QStringLiteral("File PDF tidak dapat ditulis: ") + path;
         return false;
     }
     document.paint(painter);
@@ -72,7 +81,9 @@ std::unique_ptr<PrintService>& slot() {
 }
 }  // namespace
 
-PrintService& PrintService::instance() { return *slot(); }
+PrintService& PrintService::instance() {
+    return *slot();
+}
 
 void PrintService::install(std::unique_ptr<PrintService> service) {
     slot() = service ? std::move(service)
@@ -81,15 +92,20 @@ void PrintService::install(std::unique_ptr<PrintService> service) {
 }
 
 bool PdfFilePrintService::print(const PrintDocument& document, QString* error) {
+    if (m_cancelled)
+        return false;
     if (!m_failure.isEmpty()) {
-        if (error) *error = m_failure;
+        if (error)
+            *error = m_failure;
         return false;
     }
     QDir().mkpath(m_folder);
     QString base = document.title.isEmpty() ? QStringLiteral("dokumen") : document.title;
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    const QString path = QDir(m_folder).filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(m_written.size() + 1));
-    if (!PdfWriter::write(document, path, error)) return false;
+    const QString path =
+        QDir(m_folder).filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(m_written.size() + 1));
+    if (!PdfWriter::write(document, path, error))
+        return false;
     m_written << path;
     return true;
 }

@@ -19,12 +19,13 @@ struct PrintDocument {
 namespace PdfWriter {
 // Writes the document as a one-page PDF; false with *error set when the file cannot be written.
 bool write(const PrintDocument& document, const QString& path, QString* error = nullptr);
-}
+}  // namespace PdfWriter
 
 class PrintService {
 public:
     virtual ~PrintService() = default;
-    // Shows the system print dialog and prints; false when it failed (error set) or was cancelled.
+    // Shows the system print dialog and prints. False when nothing was printed: with *error set when
+    // printing failed, with *error left empty when the user cancelled (which is no failure).
     virtual bool print(const PrintDocument& document, QString* error) = 0;
 
     static PrintService& instance();
@@ -39,9 +40,12 @@ public:
     bool print(const PrintDocument& document, QString* error) override;
     const QStringList& written() const { return m_written; }
     void setFailure(const QString& failure) { m_failure = failure; }
+    // Answers as a user who closes the print dialog without printing.
+    void setCancelled(bool cancelled) { m_cancelled = cancelled; }
 
 private:
     QString m_folder;
     QString m_failure;
+    bool m_cancelled = false;
     QStringList m_written;
 };

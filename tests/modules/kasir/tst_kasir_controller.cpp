@@ -5,6 +5,7 @@
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
+#include "modules/kasir/controller/struk_builder.h"
 #include "repository/member_repository.h"
 #include "support/test_env.h"
 
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void totalZero();
     void failureStoresNothing_data();
     void failureStoresNothing();
+    void receiptFromStoredFigures();
 };
 
 void TestKasirController::findBarang_data() {
@@ -456,18 +458,26 @@ void TestKasirController::creditSale() {
 }
 
 void TestKasirController::payCreditFromChange_data() {
-    QTest::addColumn<double>("kasbon");
+    QTest::addColumn<double>("kasbon");      // stored
+    QTest::addColumn<double>("copyKasbon");  // on the cashier's copy of the member
     QTest::addColumn<bool>("potong");
     QTest::addColumn<double>("kembalian");
     QTest::addColumn<double>("kasbonAfter");
     QTest::addColumn<double>("paid");
-    QTest::newRow("kasbon 30.000") << 30000.0 << true << 20000.0 << 0.0 << 30000.0;
-    QTest::newRow("kasbon 80.000") << 80000.0 << true << 0.0 << 30000.0 << 50000.0;
-    QTest::newRow("without the flag") << 30000.0 << false << 50000.0 << 30000.0 << 0.0;
+    QTest::newRow("kasbon 30.000") << 30000.0 << 30000.0 << true << 20000.0 << 0.0 << 30000.0;
+    QTest::newRow("kasbon 80.000") << 80000.0 << 80000.0 << true << 0.0 << 30000.0 << 50000.0;
+    QTest::newRow("without the flag") << 30000.0 << 30000.0 << false << 50000.0 << 30000.0 << 0.0;
+    // Paid off meanwhile down to 5.000: only that is taken from the change.
+    QTest::newRow("stale copy owes more") << 5000.0 << 30000.0 << true << 45000.0 << 0.0 << 5000.0;
+    // Paid off completely meanwhile: nothing is taken, no payment row.
+    QTest::newRow("stale copy, nothing owed") << 0.0 << 30000.0 << true << 50000.0 << 0.0 << 0.0;
+    // Borrowed more meanwhile: the stored debt is what is paid from the change.
+    QTest::newRow("stale copy owes less") << 40000.0 << 10000.0 << true << 10000.0 << 0.0 << 40000.0;
 }
 
 void TestKasirController::payCreditFromChange() {
     QFETCH(double, kasbon);
+    QFETCH(double, copyKasbon);
     QFETCH(bool, potong);
     QFETCH(double, kembalian);
     QFETCH(double, kasbonAfter);
@@ -477,6 +487,7 @@ void TestKasirController::payCreditFromChange() {
     SimpanTransaksiInput in;
     in.items = {line(id, 1, 50000)};
     in.member = member("0812000222", "Warung", kasbon);
+    in.member->kasbon = copyKasbon;
     in.bayarKasbonDariKembalian = potong;
     in.total = 50000;
     in.bayar = 100000;
@@ -485,6 +496,8 @@ void TestKasirController::payCreditFromChange() {
     QVERIFY(KasirController::instance().simpanTransaksi(in, &r));
     QCOMPARE(r.kembalian, kembalian);
     QCOMPARE(r.kasbonDibayar, paid);
+    QCOMPARE(r.kasbonSebelum, kasbon);
+    QCOMPARE(r.kasbonSesudah, kasbonAfter);
     QCOMPARE(one("SELECT kembalian FROM transaksi").value("kembalian").toDouble(), kembalian);
     QCOMPARE(one("SELECT kasbon FROM members").value("kasbon").toDouble(), kasbonAfter);
     const auto rows = DatabaseHelper::instance().database().rawQuery("SELECT * FROM riwayat_kasbon");
@@ -519,6 +532,7 @@ void TestKasirController::failureStoresNothing_data() {
     QTest::newRow("credit sale without a member") << "credit";
     QTest::newRow("item deleted meanwhile") << "deleted";
     QTest::newRow("member update refused") << "trigger";
+    QTest::newRow("member deleted meanwhile") << "member gone";
 }
 
 void TestKasirController::failureStoresNothing() {
@@ -538,9 +552,15 @@ void TestKasirController::failureStoresNothing() {
         in.bayar = 100000;
     } else if (fault == "deleted") {
         in.items.append(line(id + 100, 1, 50000));
-    } else {
+    } else if (fault == "trigger") {
         db.execute(
             "CREATE TRIGGER no_member BEFORE UPDATE ON members BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    } else {
+        // Chosen at the till, then deleted on the members page; a credit sale must not lose its debt.
+        KasirController::instance().setSelectedMember(in.member);
+        db.execute("DELETE FROM members");
+        in.bayar = 100000;
+        in.kembalian = -50000;
     }
     QString error;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
@@ -551,8 +571,56 @@ void TestKasirController::failureStoresNothing() {
     for (const char* table : {"transaksi", "detail_transaksi", "riwayat_stok", "riwayat_kasbon"})
         QCOMPARE(count(table), 0);
     QCOMPARE(one("SELECT stok FROM barang").value("stok").toDouble(), 100.0);
+    if (fault == "member gone") {
+        QCOMPARE(error,
+                 QStringLiteral("Member Bu 444 tidak ditemukan! Transaksi dibatalkan, pilih member lagi."));
+        QVERIFY(!KasirController::instance().selectedMember());
+        return;
+    }
     QCOMPARE(one("SELECT kasbon FROM members").value("kasbon").toDouble(), 30000.0);
     QCOMPARE(one("SELECT total_belanja FROM members").value("total_belanja").toDouble(), 1000.0);
+}
+
+void TestKasirController::receiptFromStoredFigures() {
+    TestEnv env;
+    seedShop();
+    auto& kasir = KasirController::instance();
+    // Stored: owes 5.000 with 40 points. The cashier's copy still says 30.000 and 3 points.
+    MemberModel copy = member("0812000555", "Ecer", 5000, 0, 40);
+    copy.kasbon = 30000;
+    copy.poin = 3;
+    kasir.setSelectedMember(copy);
+    kasir.tambahKeKeranjang(entryFor("IND02"), "2,5");  // 7.500
+
+    PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), {{"kelipatan_poin", 5000}},
+                              TestEnv::defaultTime());
+    calc.setBayarText("20.000");
+    const SimpanTransaksiInput in = kasir.inputPenjualan(calc, true, "titip");
+    QCOMPARE(in.items.size(), 1);
+    QCOMPARE(in.total, 7500.0);
+    QCOMPARE(in.bayar, 20000.0);
+    QCOMPARE(in.kembalian, 12500.0);
+    QCOMPARE(in.poinDidapat, qint64(1));
+    QCOMPARE(in.catatan, QStringLiteral("titip"));
+    QCOMPARE(in.member->noWa, copy.noWa);
+
+    SimpanTransaksiResult stored;
+    QVERIFY(kasir.simpanTransaksi(in, &stored));
+    const StrukData struk = KasirController::strukPenjualan(in, stored, {{"nama_toko", "Toko Maju"}});
+    QCOMPARE(struk.namaToko, QStringLiteral("Toko Maju"));
+    QCOMPARE(struk.noFaktur, stored.noFaktur);
+    QCOMPARE(struk.kembalian, 7500.0);
+    QCOMPARE(struk.kasbonDibayar, 5000.0);
+    QVERIFY(struk.bayarKasbonDariKembalian);
+    QVERIFY(!struk.isKasbon);
+    QCOMPARE(struk.member->kasbon, 5000.0);
+    // The receipt's after-figures are exactly what the member row now holds.
+    const QVariantMap row = one("SELECT kasbon, poin FROM members WHERE no_wa = '0812000555'");
+    QCOMPARE(struk.sisaHutang(), row.value("kasbon").toDouble());
+    QCOMPARE(struk.totalPoin(), row.value("poin").toLongLong());
+    QCOMPARE(struk.totalPoin(), qint64(41));
+    QVERIFY(StrukBuilder::teksWA(struk).contains("Nominal Bayar : Rp 5.000\nSISA HUTANG : Rp 0\n"));
+    QVERIFY(StrukBuilder::teksWA(struk).contains("TOTAL POIN   : 41 Pts"));
 }
 
 QTEST_GUILESS_MAIN(TestKasirController)

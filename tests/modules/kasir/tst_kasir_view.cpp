@@ -106,6 +106,9 @@ private Q_SLOTS:
     void shortPaymentAndFailures();
     void pointsSwitchInTheRedemptionPeriod();
     void cartAndMemberSurviveTheCompactPage();
+    void afterTheSaleNotices_data();
+    void afterTheSaleNotices();
+    void memberDeletedMeanwhile();
 };
 
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
@@ -335,7 +338,7 @@ void TestKasirView::shortPaymentAndFailures() {
     env.printer().setFailure("Printer mati");
     pay->findChild<QPushButton*>("cetakWaHutangButton")->click();
     QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
-    QCOMPARE(noticeText(&view), QStringLiteral("Gagal Print PDF: Printer mati"));
+    QCOMPARE(noticeText(&view), QStringLiteral("Transaksi berhasil!\nGagal Print PDF: Printer mati"));
     QCOMPARE(db.scalar("SELECT kembalian FROM transaksi").toDouble(), 0.0);
     QCOMPARE(db.scalar("SELECT kasbon FROM members WHERE no_wa = '085711112222'").toDouble(), 45000.0);
     QCOMPARE(env.urls().opened().size(), 1);
@@ -405,6 +408,76 @@ void TestKasirView::cartAndMemberSurviveTheCompactPage() {
     QCOMPARE(KasirController::instance().cart().first().qty, 3.0);
     QCOMPARE(cell(*view, 0, 1), QStringLiteral("Indomie Soto"));
     QCOMPARE(view->findChild<QLabel*>("memberNameLabel")->text(), QStringLiteral("<b>Ani</b>"));
+}
+
+void TestKasirView::afterTheSaleNotices_data() {
+    QTest::addColumn<QString>("printer");  // "ok", "cancel", "fail"
+    QTest::addColumn<bool>("waOpens");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("printed and sent") << "ok" << true << "Transaksi berhasil!";
+    QTest::newRow("print dialog cancelled") << "cancel" << true << "Transaksi berhasil!";
+    QTest::newRow("WhatsApp fails") << "cancel" << false << "Transaksi berhasil!\nGagal membuka WhatsApp!";
+    QTest::newRow("both fail")
+        << "fail" << false << "Transaksi berhasil!\nGagal Print PDF: Kertas habis\nGagal membuka WhatsApp!";
+}
+
+void TestKasirView::afterTheSaleNotices() {
+    QFETCH(QString, printer);
+    QFETCH(bool, waOpens);
+    QFETCH(QString, notice);
+    TestEnv env;
+    seed();
+    env.printer().setCancelled(printer == "cancel");
+    if (printer == "fail")
+        env.printer().setFailure("Kertas habis");
+    env.urls().setCanOpen(waOpens);
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ring(view, "1", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "5000");
+    pay->findChild<QPushButton*>("cetakWaButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+    QCOMPARE(noticeText(&view), notice);
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM transaksi").toInt(), 1);
+    QCOMPARE(env.printer().written().size(), printer == "ok" ? 1 : 0);
+}
+
+void TestKasirView::memberDeletedMeanwhile() {
+    TestEnv env;
+    seed();
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ring(view, "2", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
+    Database& db = DatabaseHelper::instance().database();
+    db.execute("DELETE FROM members WHERE no_wa = '085711112222'");
+
+    // A credit sale to the vanished member: refused whole, the member cleared, the cart kept.
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "1000");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: Member Ani tidak ditemukan"));
+    pay->findChild<QPushButton*>("waSajaHutangButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+    QCOMPARE(noticeText(&view),
+             QStringLiteral("Member Ani tidak ditemukan! Transaksi dibatalkan, pilih member lagi."));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM transaksi").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT stok FROM barang WHERE kode_item = 'IND02'").toDouble(), 5.0);
+    QVERIFY(!KasirController::instance().selectedMember());
+    QVERIFY(!view.findChild<QLabel*>("memberNameLabel"));
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QTRY_VERIFY(view.findChild<QLineEdit*>("qtyField")->hasFocus());
 }
 
 QTEST_MAIN(TestKasirView)

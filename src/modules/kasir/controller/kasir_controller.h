@@ -8,6 +8,8 @@
 
 #include "models/cart_item_model.h"
 #include "modules/kasir/controller/barang_search_index.h"
+#include "modules/kasir/controller/pembayaran_calculator.h"
+#include "modules/kasir/model/struk_data.h"
 #include "modules/member/model/member_model.h"
 
 // What a stored sale is made of, as the payment step hands it over.
@@ -21,6 +23,7 @@ struct SimpanTransaksiInput {
     double total = 0;      // amount charged: the cart total less the points discount
     double kembalian = 0;  // cash paid - total; negative on a credit sale
     qint64 poinDipakai = 0;
+    double diskonPoin = 0;  // for the receipts; the sale stores the total after it
 };
 
 // What was stored, for the receipts.
@@ -31,6 +34,11 @@ struct SimpanTransaksiResult {
     double kembalian = 0;      // the change as stored
     double kasbonDibayar = 0;  // credit paid from the change
     double hutangBaru = 0;     // new credit of a credit sale
+    // The member's figures as the transaction read and wrote them (0 without a member).
+    double kasbonSebelum = 0;
+    double kasbonSesudah = 0;
+    qint64 poinSebelum = 0;
+    qint64 poinSesudah = 0;
 };
 
 // The sale being rung up and its customer, shared by the cashier pages for the whole run, with the
@@ -80,10 +88,21 @@ public:
     double grandTotal() const;
 
     // Stores the sale in one transaction: the sale row, per line its detail row, its "KSR" ledger row
-    // and the item's stock, the member's totals and a credit payment made from the change. False, with
-    // nothing stored and "Error: " on the console, on any failure. Leaves the cart alone.
+    // and the item's stock, the member's totals and a credit payment made from the change. The
+    // member's figures and the credit paid from the change come from the member's stored row, never
+    // from the copy in the input. False, with nothing stored and "Error: " on the console, on any
+    // failure; a member whose row is gone also stops being the selected member. Leaves the cart alone.
     bool simpanTransaksi(const SimpanTransaksiInput& input, SimpanTransaksiResult* result = nullptr,
                          QString* error = nullptr);
+
+    // The sale the payment dialog's figures describe, for the cart and customer held here: the exact
+    // cash and amount due (never the rounded figure a field shows), the note with the points note.
+    SimpanTransaksiInput inputPenjualan(const PembayaranCalculator& calc, bool bayarKasbonDariKembalian,
+                                        const QString& catatan) const;
+    // What both receipts show: the lines and payment of the sale, and the invoice, time, change,
+    // credit and points as the transaction stored them; the shop's identity from its settings.
+    static StrukData strukPenjualan(const SimpanTransaksiInput& in, const SimpanTransaksiResult& stored,
+                                    const QVariantMap& pengaturan);
 
     // The invoice number of a sale at this time: "N-" + year % 100 + MMddHHmmss.
     static QString noFakturFor(const QDateTime& time);

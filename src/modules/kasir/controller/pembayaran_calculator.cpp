@@ -68,11 +68,16 @@ double PembayaranCalculator::nilaiSemuaPoin() const {
 
 void PembayaranCalculator::setBayarText(const QString& text) {
     bool ok = false;
-    const double value = Format::parseAmount(text, &ok);
-    m_bayar = ok && std::isfinite(value) ? value : 0;
+    double value = Format::parseAmount(text, &ok);
+    value = ok && std::isfinite(value) ? value : 0;
+    // Reading back the rounded figure the field was given would turn 8.332,5 due into 8.333 paid.
+    if (m_bayarTampil && value == *m_bayarTampil)
+        return;
+    m_bayarTampil.reset();
+    m_bayar = value;
 }
 
-std::optional<double> PembayaranCalculator::setPakaiPoin(bool on) {
+std::optional<QString> PembayaranCalculator::setPakaiPoin(bool on) {
     m_pakaiPoin = on && bisaTukarPoin();
     if (m_pakaiPoin) {
         const double semua = nilaiSemuaPoin();
@@ -89,7 +94,8 @@ std::optional<double> PembayaranCalculator::setPakaiPoin(bool on) {
     }
     if (m_bayar >= totalTagihan()) {
         m_bayar = totalTagihan();
-        return m_bayar;
+        m_bayarTampil = std::round(m_bayar);
+        return QString::number(*m_bayarTampil, 'f', 0);
     }
     return std::nullopt;
 }

@@ -72,7 +72,7 @@ PembayaranDialog::PembayaranDialog(const PembayaranCalculator& calculator,
         m_poin->setFocusPolicy(Qt::NoFocus);
         connect(m_poin, &QCheckBox::toggled, this, [this](bool on) {
             if (const auto shown = m_calc.setPakaiPoin(on))
-                m_cash->setText(QString::number(*shown, 'f', 0));
+                m_cash->setText(*shown);
             refresh();
         });
         row->addWidget(m_poin);
