@@ -1,8 +1,11 @@
 #include "database/database.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtDebug>
+#include <sqlite3.h>
 
 namespace {
 
@@ -129,7 +132,31 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
     });
 }
 
+bool Database::sqliteInTransaction() const {
+    const QVariant handle = connection().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    return db && sqlite3_get_autocommit(db) == 0;
+}
+
+bool Database::rollbackAll(QString* error) {
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("ROLLBACK")) && error)
+        *error = q.lastError().text();
+    return !sqliteInTransaction();
+}
+
 void Database::begin() {
+    if (m_depth == 0 && sqliteInTransaction()) {
+        // A transaction nobody owns is still open: an earlier ROLLBACK failed. Its writes belong to a
+        // unit of work that already failed, so they go now; if they cannot, nothing can be written.
+        QString error;
+        if (!rollbackAll(&error)) {
+            qCritical().noquote() << "Error: transaksi lama tidak dapat dibatalkan:" << error;
+            throw DatabaseError(QStringLiteral("Transaksi sebelumnya tidak dapat dibatalkan: ") + error);
+        }
+    }
     // IMMEDIATE takes the write lock up front, so a transaction never fails half-way for a lock.
     execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                          : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -150,7 +177,12 @@ void Database::rollback() {
     --m_depth;
     QSqlQuery q(connection());
     if (m_depth == 0) {
-        q.exec(QStringLiteral("ROLLBACK"));
+        // A ROLLBACK that fails would leave the file inside the transaction and every later BEGIN
+        // refused, so the till could not sell until restarted: one more try, then a loud report (and
+        // the next begin() tries again before it starts).
+        QString error;
+        if (!rollbackAll(&error) && !rollbackAll(&error))
+            qCritical().noquote() << "Error: ROLLBACK gagal, transaksi masih terbuka:" << error;
     } else {
         q.exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
         q.exec(QStringLiteral("RELEASE sp%1").arg(m_depth));

@@ -70,6 +70,10 @@ private:
     void begin();
     void commit();
     void rollback();
+    // SQLite's own view: a transaction is open on the connection (whatever m_depth says).
+    bool sqliteInTransaction() const;
+    // ROLLBACK of the whole transaction; true when none is open afterwards.
+    bool rollbackAll(QString* error);
 
     QString m_connectionName;
     int m_depth = 0;
