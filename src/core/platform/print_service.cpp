@@ -9,32 +9,26 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-namespace {
-
 // Qt's PDF engine writes the page box rounded to whole points, and 58 mm roll paper is 164.4 points
 // wide. The box is rewritten in place with the exact size: the text is padded to its old length so
 // the file's cross-reference offsets stay valid. The page keeps its top edge where the content was
 // placed; a height that was rounded up is taken off at the bottom.
-void setExactPageBox(const QString& path, const QSizeF& size) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return;
-    QByteArray pdf = file.readAll();
+QString PdfWriter::setExactPageBox(QByteArray& pdf, const QSizeF& size) {
     const QByteArray key = "/MediaBox [";
     const qsizetype start = pdf.indexOf(key);
-    if (start < 0 || pdf.indexOf(key, start + 1) >= 0)
-        return;
+    if (start < 0)
+        return QStringLiteral("File PDF tidak memiliki ukuran halaman.");
+    if (pdf.indexOf(key, start + 1) >= 0)
+        return QStringLiteral("File PDF memiliki lebih dari satu halaman.");
     const qsizetype open = start + key.size();
     const qsizetype close = pdf.indexOf(']', open);
     if (close < 0)
-        return;
+        return QStringLiteral("Ukuran halaman PDF tidak terbaca.");
     const QList<QByteArray> parts = pdf.mid(open, close - open).simplified().split(' ');
-    if (parts.size() != 4)
-        return;
-    bool ok = false;
-    const double top = parts[3].toDouble(&ok);
+    bool ok = parts.size() == 4;
+    const double top = ok ? parts[3].toDouble(&ok) : 0;
     if (!ok)
-        return;
+        return QStringLiteral("Ukuran halaman PDF tidak terbaca.");
     auto number = [](double v) {
         QByteArray text = QByteArray::number(v, 'f', 4);
         while (text.endsWith('0'))
@@ -45,31 +39,42 @@ void setExactPageBox(const QString& path, const QSizeF& size) {
     };
     QByteArray box = "0 " + number(top - size.height()) + ' ' + number(size.width()) + ' ' + number(top);
     if (box.size() > close - open)
-        return;
+        return QStringLiteral("Ukuran halaman PDF tidak muat di tempatnya.");
     box.append(QByteArray(close - open - box.size(), ' '));
     pdf.replace(open, box.size(), box);
-    file.seek(0);
-    file.write(pdf);
+    return QString();
 }
 
-}  // namespace
-
 bool PdfWriter::write(const PrintDocument& document, const QString& path, QString* error) {
-    QPdfWriter writer(path);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Lumera"));
-    writer.setResolution(72);  // one device unit per point, so the layout draws in points
-    writer.setPageLayout(QPageLayout(QPageSize(document.pageSizePt, QPageSize::Point), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("File PDF tidak dapat ditulis: ") + path;
+            *error = QStringLiteral("File PDF tidak dapat ditulis: ") + path + QStringLiteral(" (") + why +
+                     QLatin1Char(')');
         return false;
+    };
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Lumera"));
+        writer.setResolution(72);  // one device unit per point, so the layout draws in points
+        writer.setPageLayout(QPageLayout(QPageSize(document.pageSizePt, QPageSize::Point),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(QStringLiteral("tidak dapat dibuka"));
+        document.paint(painter);
+        if (!painter.end())
+            return fail(QStringLiteral("gagal menyelesaikan halaman"));
     }
-    document.paint(painter);
-    painter.end();
-    setExactPageBox(path, document.pageSizePt);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return fail(file.errorString());
+    QByteArray pdf = file.readAll();
+    const QString boxError = setExactPageBox(pdf, document.pageSizePt);
+    if (!boxError.isEmpty())
+        return fail(boxError);
+    if (!file.seek(0) || file.write(pdf) != pdf.size() || !file.flush())
+        return fail(file.errorString());
     return true;
 }
 

@@ -17,8 +17,11 @@ struct PrintDocument {
 };
 
 namespace PdfWriter {
-// Writes the document as a one-page PDF; false with *error set when the file cannot be written.
+// Writes the document as a one-page PDF; false with *error set when the file cannot be written or its
+// page size cannot be made exact, so a broken file is never reported as written.
 bool write(const PrintDocument& document, const QString& path, QString* error = nullptr);
+// Sets the page box of a one-page PDF to the exact size in place; the failure as text, empty when done.
+QString setExactPageBox(QByteArray& pdf, const QSizeF& size);
 }  // namespace PdfWriter
 
 class PrintService {
