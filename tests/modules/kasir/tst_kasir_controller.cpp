@@ -101,6 +101,10 @@ private Q_SLOTS:
     void parseQty_data();
     void parseQty();
     void stockCheckCountsEveryLineOfTheItem();
+    void quantityRefused_data();
+    void quantityRefused();
+    void scanInQtyField_data();
+    void scanInQtyField();
     void addingMergesAndRefuses();
     void repricingAndTotals();
     void saleWritesEveryRowFromStoredStock();
@@ -268,9 +272,92 @@ void TestKasirController::stockCheckCountsEveryLineOfTheItem() {
              int(KasirController::TambahStatus::StokKurang));
     QCOMPARE(kasir.cart().size(), 2);
     QCOMPARE(kasir.totalQty(), 7.0);
-    // A huge quantity is refused by the stock check, never a line.
+    // A huge quantity is refused, never a line.
     QCOMPARE(int(kasir.tambahKeKeranjang(entryFor("IND02"), "99999999999999999999").status),
-             int(KasirController::TambahStatus::StokKurang));
+             int(KasirController::TambahStatus::QtyTidakValid));
+}
+
+void TestKasirController::quantityRefused_data() {
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("pesan");  // for a refused quantity
+    const int refused = int(KasirController::TambahStatus::QtyTidakValid);
+    const QString notPositive = "GAGAL! Jumlah harus lebih dari 0. Retur dicatat lewat menu Laporan.";
+    QTest::newRow("negative") << "-10" << refused << notPositive;
+    QTest::newRow("negative fraction") << "-0,5" << refused << notPositive;
+    QTest::newRow("zero") << "0" << refused << notPositive;
+    QTest::newRow("zero with decimals") << "0,00" << refused << notPositive;
+    QTest::newRow("beyond the bound") << "1000001" << refused << "GAGAL! Jumlah maksimal 1.000.000!";
+    QTest::newRow("a scanned barcode as quantity")
+        << "8991040000017" << refused << "GAGAL! Jumlah maksimal 1.000.000!";
+    QTest::newRow("at the bound: only the stock refuses")
+        << "1000000" << int(KasirController::TambahStatus::StokKurang) << "";
+    QTest::newRow("a fraction") << "0,5" << int(KasirController::TambahStatus::Ditambah) << "";
+    QTest::newRow("unreadable counts as 1") << "lima" << int(KasirController::TambahStatus::Ditambah) << "";
+}
+
+void TestKasirController::quantityRefused() {
+    QFETCH(QString, qty);
+    QFETCH(int, status);
+    QFETCH(QString, pesan);
+    TestEnv env;
+    seedShop();
+    auto& kasir = KasirController::instance();
+    kasir.tambahKeKeranjang(entryFor("IND02"), "3");
+    const auto r = kasir.tambahKeKeranjang(entryFor("IND02"), qty);
+    QCOMPARE(int(r.status), status);
+    const bool added = status == int(KasirController::TambahStatus::Ditambah);
+    QCOMPARE(kasir.cart().first().qty, added ? 3 + KasirController::parseQty(qty) : 3.0);
+    QCOMPARE(kasir.grandTotal(), kasir.cart().first().qty * 3000);
+    if (!pesan.isEmpty())
+        QCOMPARE(KasirController::pesanQtyTidakValid(r.qty), pesan);
+}
+
+void TestKasirController::scanInQtyField_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found");  // "kode/satuan", empty: a quantity as typed
+    QTest::newRow("item code with letters") << "IND02"
+                                            << "IND02/PCS";
+    QTest::newRow("pack barcode, other case") << "899pak"
+                                              << "IND01/Pak";
+    QTest::newRow("carton barcode with blanks") << " 899DUS "
+                                                << "IND01/Dus";
+    QTest::newRow("thirteen-digit barcode") << "8991040000017"
+                                            << "TB01/Pak";
+    QTest::newRow("numeric code with a leading zero") << "0042"
+                                                      << "0042/PCS";
+    QTest::newRow("quantity") << "12"
+                              << "";
+    QTest::newRow("decimal quantity") << "2,5"
+                                      << "";
+    QTest::newRow("six-digit code stays a quantity") << "123456"
+                                                     << "";
+    QTest::newRow("seven digits, no such code") << "1234567"
+                                                << "";
+    QTest::newRow("negative: a quantity, refused when added") << "-10"
+                                                              << "";
+    QTest::newRow("letters that are no code") << "abc"
+                                              << "";
+    QTest::newRow("part of a code") << "IND0"
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestKasirController::scanInQtyField() {
+    QFETCH(QString, text);
+    QFETCH(QString, found);
+    TestEnv env;
+    BarangModel teh = item("TB01", "Teh Botol", 50, 4000);
+    teh.isiPakRcg = 12;
+    teh.barcodePakRcg = "8991040000017";  // only a pack barcode: the pack entry
+    store(teh);
+    store(item("0042", "Gula Curah", 50, 14000));
+    store(item("123456", "Garam", 50, 2000));
+    seedShop();
+    const auto entry = KasirController::instance().scanDiJumlah(text);
+    QCOMPARE(entry ? entry->barang.kodeItem + "/" + entry->satuan : QString(),
+             found.isEmpty() ? QString() : found);
 }
 
 void TestKasirController::addingMergesAndRefuses() {
@@ -285,10 +372,8 @@ void TestKasirController::addingMergesAndRefuses() {
     QCOMPARE(kasir.cart().size(), 1);
     QCOMPARE(kasir.cart().first().qty, 5.5);
     QCOMPARE(kasir.cart().first().harga, 3000.0);
-    kasir.tambahKeKeranjang(soto, "-1");
-    QCOMPARE(kasir.cart().first().qty, 4.5);
     kasir.tambahKeKeranjang(soto, "lima");
-    QCOMPARE(kasir.cart().first().qty, 5.5);
+    QCOMPARE(kasir.cart().first().qty, 6.5);
 
     // A unit without a price is refused and adds nothing.
     const auto r = kasir.tambahKeKeranjang(entryFor("RKPAK"), "1");

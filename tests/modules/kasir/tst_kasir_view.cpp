@@ -109,6 +109,7 @@ private Q_SLOTS:
     void afterTheSaleNotices_data();
     void afterTheSaleNotices();
     void memberDeletedMeanwhile();
+    void scannerOnlySale();
 };
 
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
@@ -277,9 +278,9 @@ void TestKasirView::popupStockOutAndRefusals() {
     QTest::keyClick(search, Qt::Key_Return);
     ring(view, "2,5", "ind02");
     QTRY_COMPARE(KasirController::instance().cart().size(), 2);
-    QCOMPARE(cell(view, 1, 3), QStringLiteral("3"));
+    QCOMPARE(cell(view, 1, 3), QStringLiteral("2,5"));
     QCOMPARE(cell(view, 1, 6), QStringLiteral("7.500"));
-    QCOMPARE(view.findChild<QLabel*>("totalQtyLabel")->text(), QStringLiteral("Total Qty: 5"));
+    QCOMPARE(view.findChild<QLabel*>("totalQtyLabel")->text(), QStringLiteral("Total Qty: 4,5"));
     view.findChild<QPushButton*>("hapusLineButton_0")->click();
     QCOMPARE(KasirController::instance().cart().size(), 1);
     QCOMPARE(cell(view, 0, 0), QStringLiteral("1"));
@@ -478,6 +479,73 @@ void TestKasirView::memberDeletedMeanwhile() {
     QVERIFY(!view.findChild<QLabel*>("memberNameLabel"));
     QCOMPARE(KasirController::instance().cart().size(), 1);
     QTRY_VERIFY(view.findChild<QLineEdit*>("qtyField")->hasFocus());
+}
+
+void TestKasirView::scannerOnlySale() {
+    TestEnv env;
+    seed();
+    BarangModel teh;
+    teh.kodeItem = "8991040000017";
+    teh.namaBarang = "Teh Botol";
+    teh.stok = 50;
+    teh.hargaDasarEcer = 4000;
+    DatabaseHelper::instance().database().insert("barang", teh.toMap());
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
+    auto& kasir = KasirController::instance();
+
+    // A scanner types the code and Enter into whatever holds the focus, which after each line is
+    // the quantity field.
+    auto scan = [&](const QString& code) {
+        QTRY_VERIFY(qtyField->hasFocus());
+        QCOMPARE(qtyField->selectedText(), qtyField->text());
+        QTest::keyClicks(focused(), code);
+        QTest::keyClick(focused(), Qt::Key_Return);
+    };
+    scan("IND01");
+    QTRY_COMPARE(kasir.cart().size(), 1);
+    scan("8991040000017");
+    QTRY_COMPARE(kasir.cart().size(), 2);
+    scan("899DUS");
+    QTRY_COMPARE(kasir.cart().size(), 3);
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(qtyField->text(), QStringLiteral("1"));
+
+    // The typed flow is as it was: quantity, Enter, code, Enter.
+    ring(view, "2", "ind02");
+    QTRY_COMPARE(kasir.cart().size(), 4);
+    QCOMPARE(kasir.cart().at(3).qty, 2.0);
+    // A negative quantity is refused and adds nothing.
+    ring(view, "-10", "ind02");
+    QCOMPARE(noticeText(&view),
+             QStringLiteral("GAGAL! Jumlah harus lebih dari 0. Retur dicatat lewat menu Laporan."));
+    QCOMPARE(kasir.cart().at(3).qty, 2.0);
+    QCOMPARE(kasir.grandTotal(), 3000 + 4000 + 110000 + 6000.0);
+
+    QTRY_VERIFY(qtyField->hasFocus());
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "125000");
+    QTest::keyClick(pay->findChild<QLineEdit*>("cashField"), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+
+    Database& db = DatabaseHelper::instance().database();
+    QCOMPARE(db.scalar("SELECT grand_total FROM transaksi").toDouble(), 123000.0);
+    QCOMPARE(db.scalar("SELECT kembalian FROM transaksi").toDouble(), 2000.0);
+    const auto lines = db.rawQuery(
+        "SELECT b.kode_item, d.satuan, d.qty FROM detail_transaksi d JOIN barang b ON b.id = d.id_barang "
+        "ORDER BY d.id");
+    QStringList got;
+    for (const auto& l : lines)
+        got << QStringLiteral("%1/%2/%3")
+                   .arg(l.value("kode_item").toString(), l.value("satuan").toString(),
+                        l.value("qty").toString());
+    QCOMPARE(got, (QStringList{"IND01/PCS/1", "8991040000017/PCS/1", "IND01/Dus/1", "IND02/PCS/2"}));
+    QCOMPARE(db.scalar("SELECT stok FROM barang WHERE kode_item = 'IND01'").toDouble(), 100.0 - 1 - 40);
 }
 
 QTEST_MAIN(TestKasirView)

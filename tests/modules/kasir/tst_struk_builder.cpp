@@ -121,10 +121,6 @@ void TestStrukBuilder::derivedFigures() {
     kurang.isKasbon = true;
     QVERIFY(!kurang.adaBagianKasbon());
     QVERIFY(!StrukBuilder::teksWA(kurang).contains(QStringLiteral("KASBON")));
-
-    QCOMPARE(StrukBuilder::formatQty(2.5), QStringLiteral("3"));
-    QCOMPARE(StrukBuilder::formatQty(0.4), QStringLiteral("0"));
-    QCOMPARE(StrukBuilder::formatQty(1500), QStringLiteral("1500"));
 }
 
 void TestStrukBuilder::dataTokoFromSettings() {

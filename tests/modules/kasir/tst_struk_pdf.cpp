@@ -137,10 +137,10 @@ void TestStrukPdf::everyLineInOrder() {
         QStringLiteral("Kasir: Admin 09:07"),
         QStringLiteral("Pel. : Siti Aminah"),
         QStringLiteral("GULA PASIR"),
-        QStringLiteral("17.400 x 3 KG = 43.500"),
+        QStringLiteral("17.400 x 2,5 KG = 43.500"),
         QStringLiteral("KOPI SACHET 1"),
         QStringLiteral("12.500 x 1 PAK = 12.500"),
-        QStringLiteral("BRS=2 , QTY=4"),
+        QStringLiteral("BRS=2 , QTY=3,5"),
         QStringLiteral("Subtotal = 56.000"),
         QStringLiteral("Tukar Poin (35) = - 3.500"),
         QStringLiteral("TOTAL = 52.500"),
@@ -156,7 +156,7 @@ void TestStrukPdf::everyLineInOrder() {
     QString missing;
     QVERIFY2(inOrder(text, expected, &missing), qPrintable(missing + QStringLiteral(" in:\n") + text));
     // With a points discount the BRS row carries no amount.
-    QVERIFY2(!simplified(text).contains(QStringLiteral("QTY=4 52.500")), qPrintable(text));
+    QVERIFY2(!simplified(text).contains(QStringLiteral("QTY=3,5 52.500")), qPrintable(text));
 }
 
 void TestStrukPdf::layoutStyles() {

@@ -17,6 +17,17 @@ QString BarangController::duplicateKodeMessage(const QString& kode) {
     return QStringLiteral("Gagal! Kode Item '") + kode + QStringLiteral("' sudah digunakan.");
 }
 
+QString BarangController::bentrokMessage(const QString& kode, const QString& namaBarang,
+                                        const QString& kodeItem) {
+    return QStringLiteral("Gagal! Kode/Barcode '%1' sudah dipakai oleh %2 (%3).").arg(kode, namaBarang, kodeItem);
+}
+
+// A code or barcode that is another item's code or barcode, as a refusal text; empty when free.
+static QString bentrok(const BarangModel& item) {
+    const auto found = BarangRepository::instance().findBentrok(item);
+    return found ? BarangController::bentrokMessage(found->kode, found->namaBarang, found->kodeItem) : QString();
+}
+
 const BarangModel* BarangController::findById(qint64 id) const {
     const auto it = m_indexById.constFind(id);
     return it == m_indexById.cend() ? nullptr : &m_items.at(*it);
@@ -183,6 +194,11 @@ bool BarangController::insertBarang(const BarangModel& item, QString* error) {
                 *error = duplicateKodeMessage(item.kodeItem);
             return false;
         }
+        if (const QString taken = bentrok(item); !taken.isEmpty()) {
+            if (error)
+                *error = taken;
+            return false;
+        }
         repository.insert(item);
     } catch (const DatabaseError& e) {
         return failed(e, error);
@@ -197,6 +213,11 @@ bool BarangController::updateBarang(const BarangModel& item, QString* error) {
         if (repository.isKodeItemExists(item.kodeItem, item.id)) {
             if (error)
                 *error = duplicateKodeMessage(item.kodeItem);
+            return false;
+        }
+        if (const QString taken = bentrok(item); !taken.isEmpty()) {
+            if (error)
+                *error = taken;
             return false;
         }
         repository.update(item);

@@ -45,7 +45,8 @@ public:
     void newBarang();
     // Announces that the selected item is being edited; nothing without a selection.
     void editBarang();
-    // Refuses a code already in use with "Gagal! Kode Item '<kode>' sudah digunakan." and writes nothing;
+    // Refuses a code already in use with "Gagal! Kode Item '<kode>' sudah digunakan.", and a code or
+    // barcode that is another item's code or barcode with bentrokMessage, and writes nothing;
     // otherwise stores the item (with its opening stock row) and reloads the list.
     bool insertBarang(const BarangModel& item, QString* error = nullptr);
     // False, with nothing written, when another item holds the code (error then holds the same
@@ -58,6 +59,7 @@ public:
     void reset();
 
     static QString duplicateKodeMessage(const QString& kode);
+    static QString bentrokMessage(const QString& kode, const QString& namaBarang, const QString& kodeItem);
 
 Q_SIGNALS:
     // After every change of the list or of the selection, and when editing starts.

@@ -76,6 +76,14 @@ SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
     return SearchEntry{m_items.at(s.item), s.satuan, s.pengali, s.barcode};
 }
 
+std::optional<SearchEntry> BarangSearchIndex::findExact(const QString& text) {
+    ensureBuilt();
+    const auto exact = m_firstByBarcode.constFind(text.trimmed().toLower());
+    if (exact == m_firstByBarcode.cend())
+        return std::nullopt;
+    return entryAt(*exact);
+}
+
 BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {
     ensureBuilt();
     Result result;

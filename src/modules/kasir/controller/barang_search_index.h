@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "models/barang_model.h"
 
@@ -40,6 +41,9 @@ public:
     // barcode holds the keyword; with "%" every part (trimmed) must occur in the name, or every part
     // in the barcode.
     Result find(const QString& text);
+    // The entry whose barcode (an item's code for its base unit) is exactly the text, ignoring case
+    // and surrounding blanks; the same entry find() would give for it.
+    std::optional<SearchEntry> findExact(const QString& text);
 
     // Builds now what the next lookup would otherwise build (the cashier calls it after a reload so
     // that the first scan does not pay for it).

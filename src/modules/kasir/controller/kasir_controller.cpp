@@ -1,10 +1,12 @@
 #include "modules/kasir/controller/kasir_controller.h"
 
+#include <QRegularExpression>
 #include <QtDebug>
 #include <cmath>
 
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
+#include "core/util/batas.h"
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
@@ -80,10 +82,33 @@ double KasirController::getHargaByMember(const BarangModel& barang, const QStrin
     return hargaByMember(barang, satuan, m_member ? &*m_member : nullptr);
 }
 
+QString KasirController::pesanQtyTidakValid(double qty) {
+    if (qty > Batas::kJumlah)
+        return Batas::jumlahTerlaluBesar(QStringLiteral("GAGAL! Jumlah"));
+    return QStringLiteral("GAGAL! Jumlah harus lebih dari 0. Retur dicatat lewat menu Laporan.");
+}
+
+bool KasirController::jumlahMasukAkal(const QString& text) {
+    static const QRegularExpression plausible(QStringLiteral("^(0|[1-9][0-9]{0,5})([.,][0-9]+)?$"));
+    return plausible.match(text.trimmed()).hasMatch();
+}
+
+std::optional<SearchEntry> KasirController::scanDiJumlah(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || jumlahMasukAkal(t))
+        return std::nullopt;
+    return m_index.findExact(t);
+}
+
 KasirController::TambahResult KasirController::tambahKeKeranjang(const SearchEntry& entry,
                                                                  const QString& qtyText) {
     TambahResult result;
     result.qty = parseQty(qtyText);
+    // A negative line would pay cash out and put stock back without a return; zero is no sale.
+    if (!(result.qty > 0) || result.qty > Batas::kJumlah) {
+        result.status = TambahStatus::QtyTidakValid;
+        return result;
+    }
     const qint64 id = entry.barang.id.value_or(-1);
 
     int existing = -1;

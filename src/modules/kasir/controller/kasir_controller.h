@@ -46,7 +46,12 @@ struct SimpanTransaksiResult {
 class KasirController : public QObject {
     Q_OBJECT
 public:
-    enum class TambahStatus { Ditambah, StokKurang, HargaKosong };
+    enum class TambahStatus {
+        Ditambah,
+        StokKurang,
+        HargaKosong,
+        QtyTidakValid  // 0 or less (returns have their own flow), or beyond the sane bound
+    };
     struct TambahResult {
         TambahStatus status = TambahStatus::Ditambah;
         double qty = 0;
@@ -77,7 +82,18 @@ public:
     static double hargaByMember(const BarangModel& barang, const QString& satuan, const MemberModel* member);
     double getHargaByMember(const BarangModel& barang, const QString& satuan) const;
 
-    // Adds the entry with the typed quantity: refused when the item's stock (base units, over all its
+    // The message for a refused quantity (QtyTidakValid).
+    static QString pesanQtyTidakValid(double qty);
+
+    // A scan that landed in the quantity field: text that cannot be a typed quantity (a letter or any
+    // other sign than digits and one decimal point or comma, more than six digits before it, or a
+    // leading zero before another digit) and is exactly an item's code or a unit's barcode gives that
+    // entry, to be added with quantity 1. Anything else is a quantity as before.
+    std::optional<SearchEntry> scanDiJumlah(const QString& text);
+    static bool jumlahMasukAkal(const QString& text);
+
+    // Adds the entry with the typed quantity: refused when the quantity is 0 or less or beyond the
+    // sane bound, when the item's stock (base units, over all its
     // lines) would not cover it or when the unit has no price for the customer; otherwise merged into
     // the line of the same item and unit (keeping that line's price) or appended.
     TambahResult tambahKeKeranjang(const SearchEntry& entry, const QString& qtyText);

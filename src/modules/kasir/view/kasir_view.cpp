@@ -107,8 +107,7 @@ QWidget* KasirView::_buildTopRow() {
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_qty->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; padding: 8px;"));
     m_qty->installEventFilter(this);
-    connect(m_qty, &QLineEdit::returnPressed, this,
-            [this] { QTimer::singleShot(10, m_search, [this] { m_search->setFocus(); }); });
+    connect(m_qty, &QLineEdit::returnPressed, this, &KasirView::_onQtyEnter);
     qtyBox->addWidget(m_qty);
     layout->addLayout(qtyBox);
 
@@ -381,6 +380,18 @@ void KasirView::_focusQty(int delayMs) {
 void KasirView::_resetInput() {
     m_search->clear();
     m_qty->setText(QStringLiteral("1"));
+    // Selected at once: a scan that follows straight away replaces the "1" instead of extending it.
+    m_qty->selectAll();
+}
+
+void KasirView::_onQtyEnter() {
+    // After each line the focus is back here, so a scanner's next code lands in this field.
+    if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text())) {
+        m_qty->setText(QStringLiteral("1"));
+        _tambahKeKeranjang(*scanned);
+        return;
+    }
+    QTimer::singleShot(10, m_search, [this] { m_search->setFocus(); });
 }
 
 void KasirView::_onSearchEnter() {
@@ -432,6 +443,11 @@ void KasirView::_tambahKeKeranjang(const SearchEntry& entry) {
             dialog->open();
             return;
         }
+        case KasirController::TambahStatus::QtyTidakValid:
+            Notice::error(this, KasirController::pesanQtyTidakValid(result.qty));
+            _resetInput();
+            _focusQty();
+            return;
         case KasirController::TambahStatus::HargaKosong:
             Notice::error(this,
                           QStringLiteral("GAGAL! Harga ") + entry.barang.namaBarang +
