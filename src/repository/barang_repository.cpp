@@ -134,7 +134,8 @@ std::optional<BarangRepository::Bentrok> BarangRepository::findBentrok(const Bar
         for (const QString& k : kodes)
             args << k;
     }
-    QString where = QStringLiteral("(kode_item IN (%1) OR barcode_pak_rcg IN (%1) OR barcode_dus IN (%1))").arg(marks);
+    QString where =
+        QStringLiteral("(kode_item IN (%1) OR barcode_pak_rcg IN (%1) OR barcode_dus IN (%1))").arg(marks);
     if (item.id) {
         where += QStringLiteral(" AND id != ?");
         args << *item.id;

@@ -18,14 +18,16 @@ QString BarangController::duplicateKodeMessage(const QString& kode) {
 }
 
 QString BarangController::bentrokMessage(const QString& kode, const QString& namaBarang,
-                                        const QString& kodeItem) {
-    return QStringLiteral("Gagal! Kode/Barcode '%1' sudah dipakai oleh %2 (%3).").arg(kode, namaBarang, kodeItem);
+                                         const QString& kodeItem) {
+    return QStringLiteral("Gagal! Kode/Barcode '%1' sudah dipakai oleh %2 (%3).")
+        .arg(kode, namaBarang, kodeItem);
 }
 
 // A code or barcode that is another item's code or barcode, as a refusal text; empty when free.
 static QString bentrok(const BarangModel& item) {
     const auto found = BarangRepository::instance().findBentrok(item);
-    return found ? BarangController::bentrokMessage(found->kode, found->namaBarang, found->kodeItem) : QString();
+    return found ? BarangController::bentrokMessage(found->kode, found->namaBarang, found->kodeItem)
+                 : QString();
 }
 
 const BarangModel* BarangController::findById(qint64 id) const {
