@@ -110,7 +110,7 @@ class TestBarangView : public QObject {
 private Q_SLOTS:
     void addChangeAndDelete();
     void duplicateCodeStoresNothing();
-    void searchNarrowsAndSavingShowsAll();
+    void searchNarrowsAndSavingKeepsTheSearch();
     void databaseFailureKeepsTheForm();
     void kartuStokReadsEachMonth();
 };
@@ -129,7 +129,7 @@ void TestBarangView::addChangeAndDelete() {
     QCOMPARE(totalText(view), QStringLiteral("Total: 1 Item"));
     QTRY_VERIFY(field(view, "searchField")->hasFocus());
 
-    // Add: prices are regrouped as typed, a count holding letters is stored as 0.
+    // Add: prices are regrouped as typed; a count holding letters is refused until corrected.
     click(view, "tambahBaruButton");
     QVERIFY(!showsEmptyPanel(view));
     QCOMPARE(field(view, "stokField")->text(), QStringLiteral("0"));
@@ -151,6 +151,15 @@ void TestBarangView::addChangeAndDelete() {
     QCOMPARE(supplier->currentIndex(), -1);
     supplier->setCurrentIndex(supplier->findText("CV Agen Jaya"));
     view.findChild<QCheckBox*>("poinSwitch")->click();
+    click(view, "simpanButton");
+    ErrorDialog* refused = errorDialog(view);
+    QVERIFY(refused);
+    QCOMPARE(refused->findChild<QLabel*>("errorMessage")->text(),
+             QStringLiteral("Isi Per Pak / Rcg harus bilangan bulat 0 sampai 1.000.000!"));
+    refused->findChild<QPushButton*>("closeButton")->click();
+    QTRY_VERIFY(!view.findChild<ErrorDialog*>());
+    QCOMPARE(count("SELECT COUNT(*) FROM barang"), 1);
+    field(view, "isiPakRcgField")->clear();
     click(view, "simpanButton");
     QVERIFY(!view.findChild<ErrorDialog*>());
     QVERIFY(showsEmptyPanel(view));
@@ -279,7 +288,7 @@ void TestBarangView::duplicateCodeStoresNothing() {
     QCOMPARE(rowOf("A001").value("nama_barang").toString(), QStringLiteral("Gula Pasir"));
 }
 
-void TestBarangView::searchNarrowsAndSavingShowsAll() {
+void TestBarangView::searchNarrowsAndSavingKeepsTheSearch() {
     TestEnv env;
     storeKopi();
     db().insert("barang", {{"kode_item", "A001"}, {"nama_barang", "Gula Pasir"}, {"satuan_dasar", "PCS"}});
@@ -302,7 +311,11 @@ void TestBarangView::searchNarrowsAndSavingShowsAll() {
     click(view, "ubahButton");
     retype(field(view, "hargaModalField"), "900");
     click(view, "simpanButton");
+    // The list still matches the box that holds the search.
     QCOMPARE(search->text(), QStringLiteral("A001"));
+    QCOMPARE(totalText(view), QStringLiteral("Total: 1 Item"));
+    QCOMPARE(cell(view, "A001", BarangTableModel::No), QStringLiteral("1"));
+    retype(search, "");
     QCOMPARE(totalText(view), QStringLiteral("Total: 3 Item"));
 }
 

@@ -209,6 +209,11 @@ void TestPembayaranCalculator::buttons_data() {
         << 100000.0 << true << 10000.0 << 0.0 << int(Tombol::TunaiPotongKasbon) << int(Enter::Tunai) << false;
     QTest::newRow("exact cash with credit owed")
         << 75000.0 << true << 10000.0 << 0.0 << int(Tombol::Tunai) << int(Enter::Tunai) << false;
+    // Beyond Rp 1.000.000.000.000 the cash is a slip: nothing can be stored from it.
+    QTest::newRow("cash at the bound")
+        << 1e12 << false << 0.0 << 0.0 << int(Tombol::Tunai) << int(Enter::Tunai) << false;
+    QTest::newRow("18-digit cash") << 123456789012345678.0 << true << 10000.0 << 0.0 << int(Tombol::Nonaktif)
+                                   << int(Enter::Tidak) << false;
 }
 
 void TestPembayaranCalculator::buttons() {
@@ -229,6 +234,7 @@ void TestPembayaranCalculator::buttons() {
     QCOMPARE(calc.overLimit(), overLimit);
     QCOMPARE(calc.kurang(), bayar > 0 && bayar < 75000);
     QCOMPARE(calc.sisaLimit().has_value(), withMember && limit > 0);
+    QCOMPARE(calc.bayarTerlaluBesar(), bayar > 1e12);
 }
 
 QTEST_GUILESS_MAIN(TestPembayaranCalculator)

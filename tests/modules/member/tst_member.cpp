@@ -33,6 +33,8 @@ private Q_SLOTS:
     void toMapStampsTimes();
     void loadAndSearch();
     void duplicateNumberLeavesStoredMemberAlone();
+    void sameNumberWrittenAnotherWay_data();
+    void sameNumberWrittenAnotherWay();
     void updateAndDelete();
     void searchMatchesStoredRows_data();
     void searchMatchesStoredRows();
@@ -127,6 +129,31 @@ void TestMember::duplicateNumberLeavesStoredMemberAlone() {
     // The repository alone refuses as well: the key is never replaced.
     QVERIFY_THROWS_EXCEPTION(DatabaseError, MemberRepository::instance().insertMember(member("081234", "X")));
     QCOMPARE(db.rawQuery("SELECT * FROM members"), QList<QVariantMap>{before});
+}
+
+void TestMember::sameNumberWrittenAnotherWay_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("0 and +62") << "081322223333" << "+6281322223333" << true;
+    QTest::newRow("+62 and 0") << "+6281322223333" << "081322223333" << true;
+    QTest::newRow("dashes and spaces") << "0813-2222-3333" << "62 813 2222 3333" << true;
+    QTest::newRow("another number") << "081322223333" << "081322223334" << false;
+    QTest::newRow("no digits never match") << "-" << "--" << false;
+}
+
+void TestMember::sameNumberWrittenAnotherWay() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    TestEnv env;
+    auto& c = MemberController::instance();
+    QVERIFY(c.insertMember(member(stored, "Siti")));
+    QString error;
+    QCOMPARE(c.insertMember(member(typed, "Siti Lagi"), &error), !refused);
+    if (refused)
+        QCOMPARE(error, QStringLiteral("Gagal! Nomor WA %1 sama dengan %2 milik Siti.").arg(typed, stored));
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM members").toInt(), refused ? 1 : 2);
 }
 
 void TestMember::updateAndDelete() {

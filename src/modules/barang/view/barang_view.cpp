@@ -417,7 +417,12 @@ void BarangView::_simpan() {
     if (!m_editing)
         return;
     auto& controller = BarangController::instance();
-    const BarangModel item = _bacaForm().toItem(m_new ? std::nullopt : m_selected, Clock::nowTimestamp());
+    const BarangForm form = _bacaForm();
+    if (const QString salah = form.periksa(); !salah.isEmpty()) {
+        ErrorDialog::showError(this, salah);
+        return;
+    }
+    const BarangModel item = form.toItem(m_new ? std::nullopt : m_selected, Clock::nowTimestamp());
     QString error;
     bool ok = false;
     if (m_new) {
@@ -434,6 +439,9 @@ void BarangView::_simpan() {
     }
     controller.newBarang();
     _batal();
+    // The save reloaded the whole list; the list on show is still the one the search box asks for.
+    if (!m_search->text().trimmed().isEmpty())
+        _onSearch(m_search->text());
 }
 
 void BarangView::_hapus() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/util/batas.h"
 #include "core/util/format.h"
 
 namespace {
@@ -111,8 +112,12 @@ bool PembayaranCalculator::overLimit() const {
     return kurang() && sisa && totalTagihan() - m_bayar > *sisa;
 }
 
+bool PembayaranCalculator::bayarTerlaluBesar() const {
+    return m_bayar > Batas::kUang;
+}
+
 PembayaranCalculator::Tombol PembayaranCalculator::tombol() const {
-    if (m_bayar <= 0)
+    if (m_bayar <= 0 || bayarTerlaluBesar())
         return Tombol::Nonaktif;
     if (kurang())
         return !m_member || overLimit() ? Tombol::Sesuaikan : Tombol::Hutang;
@@ -122,6 +127,8 @@ PembayaranCalculator::Tombol PembayaranCalculator::tombol() const {
 }
 
 PembayaranCalculator::Enter PembayaranCalculator::enter() const {
+    if (bayarTerlaluBesar())
+        return Enter::Tidak;
     if (m_bayar >= totalTagihan())
         return Enter::Tunai;
     if (kurang() && m_member && !overLimit())

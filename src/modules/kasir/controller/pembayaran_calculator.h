@@ -61,6 +61,8 @@ public:
     std::optional<QString> setPakaiPoin(bool on);
 
     double totalTagihan() const { return m_grandTotal - m_diskon; }
+    // Cash beyond the sane bound: no button stores it and Enter does nothing.
+    bool bayarTerlaluBesar() const;
     bool kurang() const { return m_bayar > 0 && m_bayar < totalTagihan(); }
     // nullopt: no limit.
     std::optional<double> sisaLimit() const;
