@@ -292,6 +292,21 @@ void TestKasirView::popupStockOutAndRefusals() {
     QVERIFY(KasirController::instance().cart().isEmpty());
     QVERIFY(!KasirController::instance().selectedMember());
     QVERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
+
+    // Esc does the same from either field; inside a popup it only closes the popup.
+    ring(view, "1", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    ring(view, "1", "indomie");
+    QVERIFY(openDialog<ItemSearchPopup>(view));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!view.findChild<ItemSearchPopup*>());
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QTRY_VERIFY(qtyField->hasFocus());
+    KasirController::instance().setSelectedMember(MemberModel{});
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(KasirController::instance().cart().isEmpty());
+    QVERIFY(!KasirController::instance().selectedMember());
+    QTRY_VERIFY(qtyField->hasFocus());
 }
 
 void TestKasirView::shortPaymentAndFailures() {

@@ -351,13 +351,16 @@ bool KasirView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if ((key->key() == Qt::Key_F4 || key->key() == Qt::Key_End) && widget &&
-            (widget == this || isAncestorOf(widget)) && !_dialogOpen()) {
+        // Esc does what the "Esc BATAL" button does; in a popup or dialog it stays theirs.
+        if ((key->key() == Qt::Key_F4 || key->key() == Qt::Key_End || key->key() == Qt::Key_Escape) &&
+            widget && (widget == this || isAncestorOf(widget)) && !_dialogOpen()) {
             if (!key->isAutoRepeat()) {
                 if (key->key() == Qt::Key_F4)
                     _bukaMemberPicker();
-                else
+                else if (key->key() == Qt::Key_End)
                     _tampilkanPopUpPembayaran();
+                else
+                    _batal();
             }
             return true;
         }
