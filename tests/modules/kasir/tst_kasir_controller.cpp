@@ -188,6 +188,14 @@ void TestKasirController::indexFollowsReloads() {
     QCOMPARE(entryFor("newpak").satuan, QStringLiteral("Pak"));
     QCOMPARE(int(kasir.findBarang("899PAK").kind), int(BarangSearchIndex::Kind::None));
     QCOMPARE(kasir.searchIndex().entryCount(), 8);
+
+    // The items page narrowing its list (in memory or in the file) never narrows what can be scanned.
+    QVERIFY(BarangController::instance().searchLoaded("kopi"));
+    QCOMPARE(BarangController::instance().items().size(), 1);
+    QCOMPARE(entryFor("IND02").barang.namaBarang, QStringLiteral("Indomie Soto"));
+    QVERIFY(BarangController::instance().search("rokok"));
+    QCOMPARE(entryFor("ind01").barang.namaBarang, QStringLiteral("Indomie Goreng"));
+    QCOMPARE(kasir.searchIndex().entryCount(), 8);
 }
 
 void TestKasirController::harga_data() {

@@ -84,6 +84,7 @@ void BarangController::setCatalogue(const QList<BarangModel>& items) {
     m_folded = false;
     m_foldedKode.clear();
     m_foldedNama.clear();
+    Q_EMIT catalogueChanged();
 }
 
 void BarangController::foldCatalogue() const {
@@ -247,6 +248,7 @@ bool BarangController::deleteBarang(qint64 id, QString* error) {
 void BarangController::reset() {
     m_selected.reset();
     m_catalogue.clear();
+    Q_EMIT catalogueChanged();
     m_catalogueLoaded = false;
     m_catalogueStamp.clear();
     m_folded = false;

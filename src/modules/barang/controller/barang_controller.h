@@ -19,6 +19,9 @@ public:
 
     // The current list: all items by name after loadBarang(), the matches after search().
     const QList<BarangModel>& items() const { return m_items; }
+    // Every stored item as last read whole and kept up to date by the program's own writes; never
+    // narrowed by a search (the cashier scans from it). Empty until loadBarang() has run.
+    const QList<BarangModel>& catalogue() const { return m_catalogue; }
     // The item with this id in the current list, or nullptr (constant time).
     const BarangModel* findById(qint64 id) const;
     // Its position in the current list, or -1.
@@ -66,6 +69,8 @@ Q_SIGNALS:
     void changed();
     // The list was replaced (a table model resets on this one only).
     void itemsChanged();
+    // The catalogue was read or changed.
+    void catalogueChanged();
     void selectionChanged();
 
 private:

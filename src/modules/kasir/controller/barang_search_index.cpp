@@ -3,7 +3,9 @@
 #include "modules/barang/controller/barang_controller.h"
 
 BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {
-    connect(&BarangController::instance(), &BarangController::itemsChanged, this,
+    // The whole catalogue, never the list the items page narrows while it searches: what the cashier
+    // can scan must not depend on what another page shows.
+    connect(&BarangController::instance(), &BarangController::catalogueChanged, this,
             &BarangSearchIndex::markDirty);
 }
 
@@ -58,7 +60,7 @@ void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
 void BarangSearchIndex::ensureBuilt() {
     if (!m_dirty)
         return;
-    const QList<BarangModel>& items = BarangController::instance().items();
+    const QList<BarangModel>& items = BarangController::instance().catalogue();
     if (sameShape(items))
         m_items = items;
     else

@@ -17,11 +17,11 @@ struct SearchEntry {
     QString barcode;
 };
 
-// The searchable entries of the shared item list (per item, in list order: base unit, "Pak", "Dus"),
-// built once per reload of that list instead of once per scan. A scanned barcode is found through a
-// hash of the lower-cased barcodes that remembers the first entry holding each one, which is the
-// entry a walk of the list in order would stop at. The substring search still walks the entries, but
-// over lower-cased texts prepared with them.
+// The searchable entries of the whole catalogue (per item, in catalogue order: base unit, "Pak",
+// "Dus"), built once per change of the catalogue instead of once per scan. A scanned barcode is found through
+// a hash of the lower-cased barcodes that remembers the first entry holding each one, which is the entry a
+// walk of the list in order would stop at. The substring search still walks the entries, but over lower-cased
+// texts prepared with them.
 class BarangSearchIndex : public QObject {
     Q_OBJECT
 public:
