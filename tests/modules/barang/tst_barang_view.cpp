@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void searchNarrowsAndSavingKeepsTheSearch();
     void databaseFailureKeepsTheForm();
     void kartuStokReadsEachMonth();
+    void columnsFitTheWindow_data();
+    void columnsFitTheWindow();
 };
 
 void TestBarangView::addChangeAndDelete() {
@@ -439,6 +442,49 @@ void TestBarangView::kartuStokReadsEachMonth() {
 
     card->findChild<QPushButton*>("closeButton")->click();
     QTRY_VERIFY(!view.findChild<KartuStokDialog*>());
+}
+
+void TestBarangView::columnsFitTheWindow_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("1366 x 768") << 1366;
+    QTest::newRow("1600 x 900") << 1600;
+    QTest::newRow("1920 x 1080") << 1920;
+}
+
+void TestBarangView::columnsFitTheWindow() {
+    QFETCH(int, width);
+    TestEnv env;
+    storeKopi();
+    BarangView view;
+    view.resize(width, width * 9 / 16);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* table = view.findChild<QTableView*>("barangTable");
+    auto* header = table->horizontalHeader();
+    // Every column shows whole, its header readable, the last one ending inside the list.
+    QTest::qWait(50);
+    QStringList widths;
+    for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
+        widths << QString::number(table->columnWidth(c)) + "/" + QString::number(header->sectionSizeHint(c));
+    QVERIFY2(table->columnViewportPosition(BarangTableModel::HargaJual) +
+                     table->columnWidth(BarangTableModel::HargaJual) <=
+                 table->viewport()->width(),
+             qPrintable(QString::number(table->viewport()->width()) + ": " + widths.join(" ")));
+    for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
+        QVERIFY2(table->columnWidth(c) >= header->sectionSizeHint(c), qPrintable(QString::number(c)));
+    QVERIFY(table->columnWidth(BarangTableModel::Nama) > table->columnWidth(BarangTableModel::Stok));
+    QVERIFY(table->columnWidth(BarangTableModel::Stok) >= table->fontMetrics().horizontalAdvance("99999.0"));
+
+    // The stock card's headers are never cut either.
+    clickRow(view, "B001");
+    click(view, "kartuStokButton");
+    auto* card = view.findChild<KartuStokDialog*>();
+    QVERIFY(card);
+    auto* cardTable = card->findChild<QTableView*>();
+    for (int c = 0; c < cardTable->model()->columnCount(); ++c)
+        QVERIFY2(cardTable->columnWidth(c) >= cardTable->horizontalHeader()->sectionSizeHint(c),
+                 qPrintable(cardTable->model()->headerData(c, Qt::Horizontal).toString()));
+    card->reject();
 }
 
 QTEST_MAIN(TestBarangView)

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -139,6 +140,18 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     QVERIFY(picker);
     auto* memberSearch = picker->findChild<QLineEdit*>("memberSearchField");
     QTRY_VERIFY(memberSearch->hasFocus());
+    // Each name is drawn once: left of where the row's own text starts there is only background
+    // (the style's copy of the name would start there).
+    {
+        auto* list = picker->findChild<QListView*>("memberList");
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QImage image = list->viewport()->grab().toImage();
+        const QRgb background = image.pixel(row.left() + 1, row.top() + 2);
+        for (int x = row.left() + 1; x < row.left() + 11; ++x) {
+            for (int y = row.top() + 3; y < row.bottom() - 3; ++y)
+                QVERIFY2(image.pixel(x, y) == background, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    }
     QTest::keyClicks(memberSearch, "BUDI");
     QCOMPARE(picker->highlighted(), -1);
     QTest::keyClick(memberSearch, Qt::Key_Down);
@@ -226,6 +239,13 @@ void TestKasirView::popupStockOutAndRefusals() {
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->rowCount(), 3);
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->index(1, 2).data().toString(),
              QStringLiteral("2.5"));  // 100 base units in cartons of 40
+    // Barcodes show whole, so a pack row and a carton row never look alike.
+    auto* itemTable = popup->findChild<QTableView*>("itemTable");
+    for (int row = 0; row < itemTable->model()->rowCount(); ++row) {
+        const QModelIndex barcode = itemTable->model()->index(row, 0);
+        const QFont font = barcode.data(Qt::FontRole).value<QFont>();
+        QVERIFY(itemTable->columnWidth(0) > QFontMetrics(font).horizontalAdvance(barcode.data().toString()));
+    }
     QTest::keyClick(focused(), Qt::Key_Up);
     QCOMPARE(popup->highlighted(), 0);
     QTest::keyClick(focused(), Qt::Key_Down);

@@ -161,6 +161,7 @@ void KartuStokDialog::_aturLebarKolom() {
             width = rest * 3 / 5;
         else if (c == KartuStokTableModel::Pihak)
             width = rest - rest * 3 / 5;
-        m_table->setColumnWidth(c, qMax(width, 40));
+        // Never narrower than its header: a cut title ("elanggan/Supplier") reads as another word.
+        m_table->setColumnWidth(c, qMax(width, m_table->horizontalHeader()->sectionSizeHint(c)));
     }
 }
