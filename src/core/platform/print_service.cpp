@@ -1,13 +1,10 @@
 #include "core/platform/print_service.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
-#include <QStandardPaths>
 
 // Qt's PDF engine writes the page box rounded to whole points, and 58 mm roll paper is 164.4 points
 // wide. The box is rewritten in place with the exact size: the text is padded to its old length so
@@ -79,9 +76,18 @@ bool PdfWriter::write(const PrintDocument& document, const QString& path, QStrin
 }
 
 namespace {
+// Until the window side installs its printer dialog there is nothing to print on.
+class NoPrintService : public PrintService {
+public:
+    bool print(const PrintDocument&, QString* error) override {
+        if (error)
+            *error = QStringLiteral("Printer belum disiapkan.");
+        return false;
+    }
+};
+
 std::unique_ptr<PrintService>& slot() {
-    static std::unique_ptr<PrintService> service = std::make_unique<PdfFilePrintService>(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    static std::unique_ptr<PrintService> service = std::make_unique<NoPrintService>();
     return service;
 }
 }  // namespace
@@ -91,26 +97,5 @@ PrintService& PrintService::instance() {
 }
 
 void PrintService::install(std::unique_ptr<PrintService> service) {
-    slot() = service ? std::move(service)
-                     : std::make_unique<PdfFilePrintService>(
-                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-}
-
-bool PdfFilePrintService::print(const PrintDocument& document, QString* error) {
-    if (m_cancelled)
-        return false;
-    if (!m_failure.isEmpty()) {
-        if (error)
-            *error = m_failure;
-        return false;
-    }
-    QDir().mkpath(m_folder);
-    QString base = document.title.isEmpty() ? QStringLiteral("dokumen") : document.title;
-    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    const QString path =
-        QDir(m_folder).filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(m_written.size() + 1));
-    if (!PdfWriter::write(document, path, error))
-        return false;
-    m_written << path;
-    return true;
+    slot() = service ? std::move(service) : std::make_unique<NoPrintService>();
 }

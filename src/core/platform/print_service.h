@@ -32,23 +32,7 @@ public:
     virtual bool print(const PrintDocument& document, QString* error) = 0;
 
     static PrintService& instance();
-    // The window side installs the dialog-backed service at start; tests install a PDF writer.
+    // The window side installs the dialog-backed service at start; tests install a PDF writer. Until
+    // then printing fails with a message (nothing is set up to print on).
     static void install(std::unique_ptr<PrintService> service);
-};
-
-// Prints into PDF files in a folder: the test double, and the fallback where no printing is set up.
-class PdfFilePrintService : public PrintService {
-public:
-    explicit PdfFilePrintService(const QString& folder) : m_folder(folder) {}
-    bool print(const PrintDocument& document, QString* error) override;
-    const QStringList& written() const { return m_written; }
-    void setFailure(const QString& failure) { m_failure = failure; }
-    // Answers as a user who closes the print dialog without printing.
-    void setCancelled(bool cancelled) { m_cancelled = cancelled; }
-
-private:
-    QString m_folder;
-    QString m_failure;
-    bool m_cancelled = false;
-    QStringList m_written;
 };
