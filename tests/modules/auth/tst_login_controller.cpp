@@ -6,6 +6,7 @@
 #include "database/database_helper.h"
 #include "database/password_record.h"
 #include "modules/auth/controller/login_controller.h"
+#include "support/login_wait.h"
 #include "support/test_env.h"
 
 namespace {
@@ -30,18 +31,6 @@ void addUser(const QString& username, const QString& stored, const QString& nama
                           {"nama_lengkap", nama},
                           {"role", role},
                           {"status", status}});
-}
-
-// The page's way in, and the only one: the check runs in the thread pool and the answer comes back through
-// the event loop.
-std::optional<LoginResult> loginAsync(const QString& username, const QString& password) {
-    QObject context;
-    std::optional<LoginResult> result;
-    LoginController::instance().loginAsync(&context, username, password,
-                                           [&](const LoginResult& r) { result = r; });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000))
-        return std::nullopt;
-    return result;
 }
 
 }  // namespace
@@ -127,7 +116,7 @@ void TestLoginController::login() {
         db().execute("CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT)");
     }
 
-    const std::optional<LoginResult> result = loginAsync(username, password);
+    const std::optional<LoginResult> result = loginAndWait(username, password);
     QVERIFY(result.has_value());
     QCOMPARE(result->status, status);
     if (pesan.endsWith(": ")) {
@@ -159,7 +148,7 @@ void TestLoginController::login() {
 void TestLoginController::legacyPlainValueBecomesRecord() {
     TestEnv env;
     addUser("sari", "rahasia", "Sari", "ADMIN");
-    auto attempt = [&](const QString& pw) { return loginAsync("sari", pw).value_or(LoginResult{}); };
+    auto attempt = [&](const QString& pw) { return loginAndWait("sari", pw).value_or(LoginResult{}); };
 
     QCOMPARE(attempt("Rahasia").status, false);
     QCOMPARE(storedOf("sari"), QStringLiteral("rahasia"));

@@ -16,8 +16,8 @@ public:
     // The settings row as stored now; nothing when there is no row, or when it cannot be read (then
     // with *error set and "Error: " on the console). Never throws.
     std::optional<QVariantMap> getPengaturan(QString* error = nullptr);
-    // Updates the row with id 1; true only when a row changed.
-    bool updatePengaturan(const QVariantMap& values);
+    // Updates the row with id 1; true only when a row changed, else false with the reason in *error.
+    bool updatePengaturan(const QVariantMap& values, QString* error = nullptr);
 
     // Forgets the kept copy, as a new run would (tests, and after a restore).
     void reset() { m_data.reset(); }
