@@ -87,6 +87,19 @@ static const QList<QPair<QString, QStringList>> kSchema = {
       "status INTEGER =1", "created_at TEXT"}},
 };
 
+namespace {
+
+// Rows of a small table with a NOT NULL column, for the transaction cases.
+int count() {
+    return DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM pengeluaran").toInt();
+}
+void add(const QString& what) {
+    DatabaseHelper::instance().database().insert(
+        "pengeluaran", {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
+}
+
+}  // namespace
+
 class TestDatabaseHelper : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -265,11 +278,6 @@ void TestDatabaseHelper::deletesDoNotCascade() {
 void TestDatabaseHelper::transactionRollsBackOnThrow() {
     TestEnv env;
     Database& db = DatabaseHelper::instance().database();
-    auto count = [&] { return db.scalar("SELECT COUNT(*) FROM pengeluaran").toInt(); };
-    auto add = [&](const QString& what) {
-        db.insert("pengeluaran",
-                  {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
-    };
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db.transaction([&] {
         add("a");
         add(QString());  // NULL keterangan breaks NOT NULL: the first row must go too
@@ -319,11 +327,6 @@ void TestDatabaseHelper::failedRollbackLeavesNoTransactionOpen() {
     QFETCH(int, refused);
     TestEnv env;
     Database& db = DatabaseHelper::instance().database();
-    auto count = [&] { return db.scalar("SELECT COUNT(*) FROM pengeluaran").toInt(); };
-    auto add = [&](const QString& what) {
-        db.insert("pengeluaran",
-                  {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
-    };
     sqlite3_set_authorizer(handleOf(db), refuseRollback, nullptr);
     refusals = refused;
     if (refused > 1)

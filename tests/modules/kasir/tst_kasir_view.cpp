@@ -62,6 +62,13 @@ void seed() {
         {{"nama_toko", "Toko Maju"}, {"kelipatan_poin", 10000}});
 }
 
+// The page at a laptop's size, on screen.
+bool tampilkan(KasirView& view) {
+    view.resize(1280, 800);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 QWidget* focused() {
     return QApplication::focusWidget();
 }
@@ -119,9 +126,7 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     seed();
     SessionManager::loginUser(7, QStringLiteral("Rina"), QStringLiteral("KASIR"));
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     auto* qtyField = view.findChild<QLineEdit*>("qtyField");
     QVERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
 
@@ -225,9 +230,7 @@ void TestKasirView::popupStockOutAndRefusals() {
     TestEnv env;
     seed();
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     auto* qtyField = view.findChild<QLineEdit*>("qtyField");
     auto* search = view.findChild<QLineEdit*>("searchField");
 
@@ -338,9 +341,7 @@ void TestKasirView::shortPaymentAndFailures() {
     TestEnv env;
     seed();
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     ring(view, "25", "ind01");  // 75.000
     QTRY_COMPARE(KasirController::instance().cart().size(), 1);
 
@@ -394,9 +395,7 @@ void TestKasirView::pointsSwitchInTheRedemptionPeriod() {
         {{"tgl_awal_tukar", "2025-03-01"}, {"tgl_akhir_tukar", "2025-03-05"}});
     PengaturanController::instance().reset();
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     ring(view, "25", "ind01");
     QTRY_COMPARE(KasirController::instance().cart().size(), 1);
     KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("081234567890"));
@@ -473,9 +472,7 @@ void TestKasirView::afterTheSaleNotices() {
         env.printer().setFailure("Kertas habis");
     env.urls().setCanOpen(waOpens);
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     ring(view, "1", "ind02");
     QTRY_COMPARE(KasirController::instance().cart().size(), 1);
     KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
@@ -494,9 +491,7 @@ void TestKasirView::memberDeletedMeanwhile() {
     TestEnv env;
     seed();
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     ring(view, "2", "ind02");
     QTRY_COMPARE(KasirController::instance().cart().size(), 1);
     KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
@@ -531,9 +526,7 @@ void TestKasirView::scannerOnlySale() {
     teh.hargaDasarEcer = 4000;
     DatabaseHelper::instance().database().insert("barang", teh.toMap());
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     auto* qtyField = view.findChild<QLineEdit*>("qtyField");
     auto& kasir = KasirController::instance();
 
