@@ -31,8 +31,8 @@ CsvReader::Result CsvReader::parse(const QByteArray& bytes, QChar separator) {
     bool rowStarted = false;  // something of the current row has been read
     auto rowNumber = [&] { return result.rows.size() + 1; };
     auto fail = [&](const QString& message) {
-        result.rows.clear();
         result.error = rowError(message, rowNumber());
+        result.rows.clear();
         return result;
     };
     // Fields are never null strings: bound into SQL a null string would be NULL, not empty text.

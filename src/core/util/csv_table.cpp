@@ -6,12 +6,12 @@ namespace CsvTable {
 
 QString checkHeader(const QStringList& header, const QStringList& expected, QChar separator) {
     const QString wanted = expected.join(separator);
+    if (header.size() < expected.size())
+        return QStringLiteral("Baris judul hanya berisi %1 kolom; harus %2 kolom: %3")
+            .arg(header.size())
+            .arg(expected.size())
+            .arg(wanted);
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        if (i >= header.size())
-            return QStringLiteral("Baris judul hanya berisi %1 kolom; harus %2 kolom: %3")
-                .arg(header.size())
-                .arg(expected.size())
-                .arg(wanted);
         if (header.at(i).trimmed().compare(expected.at(i), Qt::CaseInsensitive) != 0)
             return QStringLiteral(
                        "Kolom %1 pada baris judul harus \"%2\", bukan \"%3\". Judul yang benar: %4")

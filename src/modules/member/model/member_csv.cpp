@@ -59,8 +59,11 @@ MemberCsv::Plan MemberCsv::read(const QByteArray& bytes) {
                             .arg(fields.size())
                             .arg(kColumns));
         QVariantList values;
-        for (int c = 0; c < 4; ++c)
-            values << fields.at(c);
+        values << fields.at(0) << fields.at(1);
+        // The export writes an absent address as null; reading that back as text would invent one.
+        values << (fields.at(2) == QLatin1String("null") ? QVariant(QMetaType::fromType<QString>())
+                                                         : QVariant(fields.at(2)));
+        values << fields.at(3);
         for (int c = 4; c < kColumns; ++c) {
             const auto number = CsvTable::decimal(fields.at(c));
             if (!number) {
