@@ -58,9 +58,9 @@ void checkItems(const QByteArray& bytes) {
         require(!row.kodeItem.trimmed().isEmpty());
         require(!codes.contains(row.kodeItem));
         codes.insert(row.kodeItem);
-        for (const char* column : {"isi_pak_rcg", "isi_dus"})
-            require(row.values.value(QLatin1String(column)).typeId() == QMetaType::LongLong);
-        require(row.values.value(QStringLiteral("stok")).toDouble() == row.stok);
+        for (int column : {6, 8})  // isi_pak_rcg, isi_dus
+            require(row.values.at(column).typeId() == QMetaType::LongLong);
+        require(row.values.at(10).toDouble() == row.stok);
     }
 }
 

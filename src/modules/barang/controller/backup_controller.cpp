@@ -411,15 +411,73 @@ QString BackupController::importBarangDariCSV(const Progress& progress) {
     }
 }
 
+namespace {
+
+// The statements of an item import, prepared once for the whole file and dropped when it ends, long
+// before the connection could be closed.
+class BarangRowWriter {
+public:
+    explicit BarangRowWriter(Database& db) : m_db(db) {
+        const QStringList& columns = BarangCsv::columns();
+        QStringList marks;
+        QStringList sets;
+        for (const QString& column : columns) {
+            marks << QStringLiteral("?");
+            sets << column + QStringLiteral(" = ?");
+        }
+        prepare(m_find, QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"));
+        prepare(m_insert, QStringLiteral("INSERT INTO barang (%1) VALUES (%2)")
+                              .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        prepare(m_update,
+                QStringLiteral("UPDATE barang SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))));
+    }
+
+    void store(const BarangCsv::Row& row) {
+        m_find.bindValue(0, row.kodeItem);
+        run(m_find);
+        const bool stored = m_find.next();
+        const qint64 storedId = stored ? m_find.value(0).toLongLong() : 0;
+        m_find.finish();
+
+        QSqlQuery& write = stored ? m_update : m_insert;
+        for (int i = 0; i < row.values.size(); ++i)
+            write.bindValue(i, row.values.at(i));
+        if (stored)
+            write.bindValue(int(row.values.size()), storedId);
+        run(write);
+        const qint64 id = stored ? storedId : write.lastInsertId().toLongLong();
+        write.finish();
+        if (row.stok > 0)
+            StokLedger::importOpeningBalance(m_db, id, row.stok, row.satuanDasar);
+    }
+
+private:
+    void prepare(QSqlQuery& q, const QString& sql) {
+        q = QSqlQuery(m_db.connection());
+        if (!q.prepare(sql))
+            throw DatabaseError(q.lastError().text());
+    }
+    static void run(QSqlQuery& q) {
+        if (!q.exec())
+            throw DatabaseError(q.lastError().text());
+    }
+
+    Database& m_db;
+    QSqlQuery m_find;
+    QSqlQuery m_insert;
+    QSqlQuery m_update;
+};
+
+}  // namespace
+
 int BackupController::storeBarangRows(Database& db, const QList<BarangCsv::Row>& rows, QString* error,
-                                      const Progress& progress) {
+                                      const Progress& progress, Commit commit) {
     int stored = 0;
-    // One commit for the whole file instead of one per row (each a few disk flushes); the savepoint
-    // around each row keeps a failing row from leaving its item without its opening balance.
-    db.transaction([&] {
+    auto storeAll = [&] {
+        BarangRowWriter writer(db);
         for (const BarangCsv::Row& row : rows) {
             try {
-                db.transaction([&] { storeBarangRow(db, row); });
+                db.transaction([&] { writer.store(row); });
             } catch (const DatabaseError& e) {
                 if (error)
                     *error = QStringLiteral("Baris %1: %2 (%3 baris sebelumnya tersimpan)")
@@ -432,22 +490,14 @@ int BackupController::storeBarangRows(Database& db, const QList<BarangCsv::Row>&
             if (progress && stored % 500 == 0)
                 progress(stored, rows.size());
         }
-    });
+    };
+    // One commit for the whole file instead of one per row (each a few disk flushes); the savepoint
+    // around each row keeps a failing row from leaving its item without its opening balance.
+    if (commit == Commit::OneTransaction)
+        db.transaction(storeAll);
+    else
+        storeAll();
     if (progress)
         progress(stored, rows.size());
     return stored;
-}
-
-void BackupController::storeBarangRow(Database& db, const BarangCsv::Row& row) {
-    const QVariant stored =
-        db.scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {row.kodeItem});
-    qint64 id = 0;
-    if (stored.isValid()) {
-        id = stored.toLongLong();
-        db.update(QStringLiteral("barang"), row.values, QStringLiteral("id = ?"), {id});
-    } else {
-        id = db.insert(QStringLiteral("barang"), row.values);
-    }
-    if (row.stok > 0)
-        StokLedger::importOpeningBalance(db, id, row.stok, row.satuanDasar);
 }

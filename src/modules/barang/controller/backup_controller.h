@@ -39,14 +39,14 @@ public:
     // The suggested backup name for today: Backup_Lumera_YYYY-MM-DD.db.
     static QString suggestedBackupName();
 
-    // Stores checked item rows on the shared connection: one transaction with a savepoint per row, so a
-    // failing row is undone alone and the rows before it are committed. Returns the rows stored;
-    // error receives the failure that stopped the import, if any.
+    // PerRow is the older form, each row its own transaction; it stays for the benchmark's comparison.
+    enum class Commit { OneTransaction, PerRow };
+    // Stores checked item rows on the shared connection. Each row is the item (a stored code keeps its
+    // id and the columns the file does not carry) and, with stock above 0, its "Saldo Awal" ledger row,
+    // under one savepoint: a failing row is undone whole and stops the import, and the rows before it
+    // are committed. Returns the rows stored; error receives the failure that stopped the import.
     static int storeBarangRows(Database& db, const QList<BarangCsv::Row>& rows, QString* error,
-                               const Progress& progress = {});
-    // One item row: the item (a stored code keeps its id and the columns the file does not carry)
-    // and, with stock above 0, its "Saldo Awal" ledger row. Runs inside the caller's transaction.
-    static void storeBarangRow(Database& db, const BarangCsv::Row& row);
+                               const Progress& progress = {}, Commit commit = Commit::OneTransaction);
 
 private:
     BackupController() = default;

@@ -83,10 +83,11 @@ BarangCsv::Plan BarangCsv::read(const QByteArray& bytes) {
             continue;
         Row row;
         row.line = line;
+        row.values.reserve(kColumns);
         for (int c = 0; c < kColumns; ++c) {
             const QString& field = fields.at(c);
             if (!kNumberColumns.contains(c)) {
-                row.values.insert(columns().at(c), field);
+                row.values << field;
                 continue;
             }
             const double value = parseDbl(field);
@@ -99,13 +100,13 @@ BarangCsv::Plan BarangCsv::read(const QByteArray& bytes) {
                     plan.rows.clear();
                     return plan;
                 }
-                row.values.insert(columns().at(c), qint64(value));
+                row.values << qint64(value);
             } else {
-                row.values.insert(columns().at(c), value);
+                row.values << value;
             }
         }
         row.kodeItem = fields.at(0);
-        row.stok = row.values.value(QStringLiteral("stok")).toDouble();
+        row.stok = row.values.at(10).toDouble();
         row.satuanDasar = fields.at(5);
         // Two rows of one code would overwrite each other and leave two opening balances.
         const int earlier = lineOfKode.value(row.kodeItem, 0);

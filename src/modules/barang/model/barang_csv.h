@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 // The item file: 22 columns of `barang`. The export writes them with ","; the import reads files
@@ -13,8 +14,8 @@
 class BarangCsv {
 public:
     struct Row {
-        int line = 0;        // 1 is the header
-        QVariantMap values;  // the 22 columns, ready to bind
+        int line = 0;         // 1 is the header
+        QVariantList values;  // the 22 columns in file order, ready to bind
         QString kodeItem;
         double stok = 0;
         QString satuanDasar;
