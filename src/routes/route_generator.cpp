@@ -9,9 +9,12 @@
 #include "core/widget/responsive_layout.h"
 #include "modules/auth/view/login_view.h"
 #include "modules/barang/view/barang_view.h"
+#include "modules/kasbon/view/kasbon_view.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/member/view/member_view.h"
+#include "modules/pengaturan/view/pengaturan_view.h"
 #include "modules/supplier/view/supplier_view.h"
+#include "modules/user/view/data_user_view.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
 #include "ui/mobile/mobile_welcome_page.h"
@@ -52,13 +55,14 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/member"), [] { return new MemberView; }},
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
-        {QStringLiteral("/kasbon"), [] { return framedPlaceholder(QStringLiteral("/kasbon")); }},
+        {QStringLiteral("/kasbon"), [] { return new KasbonView; }},
         {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
-        {QStringLiteral("/data-user"), [] { return framedPlaceholder(QStringLiteral("/data-user")); }},
-        {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
+        {QStringLiteral("/data-user"), [] { return new DataUserView; }},
+        {QStringLiteral("/pengaturan"), [] { return new PengaturanView; }},
         {QStringLiteral("/welcome"),
          [] {
-             return new ResponsiveLayout([] { return new MobileWelcomePage; }, [] { return new WelcomeView; });
+             return new ResponsiveLayout([] { return new MobileWelcomePage; },
+                                         [] { return new WelcomeView; });
          }},
     };
     for (const auto& [route, factory] : table) {
