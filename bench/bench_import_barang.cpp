@@ -37,7 +37,7 @@ QByteArray catalogueFile(int count) {
     writer.addRow(BarangCsv::columns());
     for (BarangModel b : DemoItems::generate(count)) {
         b.stok = 1 + (b.stok > 0 ? b.stok : 0);  // every row carries an opening balance
-        writer.addRow(BarangCsv::toFields(b.toMap()));
+        writer.addRow(CsvWriter::fields(b.toMap(), BarangCsv::columns(), QString()));
     }
     return writer.data();
 }

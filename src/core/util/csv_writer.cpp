@@ -40,3 +40,11 @@ QString CsvWriter::valueText(const QVariant& value, const QString& nullText) {
         return realText(value.toDouble());
     return value.toString();
 }
+
+QStringList CsvWriter::fields(const QVariantMap& row, const QStringList& columns, const QString& nullText) {
+    QStringList out;
+    out.reserve(columns.size());
+    for (const QString& column : columns)
+        out << valueText(row.value(column), nullText);
+    return out;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 // Writes the files our exports produce: fields separated by ",", CR LF between rows and none after the
 // last, UTF-8 without a byte-order mark. A field is quoted only when it holds the separator, a double
@@ -23,6 +24,8 @@ public:
     // NULL as nullText.
     static QString valueText(const QVariant& value, const QString& nullText);
     static QString realText(double value);
+    // The values of these columns of a stored row, each in its plain text form.
+    static QStringList fields(const QVariantMap& row, const QStringList& columns, const QString& nullText);
 
 private:
     QChar m_separator;

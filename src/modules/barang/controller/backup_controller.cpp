@@ -306,70 +306,78 @@ QString BackupController::restoreDatabase(const Progress& progress) {
     }
 }
 
-std::optional<QString> BackupController::exportMemberKeCSV(const Progress& progress) {
+namespace {
+
+// Both exports: every stored row of the table, the header first, to the file the user picks.
+std::optional<QString> exportCsv(const QString& table, const QStringList& columns, const QString& nullText,
+                                 const QString& title, const QString& suggestedName, const QString& prefix,
+                                 const QString& success, const BackupController::Progress& progress) {
     try {
         if (progress)
             progress(0, 0);
         const auto rows = DatabaseHelper::instance().database().rawQuery(
-            QStringLiteral("SELECT %1 FROM members").arg(MemberCsv::columns().join(QStringLiteral(", "))));
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                .arg(columns.join(QStringLiteral(", ")), table));
         CsvWriter writer;
-        writer.addRow(MemberCsv::columns());
+        writer.addRow(columns);
         for (const QVariantMap& row : rows)
-            writer.addRow(MemberCsv::toFields(row));
-        const QString path = FileDialogs::instance().getSaveFileName(
-            QStringLiteral("Simpan Template Member"), QStringLiteral("Backup_Member.csv"), kCsvFilter);
+            writer.addRow(CsvWriter::fields(row, columns, nullText));
+        const QString path = FileDialogs::instance().getSaveFileName(title, suggestedName, kCsvFilter);
         if (path.isEmpty())
             return std::nullopt;
         QString error;
         if (!writeFile(path, writer.data(), &error))
-            return QStringLiteral("Gagal Export Member: ") + error;
-        return QStringLiteral("Sukses Export Data Member!");
+            return prefix + error;
+        return success;
     } catch (const std::exception& e) {
-        return QStringLiteral("Gagal Export Member: ") + QString::fromUtf8(e.what());
+        return prefix + QString::fromUtf8(e.what());
     }
 }
 
+// Both imports up to the first write: the open dialog, the file read and checked whole off the window
+// thread. Returns the message to stop with, or nothing when plan holds rows to store.
+template <typename Plan>
+std::optional<QString> readImport(const QString& title, const QString& prefix,
+                                  Plan (*read)(const QByteArray&), const BackupController::Progress& progress,
+                                  Plan* plan) {
+    const QString path = FileDialogs::instance().getOpenFileName(title, kCsvFilter);
+    if (path.isEmpty())
+        return QStringLiteral("Batal");
+    QByteArray bytes;
+    QString error;
+    if (!CsvReader::readFile(path, &bytes, &error))
+        return prefix + error;
+    *plan = offThread<Plan>([&] { return read(bytes); }, progress);
+    if (plan->empty)
+        return QStringLiteral("File Kosong!");
+    if (!plan->error.isEmpty())
+        return prefix + plan->error;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> BackupController::exportMemberKeCSV(const Progress& progress) {
+    return exportCsv(QStringLiteral("members"), MemberCsv::columns(), QStringLiteral("null"),
+                     QStringLiteral("Simpan Template Member"), QStringLiteral("Backup_Member.csv"),
+                     QStringLiteral("Gagal Export Member: "), QStringLiteral("Sukses Export Data Member!"),
+                     progress);
+}
+
 std::optional<QString> BackupController::exportBarangKeCSV(const Progress& progress) {
-    try {
-        if (progress)
-            progress(0, 0);
-        const auto rows = DatabaseHelper::instance().database().rawQuery(
-            QStringLiteral("SELECT %1 FROM barang ORDER BY id")
-                .arg(BarangCsv::columns().join(QStringLiteral(", "))));
-        CsvWriter writer;
-        writer.addRow(BarangCsv::columns());
-        for (const QVariantMap& row : rows)
-            writer.addRow(BarangCsv::toFields(row));
-        const QString path = FileDialogs::instance().getSaveFileName(
-            QStringLiteral("Simpan Template Barang"), QStringLiteral("Daftar_barang_full.csv"), kCsvFilter);
-        if (path.isEmpty())
-            return std::nullopt;
-        QString error;
-        if (!writeFile(path, writer.data(), &error))
-            return QStringLiteral("Gagal Export Barang: ") + error;
-        return QStringLiteral("Sukses Export Data Barang!");
-    } catch (const std::exception& e) {
-        return QStringLiteral("Gagal Export Barang: ") + QString::fromUtf8(e.what());
-    }
+    return exportCsv(QStringLiteral("barang"), BarangCsv::columns(), QStringLiteral(""),
+                     QStringLiteral("Simpan Template Barang"), QStringLiteral("Daftar_barang_full.csv"),
+                     QStringLiteral("Gagal Export Barang: "), QStringLiteral("Sukses Export Data Barang!"),
+                     progress);
 }
 
 QString BackupController::importMemberDariCSV(const Progress& progress) {
     const QString prefix = QStringLiteral("Gagal Import Member: ");
     try {
-        const QString path =
-            FileDialogs::instance().getOpenFileName(QStringLiteral("Import Member"), kCsvFilter);
-        if (path.isEmpty())
-            return QStringLiteral("Batal");
-        QByteArray bytes;
-        QString error;
-        if (!CsvReader::readFile(path, &bytes, &error))
-            return prefix + error;
-        const MemberCsv::Plan plan =
-            offThread<MemberCsv::Plan>([&] { return MemberCsv::read(bytes); }, progress);
-        if (plan.empty)
-            return QStringLiteral("File Kosong!");
-        if (!plan.error.isEmpty())
-            return prefix + plan.error;
+        MemberCsv::Plan plan;
+        if (auto stop =
+                readImport(QStringLiteral("Import Member"), prefix, &MemberCsv::read, progress, &plan))
+            return *stop;
         QStringList marks;
         for (int i = 0; i < MemberCsv::columns().size(); ++i)
             marks << QStringLiteral("?");
@@ -387,20 +395,11 @@ QString BackupController::importMemberDariCSV(const Progress& progress) {
 QString BackupController::importBarangDariCSV(const Progress& progress) {
     const QString prefix = QStringLiteral("Gagal Import Barang: ");
     try {
-        const QString path =
-            FileDialogs::instance().getOpenFileName(QStringLiteral("Import Barang"), kCsvFilter);
-        if (path.isEmpty())
-            return QStringLiteral("Batal");
-        QByteArray bytes;
+        BarangCsv::Plan plan;
+        if (auto stop =
+                readImport(QStringLiteral("Import Barang"), prefix, &BarangCsv::read, progress, &plan))
+            return *stop;
         QString error;
-        if (!CsvReader::readFile(path, &bytes, &error))
-            return prefix + error;
-        const BarangCsv::Plan plan =
-            offThread<BarangCsv::Plan>([&] { return BarangCsv::read(bytes); }, progress);
-        if (plan.empty)
-            return QStringLiteral("File Kosong!");
-        if (!plan.error.isEmpty())
-            return prefix + plan.error;
         const int stored =
             storeBarangRows(DatabaseHelper::instance().database(), plan.rows, &error, progress);
         if (!error.isEmpty())

@@ -5,7 +5,7 @@
 
 #include "core/util/csv_reader.h"
 #include "core/util/csv_table.h"
-#include "core/util/csv_writer.h"
+#include "models/barang_model.h"
 
 namespace {
 
@@ -16,36 +16,9 @@ const QSet<int> kNumberColumns{6, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
 }  // namespace
 
 const QStringList& BarangCsv::columns() {
-    static const QStringList names{"kode_item",
-                                   "nama_barang",
-                                   "kategori",
-                                   "supplier",
-                                   "merk",
-                                   "satuan_dasar",
-                                   "isi_pak_rcg",
-                                   "barcode_pak_rcg",
-                                   "isi_dus",
-                                   "barcode_dus",
-                                   "stok",
-                                   "stok_minimal",
-                                   "harga_modal",
-                                   "harga_dasar_ecer",
-                                   "harga_pak_ecer",
-                                   "harga_dus_ecer",
-                                   "harga_dasar_warung",
-                                   "harga_pak_warung",
-                                   "harga_dus_warung",
-                                   "harga_dasar_grosir",
-                                   "harga_pak_grosir",
-                                   "harga_dus_grosir"};
+    // The item's columns from kode_item to harga_dus_grosir, in table order.
+    static const QStringList names = BarangModel::columns().mid(1, kColumns);
     return names;
-}
-
-QStringList BarangCsv::toFields(const QVariantMap& row) {
-    QStringList fields;
-    for (const QString& column : columns())
-        fields << CsvWriter::valueText(row.value(column), QStringLiteral(""));
-    return fields;
 }
 
 double BarangCsv::parseDbl(const QString& field) {

@@ -29,8 +29,6 @@ public:
     };
 
     static const QStringList& columns();
-    // One stored row as export fields: an absent value is an empty field.
-    static QStringList toFields(const QVariantMap& row);
     // The whole file as read from disk.
     static Plan read(const QByteArray& bytes);
     // A number column: the field as a decimal number, 0 when it is not one.

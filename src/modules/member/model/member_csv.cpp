@@ -4,7 +4,6 @@
 
 #include "core/util/csv_reader.h"
 #include "core/util/csv_table.h"
-#include "core/util/csv_writer.h"
 
 namespace {
 
@@ -17,13 +16,6 @@ const QStringList& MemberCsv::columns() {
     static const QStringList names{"no_wa",         "nama", "alamat", "kategori",
                                    "total_belanja", "poin", "kasbon", "limit_kasbon"};
     return names;
-}
-
-QStringList MemberCsv::toFields(const QVariantMap& row) {
-    QStringList fields;
-    for (const QString& column : columns())
-        fields << CsvWriter::valueText(row.value(column), QStringLiteral("null"));
-    return fields;
 }
 
 MemberCsv::Plan MemberCsv::read(const QByteArray& bytes) {

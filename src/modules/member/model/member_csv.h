@@ -21,6 +21,5 @@ public:
     };
 
     static const QStringList& columns();
-    static QStringList toFields(const QVariantMap& row);
     static Plan read(const QByteArray& bytes);
 };
