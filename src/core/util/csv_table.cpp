@@ -21,6 +21,18 @@ QString checkHeader(const QStringList& header, const QStringList& expected, QCha
     return {};
 }
 
+QString checkTable(const CsvReader::Result& table, const QStringList& expected, QChar separator,
+                   bool* empty) {
+    *empty = false;
+    if (!table.ok())
+        return table.error;
+    if (table.rows.size() < 2) {
+        *empty = true;
+        return {};
+    }
+    return checkHeader(table.rows.first(), expected, separator);
+}
+
 std::optional<double> decimal(const QString& field) {
     const QString text = field.trimmed();
     if (text.isEmpty())

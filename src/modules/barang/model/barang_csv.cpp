@@ -36,16 +36,8 @@ BarangCsv::Plan BarangCsv::read(const QByteArray& bytes) {
             plan.separator = u',';
         }
     }
-    if (!table.ok()) {
-        plan.error = table.error;
-        return plan;
-    }
-    if (table.rows.size() < 2) {
-        plan.empty = true;
-        return plan;
-    }
-    plan.error = CsvTable::checkHeader(table.rows.first(), columns(), plan.separator);
-    if (!plan.error.isEmpty())
+    plan.error = CsvTable::checkTable(table, columns(), plan.separator, &plan.empty);
+    if (plan.empty || !plan.error.isEmpty())
         return plan;
 
     QHash<QString, int> lineOfKode;

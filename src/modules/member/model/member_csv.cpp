@@ -21,16 +21,8 @@ const QStringList& MemberCsv::columns() {
 MemberCsv::Plan MemberCsv::read(const QByteArray& bytes) {
     Plan plan;
     const CsvReader::Result table = CsvReader::parse(bytes, u',');
-    if (!table.ok()) {
-        plan.error = table.error;
-        return plan;
-    }
-    if (table.rows.size() < 2) {
-        plan.empty = true;
-        return plan;
-    }
-    plan.error = CsvTable::checkHeader(table.rows.first(), columns(), u',');
-    if (!plan.error.isEmpty())
+    plan.error = CsvTable::checkTable(table, columns(), u',', &plan.empty);
+    if (plan.empty || !plan.error.isEmpty())
         return plan;
     plan.fileRows = int(table.rows.size() - 1);
 
