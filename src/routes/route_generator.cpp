@@ -12,7 +12,9 @@
 #include "modules/kasbon/view/kasbon_view.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/member/view/member_view.h"
+#include "modules/pembelian/view/pembelian_view.h"
 #include "modules/pengaturan/view/pengaturan_view.h"
+#include "modules/stok/view/stok_view.h"
 #include "modules/supplier/view/supplier_view.h"
 #include "modules/user/view/data_user_view.h"
 #include "modules/welcome/view/welcome_view.h"
@@ -50,8 +52,8 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
              return new ResponsiveLayout([] { return new MobileKasirPage; }, [] { return new KasirView; });
          }},
         {QStringLiteral("/barang"), [] { return new BarangView; }},
-        {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
-        {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
+        {QStringLiteral("/stok"), [] { return new StokView; }},
+        {QStringLiteral("/pembelian"), [] { return new PembelianView; }},
         {QStringLiteral("/member"), [] { return new MemberView; }},
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
