@@ -17,8 +17,10 @@ void CsvWriter::addRow(const QStringList& fields) {
 }
 
 QString CsvWriter::quoted(const QString& field) const {
-    const bool needsQuotes =
-        field.contains(m_separator) || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+    // A leading U+FEFF is quoted too: at the start of the file the reader would take it for a
+    // byte-order mark and drop it (found by the fuzz target).
+    const bool needsQuotes = field.contains(m_separator) || field.contains(u'"') || field.contains(u'\r') ||
+                             field.contains(u'\n') || field.startsWith(QChar(0xFEFF));
     if (!needsQuotes)
         return field;
     QString out = field;

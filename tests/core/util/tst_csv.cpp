@@ -120,6 +120,11 @@ void TestCsv::roundTrip() {
                     {"007", "Sabun \"Wangi\", 3 pcs\r\nbaris dua"},
                     {"", ""},
                     {" spasi ", "a;b"}};
+    // A text that begins with U+FEFF, first in the file, is not mistaken for a byte-order mark.
+    const Rows leadingMark{{QString(QChar(0xFEFF)) + "kode"}};
+    CsvWriter marked;
+    marked.addRow(leadingMark.first());
+    QCOMPARE(CsvReader::parse(marked.data(), u',').rows, leadingMark);
     CsvWriter writer;
     for (const QStringList& row : rows)
         writer.addRow(row);

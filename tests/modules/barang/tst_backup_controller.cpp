@@ -239,9 +239,10 @@ void TestBackupController::itemRoundTripThroughOwnExport() {
     const auto after = items();
     QCOMPARE(after.keys(), before.keys());
     for (const QString& kode : before.keys()) {
-        for (const QString& column : {"kode_item", "nama_barang", "supplier", "isi_pak_rcg", "barcode_dus",
-                                      "stok", "harga_modal", "harga_dus_grosir"})
-            QCOMPARE(after[kode].value(column).toString(), before[kode].value(column).toString());
+        for (const char* column : {"kode_item", "nama_barang", "supplier", "isi_pak_rcg", "barcode_dus",
+                                   "stok", "harga_modal", "harga_dus_grosir"})
+            QCOMPARE(after[kode].value(QLatin1String(column)).toString(),
+                     before[kode].value(QLatin1String(column)).toString());
     }
     // The empty field of a NULL text comes back as empty text.
     QCOMPARE(after["B2"].value("kategori"), QVariant(QStringLiteral("")));

@@ -5,7 +5,6 @@
 
 #include "core/util/csv_reader.h"
 #include "core/util/csv_table.h"
-#include "models/barang_model.h"
 
 namespace {
 
@@ -16,8 +15,30 @@ const QSet<int> kNumberColumns{6, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
 }  // namespace
 
 const QStringList& BarangCsv::columns() {
-    // The item's columns from kode_item to harga_dus_grosir, in table order.
-    static const QStringList names = BarangModel::columns().mid(1, kColumns);
+    // Spelled out rather than taken from the item record, so that the parser (and its fuzz target)
+    // stays free of the database code.
+    static const QStringList names{"kode_item",
+                                   "nama_barang",
+                                   "kategori",
+                                   "supplier",
+                                   "merk",
+                                   "satuan_dasar",
+                                   "isi_pak_rcg",
+                                   "barcode_pak_rcg",
+                                   "isi_dus",
+                                   "barcode_dus",
+                                   "stok",
+                                   "stok_minimal",
+                                   "harga_modal",
+                                   "harga_dasar_ecer",
+                                   "harga_pak_ecer",
+                                   "harga_dus_ecer",
+                                   "harga_dasar_warung",
+                                   "harga_pak_warung",
+                                   "harga_dus_warung",
+                                   "harga_dasar_grosir",
+                                   "harga_pak_grosir",
+                                   "harga_dus_grosir"};
     return names;
 }
 
