@@ -1,7 +1,9 @@
 #include <QCalendarWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,7 +58,8 @@ private Q_SLOTS:
     void loadsSavesAndReformats();
     void datesOnlyFromThePicker();
     void failedSaveKeepsTheTypedValues();
-    void themeAndDatabaseButtons();
+    void themeChoice();
+    void databaseButtonsRunTheOperations();
 };
 
 void TestPengaturanView::numbersParsedWithTheirDefaults_data() {
@@ -176,7 +179,7 @@ void TestPengaturanView::failedSaveKeepsTheTypedValues() {
     QCOMPARE(stored("nama_toko"), QVariant());
 }
 
-void TestPengaturanView::themeAndDatabaseButtons() {
+void TestPengaturanView::themeChoice() {
     TestEnv env;
     PengaturanView view;
     view.show();
@@ -188,14 +191,56 @@ void TestPengaturanView::themeAndDatabaseButtons() {
     PengaturanView fresh;
     QVERIFY(fresh.findChild<QPushButton*>("tema_EMERALD")->isChecked());
     QVERIFY(fresh.findChild<QPushButton*>("simpanButton")->styleSheet().contains(AppColor::kEmerald.name()));
+}
 
-    for (const char* name : {"backupDbButton", "restoreDbButton", "exportBarangButton", "importBarangButton",
-                             "exportMemberButton", "importMemberButton"}) {
+void TestPengaturanView::databaseButtonsRunTheOperations() {
+    TestEnv env;
+    PengaturanView view;
+    view.show();
+    auto click = [&](const char* name) {
         auto* b = view.findChild<QPushButton*>(QString::fromLatin1(name));
-        QVERIFY2(b, name);
+        QVERIFY2(b && b->isEnabled(), name);
         QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(noticeText(&view), b->text() + QStringLiteral(" belum tersedia di versi ini."));
-    }
+    };
+    const QString dir = env.dataDir();
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+
+    click("backupDbButton");  // the save dialog cancelled
+    QCOMPARE(noticeText(&view), QStringLiteral("Batal"));
+
+    env.fileDialogs().enqueue(dir + "/cadangan.db");
+    click("backupDbButton");
+    QCOMPARE(noticeText(&view), QStringLiteral("Backup Database Berhasil!"));
+    QVERIFY(QFile::exists(dir + "/cadangan.db"));
+
+    write(dir + "/member.csv",
+          "no_wa,nama,alamat,kategori,total_belanja,poin,kasbon,limit_kasbon\r\n"
+          "0812,Andi,,Ecer,0,0,0,0");
+    env.fileDialogs().enqueue(dir + "/member.csv");
+    click("importMemberButton");
+    QCOMPARE(noticeText(&view), QStringLiteral("Berhasil Import 1 Data Member!"));
+
+    env.fileDialogs().enqueue(dir + "/keluar.csv");
+    click("exportMemberButton");
+    QCOMPARE(noticeText(&view), QStringLiteral("Sukses Export Data Member!"));
+    env.fileDialogs().enqueue(dir + "/barang.csv");
+    click("exportBarangButton");
+    QCOMPARE(noticeText(&view), QStringLiteral("Sukses Export Data Barang!"));
+    env.fileDialogs().enqueue(dir + "/barang.csv");  // the header only
+    click("importBarangButton");
+    QCOMPARE(noticeText(&view), QStringLiteral("File Kosong!"));
+
+    write(dir + "/foto.jpg", QByteArray(3000, '\xff'));
+    env.fileDialogs().enqueue(dir + "/foto.jpg");
+    click("restoreDbButton");
+    QVERIFY2(noticeText(&view).startsWith("Gagal Restore: File bukan database"),
+             qPrintable(noticeText(&view)));
+    QVERIFY(!view.findChild<QProgressDialog*>());
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT count(*) FROM members").toInt(), 1);
 }
 
 QTEST_MAIN(TestPengaturanView)

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -20,6 +22,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/notice.h"
+#include "modules/barang/controller/backup_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/pengaturan/view/tanggal_picker_dialog.h"
 #include "routes/navigator.h"
@@ -227,23 +230,34 @@ QWidget* PengaturanView::_buildDatabase() {
     heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #424242;"));
     col->addWidget(heading);
     auto* grid = new QGridLayout;
-    const QList<QPair<QString, QString>> buttons = {
-        {QStringLiteral("Backup DB"), QStringLiteral("backupDbButton")},
-        {QStringLiteral("Restore DB"), QStringLiteral("restoreDbButton")},
-        {QStringLiteral("Export Barang"), QStringLiteral("exportBarangButton")},
-        {QStringLiteral("Import Barang"), QStringLiteral("importBarangButton")},
-        {QStringLiteral("Export Member"), QStringLiteral("exportMemberButton")},
-        {QStringLiteral("Import Member"), QStringLiteral("importMemberButton")}};
+    using Operasi = std::function<std::optional<QString>(const BackupController::Progress&)>;
+    auto& backup = BackupController::instance();
+    struct Tombol {
+        QString label;
+        QString name;
+        Operasi operasi;
+    };
+    const QList<Tombol> buttons = {{QStringLiteral("Backup DB"), QStringLiteral("backupDbButton"),
+                                    [&backup](const auto& p) { return backup.backupDatabase(p); }},
+                                   {QStringLiteral("Restore DB"), QStringLiteral("restoreDbButton"),
+                                    [&backup](const auto& p) { return backup.restoreDatabase(p); }},
+                                   {QStringLiteral("Export Barang"), QStringLiteral("exportBarangButton"),
+                                    [&backup](const auto& p) { return backup.exportBarangKeCSV(p); }},
+                                   {QStringLiteral("Import Barang"), QStringLiteral("importBarangButton"),
+                                    [&backup](const auto& p) { return backup.importBarangDariCSV(p); }},
+                                   {QStringLiteral("Export Member"), QStringLiteral("exportMemberButton"),
+                                    [&backup](const auto& p) { return backup.exportMemberKeCSV(p); }},
+                                   {QStringLiteral("Import Member"), QStringLiteral("importMemberButton"),
+                                    [&backup](const auto& p) { return backup.importMemberDariCSV(p); }}};
     for (int i = 0; i < buttons.size(); ++i) {
-        auto* b = new QPushButton(buttons[i].first);
-        b->setObjectName(buttons[i].second);
+        auto* b = new QPushButton(buttons[i].label);
+        b->setObjectName(buttons[i].name);
         if (i == 1)
             b->setStyleSheet(QStringLiteral("color: #C62828;"));
-        // Backup, restore and the CSV exchange are not built yet; the buttons say so instead of
-        // pretending to work.
-        const QString label = buttons[i].first;
+        const Tombol tombol = buttons[i];
         connect(b, &QPushButton::clicked, this,
-                [this, label] { _tampilkanPesan(label + QStringLiteral(" belum tersedia di versi ini.")); });
+                [this, tombol] { _jalankanOperasiDatabase(tombol.label, tombol.operasi); });
+        m_databaseButtons << b;
         grid->addWidget(b, i / 2, i % 2);
     }
     col->addLayout(grid);
@@ -331,4 +345,44 @@ void PengaturanView::_pilihTanggal(QLineEdit* field) {
 
 void PengaturanView::_tampilkanPesan(const QString& text) {
     Notice::success(this, text);
+}
+
+void PengaturanView::_jalankanOperasiDatabase(
+    const QString& label,
+    const std::function<std::optional<QString>(const BackupController::Progress&)>& operasi) {
+    // The operation waits for its file work in a local event loop: the window keeps painting, and the
+    // modal progress dialog with the buttons switched off keeps a second operation from starting.
+    for (QPushButton* b : std::as_const(m_databaseButtons))
+        b->setEnabled(false);
+    QPointer<PengaturanView> self(this);
+    auto* progress = new QProgressDialog(label + QStringLiteral(" ..."), QString(), 0, 0, this);
+    progress->setObjectName(QStringLiteral("databaseProgress"));
+    progress->setWindowTitle(label);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(400);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    QPointer<QProgressDialog> guard(progress);
+    const std::optional<QString> pesan = operasi([guard](qint64 done, qint64 total) {
+        if (!guard)
+            return;
+        const int max = total > 0 ? 1000 : 0;
+        if (guard->maximum() != max)
+            guard->setRange(0, max);
+        guard->setValue(total > 0 ? int(done * 1000 / total) : 0);
+    });
+    delete guard.data();
+    if (!self)
+        return;
+    for (QPushButton* b : std::as_const(m_databaseButtons))
+        b->setEnabled(true);
+    if (!pesan)
+        return;
+    const bool gagal = pesan->startsWith(QLatin1String("Gagal")) || *pesan == QLatin1String("File Kosong!");
+    if (gagal)
+        Notice::error(this, *pesan);
+    else if (*pesan == QLatin1String("Batal"))
+        Notice::show(this, *pesan, Notice::Kind::Info);
+    else
+        _tampilkanPesan(*pesan);
 }

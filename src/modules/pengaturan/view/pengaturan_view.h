@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "modules/barang/controller/backup_controller.h"
 
 #include "modules/pengaturan/model/pengaturan_form.h"
 
 class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 class QStackedWidget;
 
@@ -31,6 +37,10 @@ private:
     void _ubahTema(const QColor& color);
     void _pilihTanggal(QLineEdit* field);
     void _tampilkanPesan(const QString& text);
+    // Runs one of the six database operations with a progress dialog and shows its message.
+    void _jalankanOperasiDatabase(
+        const QString& label,
+        const std::function<std::optional<QString>(const BackupController::Progress&)>& operasi);
 
     // Screen state.
     bool m_loading = true;
@@ -45,4 +55,5 @@ private:
     QLineEdit* m_tglAwalTukar;
     QLineEdit* m_tglAkhirTukar;
     QPlainTextEdit* m_pesanStruk;
+    QList<QPushButton*> m_databaseButtons;
 };

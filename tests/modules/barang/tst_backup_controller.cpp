@@ -1,0 +1,556 @@
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "database/database_file_check.h"
+#include "database/database_helper.h"
+#include "modules/barang/controller/backup_controller.h"
+#include "support/test_env.h"
+
+namespace {
+
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
+
+BackupController& backup() {
+    return BackupController::instance();
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 count(const QString& table) {
+    return db().scalar("SELECT count(*) FROM " + table).toLongLong();
+}
+
+const QByteArray kMemberHeader = "no_wa,nama,alamat,kategori,total_belanja,poin,kasbon,limit_kasbon";
+const QByteArray kBarangHeader =
+    "kode_item;nama_barang;kategori;supplier;merk;satuan_dasar;isi_pak_rcg;barcode_pak_rcg;isi_dus;barcode_"
+    "dus;"
+    "stok;stok_minimal;harga_modal;harga_dasar_ecer;harga_pak_ecer;harga_dus_ecer;harga_dasar_warung;"
+    "harga_pak_warung;harga_dus_warung;harga_dasar_grosir;harga_pak_grosir;harga_dus_grosir";
+
+// One ";" item row: code, name, stock, retail base price; the rest plain.
+QByteArray itemRow(const QByteArray& kode, const QByteArray& nama, const QByteArray& stok,
+                   const QByteArray& harga = "3500") {
+    return kode + ";" + nama + ";Sembako;Agen;Merk;PCS;10;;24;;" + stok + ";5;3000;" + harga +
+           ";34000;80000;3400;33000;79000;3300;32000;78000";
+}
+
+void addMember(const QString& noWa, const QString& nama, double kasbon = 0) {
+    db().execute("INSERT INTO members (no_wa, nama, kategori, kasbon) VALUES (?, ?, 'Ecer', ?)",
+                 {noWa, nama, kasbon});
+}
+
+// The 22 file columns of every item, by code.
+QMap<QString, QVariantMap> items() {
+    QMap<QString, QVariantMap> out;
+    for (const QVariantMap& row : db().rawQuery("SELECT * FROM barang"))
+        out.insert(row.value("kode_item").toString(), row);
+    return out;
+}
+
+}  // namespace
+
+class TestBackupController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cancelledDialogs();
+    void memberRoundTrip();
+    void memberImport_data();
+    void memberImport();
+    void memberLettersInNumbersGiveNull();
+    void itemRoundTripThroughOwnExport();
+    void itemImportStockAndOpeningBalance();
+    void reimportKeepsIdAndOtherColumns();
+    void itemImportRefusesBadFiles_data();
+    void itemImportRefusesBadFiles();
+    void itemImportKeepsRowsBeforeAFailure();
+    void suggestedBackupName();
+    void backupIsCheckedCopy();
+    void backupDuringWriteOnAnotherConnection();
+    void backupRefusals();
+    void restoreRefusals_data();
+    void restoreRefusals();
+    void restoreReplacesAndKeepsSafetyCopy();
+};
+
+void TestBackupController::cancelledDialogs() {
+    TestEnv env;
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Batal"));
+    QCOMPARE(backup().restoreDatabase(), QStringLiteral("Batal"));
+    QCOMPARE(backup().importMemberDariCSV(), QStringLiteral("Batal"));
+    QCOMPARE(backup().importBarangDariCSV(), QStringLiteral("Batal"));
+    QCOMPARE(backup().exportMemberKeCSV(), std::nullopt);
+    QCOMPARE(backup().exportBarangKeCSV(), std::nullopt);
+    QCOMPARE(env.fileDialogs().titles(),
+             (QStringList{"Simpan Backup Database", "Restore Database", "Import Member", "Import Barang",
+                          "Simpan Template Member", "Simpan Template Barang"}));
+}
+
+void TestBackupController::memberRoundTrip() {
+    TestEnv env;
+    addMember("08570001112", "Bu \"Siti\", Warung", 150000);
+    db().execute(
+        "UPDATE members SET alamat = 'Jl. Mawar 1\r\nRT 2', poin = 12, total_belanja = 12.5, "
+        "limit_kasbon = NULL WHERE no_wa = '08570001112'");
+    addMember("0812", "Andi");
+    const QString file = env.dataDir() + "/member.csv";
+    env.fileDialogs().enqueue(file);
+    QCOMPARE(backup().exportMemberKeCSV(), QStringLiteral("Sukses Export Data Member!"));
+    const QByteArray written = readFile(file);
+    QVERIFY(written.startsWith(kMemberHeader + "\r\n"));
+    QVERIFY(!written.endsWith("\r\n"));
+    QVERIFY2(written.contains("08570001112,\"Bu \"\"Siti\"\", Warung\",\"Jl. Mawar 1\r\nRT 2\",Ecer,12.5,12,"
+                              "150000.0,null"),
+             written.constData());
+
+    const auto before = db().rawQuery(
+        "SELECT no_wa, nama, alamat, kategori, total_belanja, poin, kasbon, "
+        "limit_kasbon FROM members ORDER BY no_wa");
+    db().execute("DELETE FROM members");
+    env.fileDialogs().enqueue(file);
+    QCOMPARE(backup().importMemberDariCSV(), QStringLiteral("Berhasil Import 2 Data Member!"));
+    const auto after = db().rawQuery(
+        "SELECT no_wa, nama, alamat, kategori, total_belanja, poin, kasbon, "
+        "limit_kasbon FROM members ORDER BY no_wa");
+    QCOMPARE(after, before);
+    QCOMPARE(db().scalar("SELECT typeof(no_wa) || typeof(poin) FROM members WHERE nama = 'Andi'").toString(),
+             QStringLiteral("textinteger"));
+}
+
+void TestBackupController::memberImport_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("members");  // stored numbers afterwards, in order
+    QTest::addColumn<double>("kasbon");        // of the stored member 0811 afterwards
+    const QStringList untouched{"0811"};
+    QTest::newRow("empty file") << QByteArray() << "File Kosong!" << untouched << 50000.0;
+    QTest::newRow("header only") << kMemberHeader + "\r\n"
+                                 << "File Kosong!" << untouched << 50000.0;
+    QTest::newRow("empty first field is skipped but counted")
+        << kMemberHeader +
+               "\r\n0812,Andi,,Ecer,0,0,0,0\r\n,Tanpa Nomor,,Ecer,0,0,0,0\r\n0813,Budi,,Grosir,0,0,0,0"
+        << "Berhasil Import 3 Data Member!" << QStringList{"0811", "0812", "0813"} << 50000.0;
+    QTest::newRow("stored member replaced with its kasbon")
+        << kMemberHeader + "\r\n0811,Lama Baru,,Ecer,0,0,0,0"
+        << "Berhasil Import 1 Data Member!" << untouched << 0.0;
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + kMemberHeader + "\r\n0812,Andi,,Ecer,0,0,0,0"
+                                     << "Berhasil Import 1 Data Member!" << QStringList{"0811", "0812"}
+                                     << 50000.0;
+    QTest::newRow("row with fewer fields writes nothing")
+        << kMemberHeader + "\r\n0812,Andi,,Ecer,0,0,0,0\r\n0813,Budi,x"
+        << "Gagal Import Member: Baris 3 hanya berisi 3 kolom; harus 8." << untouched << 50000.0;
+    QTest::newRow("duplicate number")
+        << kMemberHeader + "\r\n0812,A,,Ecer,0,0,0,0\r\n0812,B,,Ecer,0,0,0,0"
+        << "Gagal Import Member: Nomor WA \"0812\" muncul dua kali (baris 2 dan 3)." << untouched << 50000.0;
+    QTest::newRow("fraction of a point")
+        << kMemberHeader + "\r\n0812,A,,Ecer,0,1.5,0,0"
+        << "Gagal Import Member: Baris 2: poin harus bilangan bulat, bukan \"1.5\"." << untouched << 50000.0;
+    QTest::newRow("item file is not a member file")
+        << QByteArray(kBarangHeader).replace(';', ',') + "\r\n" + itemRow("A1", "x", "0").replace(';', ',')
+        << "Gagal Import Member: Kolom 1 pada baris judul harus \"no_wa\", bukan \"kode_item\". Judul yang "
+           "benar: "
+           "no_wa,nama,alamat,kategori,total_belanja,poin,kasbon,limit_kasbon"
+        << untouched << 50000.0;
+    QTest::newRow("LF-only line ends")
+        << kMemberHeader + "\n0812,A,,Ecer,0,0,0,0"
+        << "Gagal Import Member: Baris 1: baris diakhiri LF saja; akhir baris harus "
+           "CR LF."
+        << untouched << 50000.0;
+    QTest::newRow("unterminated quote")
+        << kMemberHeader + "\r\n0812,\"A,,Ecer,0,0,0,0"
+        << "Gagal Import Member: Baris 2: tanda kutip \" tidak ditutup." << untouched << 50000.0;
+    QTest::newRow("invalid UTF-8")
+        << kMemberHeader + "\r\n0812,Caf\xE9,,Ecer,0,0,0,0"
+        << "Gagal Import Member: File bukan teks UTF-8. Simpan ulang sebagai \"CSV UTF-8\"." << untouched
+        << 50000.0;
+}
+
+void TestBackupController::memberImport() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    QFETCH(QStringList, members);
+    TestEnv env;
+    addMember("0811", "Lama", 50000);
+    env.fileDialogs().enqueue(writeFile(env.dataDir() + "/m.csv", file));
+    QCOMPARE(backup().importMemberDariCSV(), message);
+    QStringList stored;
+    for (const QVariantMap& row : db().rawQuery("SELECT no_wa FROM members ORDER BY no_wa"))
+        stored << row.value("no_wa").toString();
+    QCOMPARE(stored, members);
+    QFETCH(double, kasbon);
+    QCOMPARE(db().scalar("SELECT kasbon FROM members WHERE no_wa = '0811'").toDouble(), kasbon);
+}
+
+void TestBackupController::memberLettersInNumbersGiveNull() {
+    TestEnv env;
+    env.fileDialogs().enqueue(writeFile(env.dataDir() + "/m.csv",
+                                        kMemberHeader + "\r\n0812,Andi,Jl. A,Warung,abc,null,1.500,\" 7 \""));
+    QCOMPARE(backup().importMemberDariCSV(), QStringLiteral("Berhasil Import 1 Data Member!"));
+    const QVariantMap row = db().rawQuery("SELECT * FROM members").value(0);
+    QVERIFY(row.value("total_belanja").isNull());
+    QVERIFY(row.value("poin").isNull());
+    QCOMPARE(row.value("kasbon").toDouble(), 1.5);
+    QCOMPARE(row.value("limit_kasbon").toDouble(), 7.0);
+    QVERIFY(row.value("created_at").isNull());
+}
+
+void TestBackupController::itemRoundTripThroughOwnExport() {
+    TestEnv env;
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, kategori, supplier, merk, satuan_dasar, isi_pak_rcg, "
+        "barcode_pak_rcg, isi_dus, barcode_dus, stok, stok_minimal, harga_modal, harga_dasar_ecer, "
+        "harga_pak_ecer, "
+        "harga_dus_ecer, harga_dasar_warung, harga_pak_warung, harga_dus_warung, harga_dasar_grosir, "
+        "harga_pak_grosir, harga_dus_grosir) VALUES ('007', 'Kopi \"Mantap\", 3in1\r\nRenceng', 'Minuman', "
+        "'PT; Agen', 'Kapal', 'Sachet', 10, '8990001', 24, '8990002', 12.5, 5, 3500.0, 4000, 38000, 90000, "
+        "3900, "
+        "37000, 89000, 3800, 36000, 88000)");
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, kategori) VALUES ('B2', 'Kosong', "
+        "'PCS', NULL)");
+    const QString file = env.dataDir() + "/barang.csv";
+    env.fileDialogs().enqueue(file);
+    QCOMPARE(backup().exportBarangKeCSV(), QStringLiteral("Sukses Export Data Barang!"));
+    const QByteArray written = readFile(file);
+    QVERIFY(written.startsWith(QByteArray(kBarangHeader).replace(';', ',') + "\r\n"));
+    QVERIFY2(written.contains(",Sachet,10,8990001,24,8990002,12.5,5.0,3500.0,4000.0,"), written.constData());
+    QVERIFY2(written.contains("B2,Kosong,,,,PCS,0,,0,,0.0,"), written.constData());
+
+    const auto before = items();
+    db().execute("DELETE FROM barang");
+    db().execute("DELETE FROM riwayat_stok");
+    env.fileDialogs().enqueue(file);
+    QCOMPARE(backup().importBarangDariCSV(), QStringLiteral("Berhasil Import 2 Barang dengan Saldo Awal!"));
+    const auto after = items();
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString& kode : before.keys()) {
+        for (const char* column : {"kode_item", "nama_barang", "supplier", "isi_pak_rcg", "barcode_dus",
+                                   "stok", "harga_modal", "harga_dus_grosir"})
+            QCOMPARE(after[kode].value(QLatin1String(column)).toString(),
+                     before[kode].value(QLatin1String(column)).toString());
+    }
+    // The empty field of a NULL text comes back as empty text.
+    QCOMPARE(after["B2"].value("kategori"), QVariant(QStringLiteral("")));
+    QCOMPARE(count("riwayat_stok"), 1);
+}
+
+void TestBackupController::itemImportStockAndOpeningBalance() {
+    TestEnv env;
+    env.fileDialogs().enqueue(writeFile(
+        env.dataDir() + "/b.csv", kBarangHeader + "\r\n" + itemRow("A0", "Nol", "0") + "\r\n" +
+                                      itemRow("A24", "Dua Empat", "24") + "\r\n" +
+                                      itemRow("AH", "Harga Huruf", "abc", "tiga ribu") + "\r\n" +
+                                      itemRow("  ", "kode kosong", "9") + "\r\n" + "PENDEK;baris pendek"));
+    QCOMPARE(backup().importBarangDariCSV(), QStringLiteral("Berhasil Import 3 Barang dengan Saldo Awal!"));
+    const auto stored = items();
+    QCOMPARE(stored.keys(), (QStringList{"A0", "A24", "AH"}));
+    QCOMPARE(stored["AH"].value("harga_dasar_ecer").toDouble(), 0.0);
+    QCOMPARE(stored["AH"].value("stok").toDouble(), 0.0);
+    QCOMPARE(stored["A24"].value("harga_dasar_ecer").toDouble(), 3500.0);
+    QCOMPARE(stored["A24"].value("status_jual").toInt(), 1);
+    QVERIFY(stored["A24"].value("created_at").isNull());
+
+    const auto ledger = db().rawQuery("SELECT * FROM riwayat_stok");
+    QCOMPARE(ledger.size(), 1);
+    const QVariantMap& row = ledger.first();
+    QCOMPARE(row.value("id_barang"), stored["A24"].value("id"));
+    QCOMPARE(row.value("jenis_transaksi").toString(), QStringLiteral("Saldo Awal"));
+    QCOMPARE(row.value("masuk").toDouble(), 24.0);
+    QCOMPARE(row.value("saldo").toDouble(), 24.0);
+    QCOMPARE(row.value("stok_akhir").toDouble(), 24.0);
+    QCOMPARE(row.value("satuan").toString(), QStringLiteral("PCS"));
+    QCOMPARE(row.value("keterangan").toString(), QStringLiteral("Import data dari Excel"));
+    QCOMPARE(row.value("no_transaksi").toString(),
+             "SA-" + QString::number(TestEnv::defaultTime().toMSecsSinceEpoch()));
+    QVERIFY(row.value("nama_pihak").isNull());
+}
+
+void TestBackupController::reimportKeepsIdAndOtherColumns() {
+    TestEnv env;
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, status_jual, minimal_belanja_warung, "
+        "created_at, stok) VALUES ('A1', 'Lama', 'PCS', 0, 5, '2024-01-01T00:00:00.000', 7)");
+    const qint64 id = db().scalar("SELECT id FROM barang").toLongLong();
+    db().execute("INSERT INTO riwayat_stok (id_barang, jenis_transaksi, satuan) VALUES (?, 'KSR', 'PCS')",
+                 {id});
+    env.fileDialogs().enqueue(
+        writeFile(env.dataDir() + "/b.csv", kBarangHeader + "\r\n" + itemRow("A1", "Baru", "30", "4200")));
+    QCOMPARE(backup().importBarangDariCSV(), QStringLiteral("Berhasil Import 1 Barang dengan Saldo Awal!"));
+    const QVariantMap item = items().value("A1");
+    QCOMPARE(item.value("id").toLongLong(), id);
+    QCOMPARE(item.value("nama_barang").toString(), QStringLiteral("Baru"));
+    QCOMPARE(item.value("harga_dasar_ecer").toDouble(), 4200.0);
+    QCOMPARE(item.value("stok").toDouble(), 30.0);
+    QCOMPARE(item.value("status_jual").toInt(), 0);
+    QCOMPARE(item.value("minimal_belanja_warung").toInt(), 5);
+    QCOMPARE(item.value("created_at").toString(), QStringLiteral("2024-01-01T00:00:00.000"));
+    QCOMPARE(db().scalar("SELECT count(*) FROM riwayat_stok WHERE id_barang = ?", {id}).toInt(), 2);
+}
+
+void TestBackupController::itemImportRefusesBadFiles_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("size");  // > 0: a file of this many bytes instead
+    QTest::addColumn<QString>("message");
+    const QByteArray good = kBarangHeader + "\r\n" + itemRow("N1", "Baru", "5") + "\r\n";
+    QTest::newRow("empty file") << QByteArray() << qint64(0) << "File Kosong!";
+    QTest::newRow("header only") << kBarangHeader << qint64(0) << "File Kosong!";
+    QTest::newRow("header with too few columns")
+        << QByteArray("kode_item;nama_barang;stok\r\nA;B;3") << qint64(0)
+        << "Gagal Import Barang: Baris judul hanya berisi 3 kolom; harus 22 kolom: " + QString(kBarangHeader);
+    QTest::newRow("duplicate code")
+        << good + itemRow("N1", "Lagi", "3") << qint64(0)
+        << "Gagal Import Barang: Kode item \"N1\" muncul dua kali (baris 2 dan 3).";
+    QTest::newRow("fraction in a carton's content")
+        << good + itemRow("N2", "x", "1").replace(";24;", ";2.5;") << qint64(0)
+        << "Gagal Import Barang: Baris 3: isi_dus harus bilangan bulat, bukan \"2.5\".";
+    QTest::newRow("unterminated quote")
+        << good + "\"N3;x" << qint64(0) << "Gagal Import Barang: Baris 3: tanda kutip \" tidak ditutup.";
+    QTest::newRow("CR-only line ends")
+        << kBarangHeader + "\r" + itemRow("N1", "x", "1") << qint64(0)
+        << "Gagal Import Barang: Baris 1: baris diakhiri CR saja; akhir baris harus "
+           "CR LF.";
+    QTest::newRow("invalid UTF-8")
+        << good + itemRow("N4", "Caf\xE9", "1") << qint64(0)
+        << "Gagal Import Barang: File bukan teks UTF-8. Simpan ulang sebagai \"CSV UTF-8\".";
+    QTest::newRow("100 MB file") << QByteArray() << qint64(100) * 1024 * 1024
+                                 << "Gagal Import Barang: File terlalu besar (lebih dari 64 MB).";
+}
+
+void TestBackupController::itemImportRefusesBadFiles() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, size);
+    QFETCH(QString, message);
+    TestEnv env;
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, stok) VALUES ('LAMA', 'Lama', 'PCS', 4)");
+    const auto before = items();
+    const QString path = writeFile(env.dataDir() + "/b.csv", file);
+    if (size > 0)
+        QVERIFY(QFile::resize(path, size));
+    env.fileDialogs().enqueue(path);
+    QCOMPARE(backup().importBarangDariCSV(), message);
+    QCOMPARE(items(), before);
+    QCOMPARE(count("riwayat_stok"), 0);
+}
+
+void TestBackupController::itemImportKeepsRowsBeforeAFailure() {
+    TestEnv env;
+    // The file is sound; the database refuses one row (its ledger row, after the item row went in).
+    db().execute(
+        "CREATE TRIGGER tolak AFTER INSERT ON riwayat_stok WHEN NEW.qty = 13 "
+        "BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
+    env.fileDialogs().enqueue(writeFile(env.dataDir() + "/b.csv",
+                                        kBarangHeader + "\r\n" + itemRow("R1", "Satu", "1") + "\r\n" +
+                                            itemRow("R2", "Dua", "2") + "\r\n" + itemRow("R3", "Tiga", "13") +
+                                            "\r\n" + itemRow("R4", "Empat", "4")));
+    QCOMPARE(backup().importBarangDariCSV(),
+             QStringLiteral(
+                 "Gagal Import Barang: Baris 4: ditolak Unable to fetch row (2 baris sebelumnya tersimpan)"));
+    QCOMPARE(items().keys(), (QStringList{"R1", "R2"}));
+    QCOMPARE(count("riwayat_stok"), 2);
+    QVERIFY(!db().inTransaction());
+}
+
+void TestBackupController::suggestedBackupName() {
+    TestEnv env;
+    env.clock().set(QDateTime(QDate(2025, 3, 3), QTime(23, 59, 59)));
+    QCOMPARE(BackupController::suggestedBackupName(), QStringLiteral("Backup_Lumera_2025-03-03.db"));
+}
+
+void TestBackupController::backupIsCheckedCopy() {
+    TestEnv env;
+    addMember("0812", "Andi", 25000);
+    const QString target = env.dataDir() + "/Backup_Lumera_2025-03-05.db";
+    writeFile(target, "an older file of that name");
+    env.fileDialogs().enqueue(target);
+    int reports = 0;
+    QCOMPARE(backup().backupDatabase([&](qint64, qint64) { ++reports; }),
+             QStringLiteral("Backup Database Berhasil!"));
+    QCOMPARE(DatabaseFileCheck::check(target), QString());
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+        copy.setDatabaseName(target);
+        QVERIFY(copy.open());
+        QSqlQuery q(copy);
+        QVERIFY(q.exec("SELECT kasbon FROM members WHERE no_wa = '0812'") && q.next());
+        QCOMPARE(q.value(0).toDouble(), 25000.0);
+        QVERIFY(q.exec("PRAGMA user_version") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase("copy");
+    // Only the backup and the live file: no temporary copy left behind.
+    QCOMPARE(QDir(env.dataDir()).entryList({"*.db*"}, QDir::Files | QDir::Hidden),
+             (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db"}));
+    // The shop goes on writing on its connection.
+    addMember("0813", "Budi");
+    QCOMPARE(count("members"), 2);
+}
+
+void TestBackupController::backupDuringWriteOnAnotherConnection() {
+    TestEnv env;
+    addMember("0812", "Andi");
+    db();  // the shared connection is open and idle
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(env.dbPath());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("BEGIN IMMEDIATE"));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(q.exec(
+                QString("INSERT INTO members (no_wa, nama, kategori) VALUES ('9%1', 'X', 'Ecer')").arg(i)));
+        const QString target = env.dataDir() + "/during.db";
+        env.fileDialogs().enqueue(target);
+        QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+        QVERIFY(q.exec("COMMIT"));
+        QCOMPARE(DatabaseFileCheck::check(target), QString());
+        QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+        copy.setDatabaseName(target);
+        QVERIFY(copy.open());
+        QSqlQuery c(copy);
+        QVERIFY(c.exec("SELECT count(*) FROM members") && c.next());
+        QCOMPARE(c.value(0).toInt(), 1);  // the snapshot before the other write committed
+    }
+    QSqlDatabase::removeDatabase("copy");
+    QSqlDatabase::removeDatabase("other");
+    QCOMPARE(count("members"), 201);
+}
+
+void TestBackupController::backupRefusals() {
+    TestEnv env;
+    addMember("0812", "Andi");
+    const QByteArray live = readFile(env.dbPath());
+    env.fileDialogs().enqueue(env.dbPath());
+    QCOMPARE(backup().backupDatabase(),
+             QStringLiteral("Gagal Backup: Backup tidak boleh menimpa database yang sedang dipakai."));
+    QCOMPARE(readFile(env.dbPath()), live);
+    QCOMPARE(count("members"), 1);
+
+    DatabaseHelper::instance().close();
+    QVERIFY(QFile::remove(env.dbPath()));
+    QCOMPARE(backup().backupDatabase(),
+             "Gagal Backup: File database sumber tidak ditemukan di " + env.dbPath());
+}
+
+void TestBackupController::restoreRefusals_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a database") << "photo"
+                                    << "Gagal Restore: File bukan database yang dapat dibaca";
+    QTest::newRow("truncated backup")
+        << "truncated"
+        << "Gagal Restore: File bukan database yang dapat dibaca (database disk image "
+           "is malformed).";
+    QTest::newRow("damaged page") << "damaged"
+                                  << "Gagal Restore: Database rusak (";
+    QTest::newRow("empty file") << "empty"
+                                << "Gagal Restore: File kosong, bukan database.";
+    QTest::newRow("another program's database")
+        << "other"
+        << "Gagal Restore: Versi database 0 tidak dikenal; program ini "
+           "membuka versi 1.";
+    QTest::newRow("another program at version 1") << "other1"
+                                                  << "Gagal Restore: File bukan database Lumera: tabel";
+    QTest::newRow("the live file itself")
+        << "live"
+        << "Gagal Restore: File yang dipilih adalah database yang sedang dipakai.";
+    QTest::newRow("missing file") << "missing"
+                                  << "Gagal Restore: File tidak ditemukan: ";
+}
+
+void TestBackupController::restoreRefusals() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    TestEnv env;
+    addMember("0812", "Andi");
+    const QString chosen = env.dataDir() + "/pilihan/chosen.db";
+    QDir().mkpath(env.dataDir() + "/pilihan");
+    if (kind == "photo") {
+        writeFile(chosen, QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(5000, 'x'));
+    } else if (kind == "truncated" || kind == "damaged") {
+        db().transaction([] {
+            for (int i = 0; i < 3000; ++i)
+                db().execute(
+                    "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, satuan, keterangan) VALUES "
+                    "(1, 'KSR', 'PCS', 'Penjualan Kasir')");
+        });
+        env.fileDialogs().enqueue(env.dataDir() + "/pilihan/full.db");
+        QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+        QByteArray full = readFile(env.dataDir() + "/pilihan/full.db");
+        QVERIFY(full.size() > 20 * 4096);
+        if (kind == "truncated")
+            full.truncate(full.size() / 2);
+        else
+            full.replace(12 * 4096, 4096, QByteArray(4096, '\x5a'));  // one page of the ledger scribbled over
+        writeFile(chosen, full);
+        db().execute("DELETE FROM riwayat_stok");
+    } else if (kind == "empty") {
+        writeFile(chosen, {});
+    } else if (kind.startsWith("other")) {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(chosen);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"));
+        if (kind == "other1")
+            QVERIFY(q.exec("PRAGMA user_version = 1"));
+        other.close();
+    }
+    const QString path = kind == "live" ? env.dbPath() : chosen;
+    if (kind == "missing")
+        QFile::remove(chosen);
+
+    const QByteArray live = readFile(env.dbPath());
+    const QStringList filesBefore = QDir(env.dataDir()).entryList(QDir::Files | QDir::Hidden);
+    env.fileDialogs().enqueue(path);
+    const QString answer = backup().restoreDatabase();
+    QVERIFY2(answer.startsWith(message), qPrintable(answer));
+    QVERIFY(answer.size() > QString("Gagal Restore: ").size());
+    QCOMPARE(readFile(env.dbPath()), live);
+    QCOMPARE(QDir(env.dataDir()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(count("members"), 1);
+    QSqlDatabase::removeDatabase("other");
+}
+
+void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
+    TestEnv env;
+    addMember("0812", "Andi", 10000);
+    const QString saved = env.dataDir() + "/Backup_Lumera_2025-03-05.db";
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+
+    // After the backup the shop changes its data; the restore brings back the backup's.
+    db().execute("UPDATE members SET kasbon = 99000");
+    addMember("0813", "Budi");
+    const QByteArray beforeRestore = readFile(env.dbPath());
+    env.clock().set(QDateTime(QDate(2025, 3, 6), QTime(14, 30, 5)));
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().restoreDatabase(), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    QVERIFY(DatabaseHelper::instance().isOpen());
+    QCOMPARE(count("members"), 1);
+    QCOMPARE(db().scalar("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 10000.0);
+
+    const QString safety = env.dataDir() + "/lumera_sebelum_restore_2025-03-06_14-30-05.db";
+    QCOMPARE(readFile(safety), beforeRestore);
+    QCOMPARE(QDir(env.dataDir()).entryList({"*.db*", ".*"}, QDir::Files | QDir::Hidden),
+             (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db",
+                          "lumera_sebelum_restore_2025-03-06_14-30-05.db"}));
+}
+
+QTEST_GUILESS_MAIN(TestBackupController)
+#include "tst_backup_controller.moc"
