@@ -290,6 +290,11 @@ void DatabaseHelper::ensureIndexes(Database& db) {
     // report's own condition matches the index's, so SQLite reads this short index instead of every item.
     db.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_barang_stok_tipis ON barang (stok) WHERE stok <= stok_minimal"));
+    // Kasbon ageing: per member, only the sales paid for less than their total. The condition is the
+    // ageing query's join condition as written, so SQLite recognises that the index serves it.
+    db.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_transaksi_belum_lunas ON transaksi (id_member, tanggal) WHERE "
+        "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"));
 }
 
 void DatabaseHelper::onCreate(Database& db) {

@@ -7,6 +7,7 @@
 #include "core/config/page_titles.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
+#include "modules/analitik/view/analitik_view.h"
 #include "modules/auth/view/login_view.h"
 #include "modules/barang/view/barang_view.h"
 #include "modules/kasir/view/kasir_view.h"
@@ -54,7 +55,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return new LaporanView; }},
         {QStringLiteral("/kasbon"), [] { return framedPlaceholder(QStringLiteral("/kasbon")); }},
-        {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
+        {QStringLiteral("/analitik"), [] { return new AnalitikView; }},
         {QStringLiteral("/data-user"), [] { return framedPlaceholder(QStringLiteral("/data-user")); }},
         {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
         {QStringLiteral("/welcome"),
