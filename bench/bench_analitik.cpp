@@ -1,7 +1,8 @@
 // The analytics queries on a generated five-year shop (100 000 items, 20 000 members, 150 sales a day
 // of about 5 lines): each view's query as the page runs it, for a month and for a year, beside the
 // date()-comparing statements on the same file in the same run. Every member with a credit sale owes
-// the unpaid part, so kasbon ageing walks every such sale. Arguments: [years] [sales per day].
+// the unpaid part, so kasbon ageing walks every such sale. Arguments: [years] [sales per day] [folder to keep
+// the file in].
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -45,7 +46,8 @@ void row(const QString& what, double ours, double anchor, const QString& anchorN
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("LUMERA_DATA_DIR", dir.path().toUtf8());
+    // A third argument keeps the generated file in that folder, for a look with the sqlite3 tool.
+    qputenv("LUMERA_DATA_DIR", argc > 3 ? QByteArray(argv[3]) : dir.path().toUtf8());
 
     DemoShop::Options o;
     if (argc > 1)

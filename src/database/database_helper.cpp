@@ -290,11 +290,15 @@ void DatabaseHelper::ensureIndexes(Database& db) {
     // report's own condition matches the index's, so SQLite reads this short index instead of every item.
     db.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_barang_stok_tipis ON barang (stok) WHERE stok <= stok_minimal"));
-    // Kasbon ageing: per member, only the sales paid for less than their total. The condition is the
-    // ageing query's join condition as written, so SQLite recognises that the index serves it.
+    // Kasbon ageing: the indebted members, and per member only the sales paid for less than their
+    // total, both answered from the index alone. The conditions are the ageing query's own, as written,
+    // so SQLite recognises that the indexes serve it.
     db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_transaksi_belum_lunas ON transaksi (id_member, tanggal) WHERE "
-        "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"));
+        "CREATE INDEX IF NOT EXISTS idx_members_berkasbon ON members (no_wa, nama, kasbon) WHERE "
+        "CAST(kasbon AS REAL) > 0"));
+    db.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_transaksi_belum_lunas ON transaksi (id_member, tanggal, bayar, "
+        "grand_total) WHERE CAST(bayar AS REAL) < CAST(grand_total AS REAL)"));
 }
 
 void DatabaseHelper::onCreate(Database& db) {

@@ -239,13 +239,15 @@ void TestAnalitikController::kasbonAgeing() {
     QCOMPARE(rows->at(0).value("tanggal_kasbon_tertua").toString(), QString("2025-02-01"));
     QCOMPARE(rows->at(1).value("tanggal_kasbon_tertua").toString(), QString("2025-01-10"));
     QVERIFY(rows->at(2).value("tanggal_kasbon_tertua").isNull());
-    // The partial index serves the join: SQLite walks only the unpaid sales.
+    // The partial indexes serve the scan and the join: SQLite reads only the indebted members and
+    // their unpaid sales.
     const auto plan =
         db().rawQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + AnalitikReferensi::kAnalisaKasbon);
     QString detail;
     for (const QVariantMap& r : plan)
         detail += r.value("detail").toString() + "\n";
-    QVERIFY2(detail.contains("idx_transaksi_belum_lunas"), qPrintable(detail));
+    QVERIFY2(detail.contains("COVERING INDEX idx_transaksi_belum_lunas"), qPrintable(detail));
+    QVERIFY2(detail.contains("COVERING INDEX idx_members_berkasbon"), qPrintable(detail));
 }
 
 QTEST_GUILESS_MAIN(TestAnalitikController)

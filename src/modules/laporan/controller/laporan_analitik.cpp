@@ -109,8 +109,9 @@ std::optional<QList<QVariantMap>> LaporanController::getTopMember(const QString&
 }
 
 std::optional<QList<QVariantMap>> LaporanController::getAnalisaKasbon() {
-    // The join's condition is the one of the partial index idx_transaksi_belum_lunas, word for word:
-    // SQLite then walks only each member's sales paid for less than their total.
+    // The statement's conditions are those of the partial indexes idx_members_berkasbon and
+    // idx_transaksi_belum_lunas, word for word: SQLite then reads only the indebted members and each
+    // one's sales paid for less than their total, from the indexes alone. Equal debts by number.
     return baris("getAnalisaKasbon",
                  QStringLiteral("SELECT m.nama as nama_penunggak, CAST(m.kasbon AS REAL) as total_tunggakan, "
                                 "MIN(date(t.tanggal)) as tanggal_kasbon_tertua FROM members m LEFT JOIN "
