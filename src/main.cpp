@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QSqlDatabase>
+#include <QTextStream>
+#include <cstdio>
 
 #include "core/config/session_manager.h"
 #include "core/config/startup.h"
@@ -7,13 +9,47 @@
 #include "core/platform/print_service.h"
 #include "core/platform/widgets/dialog_print_service.h"
 #include "core/platform/widgets/native_file_dialogs.h"
+#include "modules/auth/controller/owner_recovery.h"
 #include "routes/main_window.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// The names decide the application-support folder, so the console recovery finds the same file.
+void setNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("Lumera"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+}
+
+int resetOwnerPassword(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+    // A window program has no console of its own: use the one it was started from.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONIN$", "r", stdin);
+        std::freopen("CONOUT$", "w", stdout);
+    }
+#endif
+    QCoreApplication app(argc, argv);
+    setNames();
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    return OwnerRecovery::run(in, out, true);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], OwnerRecovery::kSwitch) == 0)
+            return resetOwnerPassword(argc, argv);
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumera"));
+    setNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Lumera App"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 
     // Make sure the SQLite driver loads before anything depends on it.
     {

@@ -2,6 +2,19 @@
 
 #include "database/database_helper.h"
 
+namespace {
+
+QList<RiwayatStokModel> movements(const QString& sql, const QVariantList& args) {
+    const auto rows = DatabaseHelper::instance().database().rawQuery(sql, args);
+    QList<RiwayatStokModel> list;
+    list.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        list.append(RiwayatStokModel::fromMap(row));
+    return list;
+}
+
+}  // namespace
+
 RiwayatStokRepository& RiwayatStokRepository::instance() {
     static RiwayatStokRepository repository;
     return repository;
@@ -16,12 +29,22 @@ QList<RiwayatStokModel> RiwayatStokRepository::getMovements(int limit) const {
         sql += QStringLiteral(" LIMIT ?");
         args << limit;
     }
-    const auto rows = DatabaseHelper::instance().database().rawQuery(sql, args);
-    QList<RiwayatStokModel> list;
-    list.reserve(rows.size());
-    for (const QVariantMap& row : rows)
-        list.append(RiwayatStokModel::fromMap(row));
-    return list;
+    return movements(sql, args);
+}
+
+QList<RiwayatStokModel> RiwayatStokRepository::getMovementsBefore(std::optional<qint64> beforeId,
+                                                                  int limit) const {
+    QString sql = QStringLiteral(
+        "SELECT r.*, b.nama_barang, b.kode_item FROM riwayat_stok r "
+        "LEFT JOIN barang b ON r.id_barang = b.id");
+    QVariantList args;
+    if (beforeId) {
+        sql += QStringLiteral(" WHERE r.id < ?");
+        args << *beforeId;
+    }
+    sql += QStringLiteral(" ORDER BY r.id DESC LIMIT ?");
+    args << limit;
+    return movements(sql, args);
 }
 
 QList<QVariantMap> RiwayatStokRepository::getKartuStok(qint64 idBarang, int year, int month) const {

@@ -10,10 +10,15 @@
 #include "modules/analitik/view/analitik_view.h"
 #include "modules/auth/view/login_view.h"
 #include "modules/barang/view/barang_view.h"
+#include "modules/kasbon/view/kasbon_view.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/laporan/view/laporan_view.h"
 #include "modules/member/view/member_view.h"
+#include "modules/pembelian/view/pembelian_view.h"
+#include "modules/pengaturan/view/pengaturan_view.h"
+#include "modules/stok/view/stok_view.h"
 #include "modules/supplier/view/supplier_view.h"
+#include "modules/user/view/data_user_view.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
 #include "ui/mobile/mobile_welcome_page.h"
@@ -49,18 +54,19 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
              return new ResponsiveLayout([] { return new MobileKasirPage; }, [] { return new KasirView; });
          }},
         {QStringLiteral("/barang"), [] { return new BarangView; }},
-        {QStringLiteral("/stok"), [] { return framedPlaceholder(QStringLiteral("/stok")); }},
-        {QStringLiteral("/pembelian"), [] { return framedPlaceholder(QStringLiteral("/pembelian")); }},
+        {QStringLiteral("/stok"), [] { return new StokView; }},
+        {QStringLiteral("/pembelian"), [] { return new PembelianView; }},
         {QStringLiteral("/member"), [] { return new MemberView; }},
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return new LaporanView; }},
-        {QStringLiteral("/kasbon"), [] { return framedPlaceholder(QStringLiteral("/kasbon")); }},
+        {QStringLiteral("/kasbon"), [] { return new KasbonView; }},
         {QStringLiteral("/analitik"), [] { return new AnalitikView; }},
-        {QStringLiteral("/data-user"), [] { return framedPlaceholder(QStringLiteral("/data-user")); }},
-        {QStringLiteral("/pengaturan"), [] { return framedPlaceholder(QStringLiteral("/pengaturan")); }},
+        {QStringLiteral("/data-user"), [] { return new DataUserView; }},
+        {QStringLiteral("/pengaturan"), [] { return new PengaturanView; }},
         {QStringLiteral("/welcome"),
          [] {
-             return new ResponsiveLayout([] { return new MobileWelcomePage; }, [] { return new WelcomeView; });
+             return new ResponsiveLayout([] { return new MobileWelcomePage; },
+                                         [] { return new WelcomeView; });
          }},
     };
     for (const auto& [route, factory] : table) {

@@ -6,6 +6,7 @@
 #include "repository/barang_repository.h"
 #include "repository/riwayat_stok_repository.h"
 #include "repository/stok_ledger.h"
+#include "support/stok_fixture.h"
 #include "support/test_env.h"
 
 namespace {
@@ -15,21 +16,10 @@ Database& db() {
 }
 
 BarangModel storedItem(const QString& kode, double stok, int isiPak = 0, int isiDus = 0) {
-    BarangModel b;
-    b.kodeItem = kode;
-    b.namaBarang = "Barang " + kode;
-    b.isiPakRcg = isiPak;
-    b.isiDus = isiDus;
-    // Stored with stock 0 and then set, so no opening row disturbs the ledger under test.
-    b.id = BarangRepository::instance().insert(b);
-    db().execute("UPDATE barang SET stok = ? WHERE id = ?", {stok, *b.id});
-    b.stok = stok;
-    return b;
+    return StokFixture::storedItem(kode, "Barang " + kode, stok, isiPak, isiDus);
 }
 
-double storedStok(qint64 id) {
-    return db().scalar("SELECT stok FROM barang WHERE id = ?", {id}).toDouble();
-}
+using StokFixture::storedStok;
 
 QList<QVariantMap> ledger() {
     return db().rawQuery("SELECT * FROM riwayat_stok ORDER BY id");

@@ -16,6 +16,7 @@
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/stok/controller/stok_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
 namespace {
@@ -60,6 +61,7 @@ TestEnv::TestEnv(Mode mode) {
     MemberController::instance().reset();
     SupplierController::instance().reset();
     KasirController::instance().reset();
+    StokController::instance().reset();
 
     auto urls = std::make_unique<RecordingUrlLauncher>();
     m_urls = urls.get();

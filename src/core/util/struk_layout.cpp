@@ -38,11 +38,13 @@ QStringList StrukLayout::wrap(const QString& text, const QFont& font, qreal widt
                 current = candidate;
                 continue;
             }
-            if (!current.isEmpty()) lines << current;
+            if (!current.isEmpty())
+                lines << current;
             // A word wider than the line is cut wherever it has to be.
             while (fm.horizontalAdvance(word) > width && word.size() > 1) {
                 int n = word.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width) --n;
+                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
+                    --n;
                 lines << word.left(n);
                 word = word.mid(n);
             }
@@ -59,17 +61,21 @@ void StrukLayout::teks(const QString& text, const Gaya& gaya) {
     for (const QString& line : wrap(text, f, contentWidth())) {
         const qreal w = fm.horizontalAdvance(line);
         qreal x = kMargin;
-        if (gaya.align & Qt::AlignHCenter) x = kMargin + (contentWidth() - w) / 2;
-        if (gaya.align & Qt::AlignRight) x = m_lebar - kMargin - w;
+        if (gaya.align & Qt::AlignHCenter)
+            x = kMargin + (contentWidth() - w) / 2;
+        if (gaya.align & Qt::AlignRight)
+            x = m_lebar - kMargin - w;
         m_baris.append({line, QRectF(x, m_y, w, fm.height()), m_y + fm.ascent(), f, gaya.color, false});
         m_y += fm.height();
     }
 }
 
-void StrukLayout::teks(const QString& text) { teks(text, Gaya()); }
+void StrukLayout::teks(const QString& text) {
+    teks(text, Gaya());
+}
 
-void StrukLayout::kolom(const QString& kiri, const QString& kanan, bool bold) {
-    const QFont f = font(bold, kUkuranTeks);
+void StrukLayout::kolom(const QString& kiri, const QString& kanan, bool bold, int size) {
+    const QFont f = font(bold, size);
     const QFontMetricsF fm(f);
     const qreal wKanan = fm.horizontalAdvance(kanan);
     auto tambah = [&](const QString& text, qreal x, qreal top) {
@@ -86,7 +92,8 @@ void StrukLayout::kolom(const QString& kiri, const QString& kanan, bool bold) {
         lastTop = m_y;
         m_y += fm.height();
     }
-    if (kanan.isEmpty()) return;
+    if (kanan.isEmpty())
+        return;
     if (lastRight + kJarakKolom + wKanan <= m_lebar - kMargin) {
         tambah(kanan, m_lebar - kMargin - wKanan, lastTop);
     } else {
@@ -101,7 +108,9 @@ void StrukLayout::garis() {
     m_y += kTinggiGaris;
 }
 
-void StrukLayout::jarak(qreal points) { m_y += points; }
+void StrukLayout::jarak(qreal points) {
+    m_y += points;
+}
 
 void StrukLayout::paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -115,7 +124,8 @@ void StrukLayout::paint(QPainter& painter) const {
             painter.drawLine(QPointF(b.rect.left(), b.baseline), QPointF(b.rect.right(), b.baseline));
             continue;
         }
-        if (b.text.isEmpty()) continue;
+        if (b.text.isEmpty())
+            continue;
         painter.setFont(b.font);
         painter.setPen(b.color);
         painter.drawText(QPointF(b.rect.left(), b.baseline), b.text);
@@ -124,5 +134,6 @@ void StrukLayout::paint(QPainter& painter) const {
 
 PrintDocument StrukLayout::dokumen(const QString& title) const {
     const StrukLayout copy = *this;
-    return PrintDocument{title, QSizeF(m_lebar, tinggi()), [copy](QPainter& painter) { copy.paint(painter); }};
+    return PrintDocument{title, QSizeF(m_lebar, tinggi()),
+                         [copy](QPainter& painter) { copy.paint(painter); }};
 }

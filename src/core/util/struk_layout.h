@@ -39,7 +39,7 @@ public:
     void teks(const QString& text, const Gaya& gaya);
     void teks(const QString& text);
     // The left part at the left edge and the right part at the right edge of the same line.
-    void kolom(const QString& kiri, const QString& kanan, bool bold = false);
+    void kolom(const QString& kiri, const QString& kanan, bool bold = false, int size = kUkuranTeks);
     // A dashed rule: dashes of 3 points, gaps of 3 points.
     void garis();
     void jarak(qreal points);

@@ -5,11 +5,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-KonfirmasiHapusDialog::KonfirmasiHapusDialog(const QString& question, QWidget* parent) : QDialog(parent) {
+KonfirmasiHapusDialog::KonfirmasiHapusDialog(const QString& question, QWidget* parent)
+    : KonfirmasiHapusDialog(question, QStringLiteral("Konfirmasi Hapus"), QStringLiteral("TIDAK"),
+                            QStringLiteral("YA"), parent) {}
+
+KonfirmasiHapusDialog::KonfirmasiHapusDialog(const QString& question, const QString& judul,
+                                             const QString& tidakLabel, const QString& yaLabel,
+                                             QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("konfirmasiHapusDialog"));
-    setWindowTitle(QStringLiteral("Konfirmasi Hapus"));
+    setWindowTitle(judul);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Konfirmasi Hapus"));
+    auto* title = new QLabel(judul);
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
     layout->addWidget(title);
     auto* text = new QLabel(question);
@@ -17,9 +24,9 @@ KonfirmasiHapusDialog::KonfirmasiHapusDialog(const QString& question, QWidget* p
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* tidak = new QPushButton(QStringLiteral("TIDAK"));
+    auto* tidak = new QPushButton(tidakLabel);
     tidak->setObjectName(QStringLiteral("tidakButton"));
-    auto* ya = new QPushButton(QStringLiteral("YA"));
+    auto* ya = new QPushButton(yaLabel);
     ya->setObjectName(QStringLiteral("yaButton"));
     ya->setStyleSheet(
         QStringLiteral("QPushButton { background: #C62828; color: white; font-weight: bold; "

@@ -8,6 +8,9 @@ class KonfirmasiHapusDialog : public QDialog {
     Q_OBJECT
 public:
     explicit KonfirmasiHapusDialog(const QString& question, QWidget* parent = nullptr);
+    // The same with its own title and button labels (the user page asks "Hapus User", "Batal"/"Hapus").
+    KonfirmasiHapusDialog(const QString& question, const QString& title, const QString& tidakLabel,
+                          const QString& yaLabel, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void confirmed();

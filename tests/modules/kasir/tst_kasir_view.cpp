@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/config/session_manager.h"
 #include "core/widget/notice.h"
 #include "core/widget/responsive_layout.h"
 #include "database/database_helper.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     TestEnv env;
     seed();
+    SessionManager::loginUser(7, QStringLiteral("Rina"), QStringLiteral("KASIR"));
     KasirView view;
     view.resize(1280, 800);
     view.show();
@@ -185,6 +187,9 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     const QString url = QUrl::fromPercentEncoding(env.urls().opened().first().toEncoded());
     QVERIFY2(url.startsWith("https://wa.me/6281234567890?text=*TOKO MAJU*"), qPrintable(url));
     QVERIFY(url.contains("N-250305090700"));
+    // The receipt names who rang the sale up, as stored with it.
+    QCOMPARE(sale[0].value("nama_kasir").toString(), QStringLiteral("Rina"));
+    QVERIFY2(url.contains("Kasir : Rina\n"), qPrintable(url));
 
     // The page is ready for the next customer.
     QCOMPARE(noticeText(&view), QStringLiteral("Transaksi berhasil!"));

@@ -16,6 +16,7 @@ StrukData penjualan(QList<StrukItem> items, double totalBayar, double bayar, dou
     d.isiDataToko({{QStringLiteral("nama_toko"), QStringLiteral("Toko Maju Jaya")}});
     d.noFaktur = QStringLiteral("N-250305090700");
     d.waktu = QDateTime(QDate(2025, 3, 5), QTime(9, 7, 0));
+    d.namaKasir = QStringLiteral("Admin");
     d.items = std::move(items);
     d.totalBayar = totalBayar;
     d.bayar = bayar;

@@ -20,6 +20,7 @@ StrukData penjualanLengkap(int jumlahBaris) {
                    {QStringLiteral("pesan_struk"), QStringLiteral("Terima kasih, datang lagi ya!")}});
     d.noFaktur = QStringLiteral("N-250305090700");
     d.waktu = Clock::instance().now();
+    d.namaKasir = QStringLiteral("Rina");
     d.items = {{QStringLiteral("Gula Pasir"), 2.5, QStringLiteral("kg"), 17400, 0}};
     for (int i = 1; i < jumlahBaris; ++i)
         d.items.append({QStringLiteral("Kopi Sachet %1").arg(i), 1, QStringLiteral("Pak"), 12500, 0});
@@ -125,7 +126,7 @@ void TestStrukPdf::everyLineInOrder() {
         QStringLiteral("Jl. Merdeka 10, Bandung"),
         QStringLiteral("Telp/WA: 0812-3456-789"),
         QStringLiteral("No. : N-250305090700 05-03-2025"),
-        QStringLiteral("Kasir: Admin 09:07"),
+        QStringLiteral("Kasir: Rina 09:07"),
         QStringLiteral("Pel. : Siti Aminah"),
         QStringLiteral("GULA PASIR"),
         QStringLiteral("17.400 x 3 KG = 43.500"),
@@ -221,7 +222,7 @@ void TestStrukPdf::printsStoredSaleTimeAndReportsFailures() {
     const QString text = run(QStringLiteral("pdftotext"),
                              {QStringLiteral("-layout"), env.printer().written().first(), QStringLiteral("-")});
     QVERIFY2(simplified(text).contains(QStringLiteral("No. : N-250305090700 05-03-2025")), qPrintable(text));
-    QVERIFY2(simplified(text).contains(QStringLiteral("Kasir: Admin 09:07")), qPrintable(text));
+    QVERIFY2(simplified(text).contains(QStringLiteral("Kasir: Rina 09:07")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("09:08")));
 
     env.printer().setFailure(QStringLiteral("Printer tidak ditemukan"));

@@ -87,6 +87,16 @@ QPushButton* button(QWidget& w, const QString& name) {
     return nullptr;
 }
 
+// The page as the menu opens it, at a desktop size.
+std::unique_ptr<LaporanView> bukaHalaman() {
+    auto view = std::make_unique<LaporanView>();
+    view->resize(1300, 800);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        view->hide();  // fails the caller's check
+    return view;
+}
+
 }  // namespace
 
 class TestLaporanView : public QObject {
@@ -102,15 +112,14 @@ private Q_SLOTS:
 void TestLaporanView::historyAndReturnFlow() {
     TestEnv env;
     const Toko t = seed();
-    LaporanView view;
-    view.resize(1300, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
     QVERIFY(view.selectedEntry().isEmpty());
     QCOMPARE(labelText(view, "hintLabel"), QString("Pilih transaksi atau menu laporan di panel kiri."));
     auto* table = view.findChild<QTableView*>("riwayatTable");
     QCOMPARE(table->model()->rowCount(), 3);
-    QCOMPARE(table->model()->index(2, 0).data().toString(), QString("📤  EXP-00001"));  // oldest last
+    QCOMPARE(table->model()->index(2, 0).data().toString(), QString("⇥  EXP-00001"));  // oldest last
 
     clickRow(view, rowOf(view, "N-250305080000"));
     QCOMPARE(view.selectedEntry().value("tipe").toString(), QString("INV"));
@@ -151,19 +160,18 @@ void TestLaporanView::historyAndReturnFlow() {
 void TestLaporanView::reprintAndResend() {
     TestEnv env;
     seed();
-    LaporanView view;
-    view.resize(1300, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
     clickRow(view, rowOf(view, "N-250305080000"));
     button(view, "cetakUlangButton")->click();
     QCOMPARE(env.printer().written().size(), 1);
     QVERIFY(QFileInfo(env.printer().written().first()).size() > 0);
     // The page's lines, in the stored order, between the header and the total.
     QStringList texts;
-    const StrukLayout page = LaporanTeks::cetakUlangLayout(view.selectedEntry(), view.detailLines(),
-                                                           PengaturanController::instance().data());
-    for (const auto& b : page.baris())
+    const StrukLayout struk = LaporanTeks::cetakUlangLayout(view.selectedEntry(), view.detailLines(),
+                                                            PengaturanController::instance().data());
+    for (const auto& b : struk.baris())
         texts << b.text;
     const int head = texts.indexOf("** CETAK ULANG **");
     const int dus = texts.indexOf("INDOMIE GORENG");
@@ -187,10 +195,9 @@ void TestLaporanView::periodChips() {
     TestEnv env;
     seed();
     env.clock().set(QDateTime(QDate(2025, 3, 9), QTime(20, 0)));  // a Sunday
-    LaporanView view;
-    view.resize(1300, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
     auto* table = view.findChild<QTableView*>("riwayatTable");
     QCOMPARE(table->model()->rowCount(), 0);
     QVERIFY(view.findChild<QLabel*>("riwayatKosong")->isVisible());
@@ -210,7 +217,8 @@ void TestLaporanView::periodChips() {
     });
     button(view, "chipPilihTanggal")->click();
     QCOMPARE(view.periodLabel(), QString("Minggu Ini"));
-    QVERIFY(button(view, "chipMingguIni")->isChecked());
+    QVERIFY(button(view, "chipMingguIni")->property("terpilih").toBool());
+    QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("Pilih Tanggal"));
 
     QTimer::singleShot(0, [&] {
         if (auto* d = waitDialog<RentangTanggalDialog>(view)) {
@@ -248,10 +256,9 @@ void TestLaporanView::f12FromCashierOpensRecap() {
 void TestLaporanView::recapPanelNeedsOwnerNumber() {
     TestEnv env;
     seed();
-    LaporanView view;
-    view.resize(1300, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
     button(view, "tutupKasirButton")->click();
     QCOMPARE(labelText(view, "uangSeharusnyaValue"), QString("Rp 115.000"));
     button(view, "kirimWaBosButton")->click();

@@ -172,6 +172,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             // the unique invoice number, losing the sale; it takes the next free second's number.
             QDateTime numbered = now;
             r.noFaktur = noFakturFor(numbered);
+            r.namaKasir = SessionManager::userNama();
             while (db.scalar(QStringLiteral("SELECT 1 FROM transaksi WHERE no_faktur = ?"), {r.noFaktur})
                        .isValid()) {
                 numbered = numbered.addSecs(1);
@@ -188,7 +189,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"tanggal", waktu},
                                           {"id_member", member ? QVariant(member->noWa) : nullText},
                                           {"nama_member", member ? QVariant(member->nama) : nullText},
-                                          {"nama_kasir", SessionManager::userNama()},
+                                          {"nama_kasir", r.namaKasir},
                                           {"total_item", int(in.items.size())},
                                           {"total_qty", totalQty},
                                           {"grand_total", in.total},

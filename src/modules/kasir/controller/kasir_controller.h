@@ -28,6 +28,7 @@ struct SimpanTransaksiResult {
     qint64 idTransaksi = 0;
     QString noFaktur;
     QDateTime waktu;
+    QString namaKasir;         // as stored in nama_kasir
     double kembalian = 0;      // the change as stored
     double kasbonDibayar = 0;  // credit paid from the change
     double hutangBaru = 0;     // new credit of a credit sale

@@ -39,7 +39,7 @@ QString StrukBuilder::teksWA(const StrukData& d) {
     l << QString();
     l << QStringLiteral("No.   : ") + d.noFaktur;
     l << QStringLiteral("Tgl   : ") + d.tanggal() + QLatin1Char(' ') + d.jam();
-    l << QStringLiteral("Kasir : Admin");
+    l << QStringLiteral("Kasir : ") + d.namaKasir;
     l << QStringLiteral("Pel.  : ") + pelanggan(d);
     l << kGarisWA;
     for (const StrukItem& item : d.items) {
@@ -86,7 +86,7 @@ StrukLayout StrukBuilder::layout(const StrukData& d) {
     if (!d.noWaToko.isEmpty()) s.teks(QStringLiteral("Telp/WA: ") + d.noWaToko, tengah);
     s.jarak(5);
     s.kolom(QStringLiteral("No. : ") + d.noFaktur, d.tanggal());
-    s.kolom(QStringLiteral("Kasir: Admin"), d.jam());
+    s.kolom(QStringLiteral("Kasir: ") + d.namaKasir, d.jam());
     s.teks(QStringLiteral("Pel. : ") + pelanggan(d));
     s.garis();
     for (const StrukItem& item : d.items) {

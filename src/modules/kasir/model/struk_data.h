@@ -35,7 +35,8 @@ struct StrukData {
     QString pesanStruk;
 
     QString noFaktur;
-    QDateTime waktu;  // the stored sale time
+    QDateTime waktu;    // the stored sale time
+    QString namaKasir;  // the sale's stored nama_kasir: who rang it up, not who prints it
     QList<StrukItem> items;
     std::optional<StrukMember> member;
 

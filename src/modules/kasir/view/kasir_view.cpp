@@ -512,6 +512,7 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
     struk.isiDataToko();
     struk.noFaktur = stored.noFaktur;
     struk.waktu = stored.waktu;
+    struk.namaKasir = stored.namaKasir;
     for (const CartItemModel& line : in.items)
         struk.items.append(StrukItem{line.barang.namaBarang, line.qty, line.satuan, line.harga, line.diskon});
     if (member)

@@ -20,12 +20,6 @@ double angka(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-// created_at, or tanggal when a row has none.
-QVariant waktuEntri(const QVariantMap& row) {
-    const QVariant created = row.value(QStringLiteral("created_at"));
-    return created.isNull() ? row.value(QStringLiteral("tanggal")) : created;
-}
-
 // A number in the order of the local wall-clock time it names (microseconds, months of 31 days).
 qint64 kunciWaktu(int y, int mo, int d, int h, int mi, int sec, int us) {
     return ((((qint64(y) * 12 + mo) * 31 + d) * 24 + h) * 60 + mi) * 60 * 1000000LL + qint64(sec) * 1000000 +
@@ -174,57 +168,40 @@ std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QStr
                                                                       const QString& akhir,
                                                                       const QString& kasir) {
     return baca("getTransaksiList", [&] {
+        // The rows come out of SQLite already shaped as entries: a long period is read once, not copied.
         const QString atas = batasAtas(akhir);
-        QList<QVariantMap> list;
         QString sql = QStringLiteral(
-            "SELECT id, no_faktur, tanggal, created_at, id_member, nama_member, "
-            "nama_kasir, grand_total FROM transaksi WHERE tanggal >= ? AND tanggal < ?");
+            "SELECT id, no_faktur, COALESCE(created_at, tanggal) AS tanggal, COALESCE(nama_member, 'Umum') "
+            "AS "
+            "nama_member, COALESCE(nama_kasir, '-') AS nama_kasir, grand_total AS total, 'INV' AS tipe, "
+            "id_member AS "
+            "no_wa FROM transaksi WHERE tanggal >= ? AND tanggal < ?");
         QVariantList args{awal, atas};
         const bool semua = kasir == kSemuaKasir;
         if (!semua) {
             sql += QStringLiteral(" AND nama_kasir = ?");
             args << kasir;
         }
-        for (const QVariantMap& r : db().rawQuery(sql, args)) {
-            const QVariant member = r.value(QStringLiteral("nama_member"));
-            const QVariant namaKasir = r.value(QStringLiteral("nama_kasir"));
-            list.append({{QStringLiteral("id"), r.value(QStringLiteral("id"))},
-                         {QStringLiteral("no_faktur"), r.value(QStringLiteral("no_faktur"))},
-                         {QStringLiteral("tanggal"), waktuEntri(r)},
-                         {QStringLiteral("nama_member"), member.isNull() ? QStringLiteral("Umum") : member},
-                         {QStringLiteral("nama_kasir"), namaKasir.isNull() ? QStringLiteral("-") : namaKasir},
-                         {QStringLiteral("total"), r.value(QStringLiteral("grand_total"))},
-                         {QStringLiteral("tipe"), QStringLiteral("INV")},
-                         {QStringLiteral("no_wa"), r.value(QStringLiteral("id_member"))}});
-        }
+        QList<QVariantMap> list = db().rawQuery(sql, args);
         if (semua) {
             const QVariantList range{awal, atas};
-            for (const QVariantMap& r : db().rawQuery(
-                     QStringLiteral("SELECT c.*, m.nama FROM riwayat_kasbon c LEFT JOIN members m ON "
-                                    "c.id_member = m.no_wa WHERE c.created_at >= ? AND c.created_at < ?"),
-                     range)) {
-                const QVariant nama = r.value(QStringLiteral("nama"));
-                list.append(
-                    {{QStringLiteral("id"), r.value(QStringLiteral("id"))},
-                     {QStringLiteral("no_faktur"), r.value(QStringLiteral("no_ref"))},
-                     {QStringLiteral("tanggal"), waktuEntri(r)},
-                     {QStringLiteral("nama_member"), nama.isNull() ? QStringLiteral("Pelanggan") : nama},
-                     {QStringLiteral("nama_kasir"), QStringLiteral("-")},
-                     {QStringLiteral("total"), r.value(QStringLiteral("nominal_bayar"))},
-                     {QStringLiteral("tipe"), QStringLiteral("CCL")}});
-            }
-            for (const QVariantMap& r : db().rawQuery(
-                     QStringLiteral("SELECT * FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
-                     range)) {
-                list.append(
-                    {{QStringLiteral("id"), r.value(QStringLiteral("id"))},
-                     {QStringLiteral("no_faktur"), noPengeluaran(r.value(QStringLiteral("id")).toLongLong())},
-                     {QStringLiteral("tanggal"), waktuEntri(r)},
-                     {QStringLiteral("nama_member"), r.value(QStringLiteral("keterangan"))},
-                     {QStringLiteral("nama_kasir"), QStringLiteral("-")},
-                     {QStringLiteral("total"), r.value(QStringLiteral("nominal"))},
-                     {QStringLiteral("tipe"), QStringLiteral("EXP")}});
-            }
+            list += db().rawQuery(
+                QStringLiteral(
+                    "SELECT c.id, c.no_ref AS no_faktur, COALESCE(c.created_at, c.tanggal) AS tanggal, "
+                    "COALESCE(m.nama, 'Pelanggan') AS nama_member, '-' AS nama_kasir, c.nominal_bayar AS "
+                    "total, 'CCL' AS tipe FROM riwayat_kasbon c LEFT JOIN members m ON c.id_member = "
+                    "m.no_wa WHERE c.created_at >= ? AND c.created_at < ?"),
+                range);
+            QList<QVariantMap> keluar = db().rawQuery(
+                QStringLiteral(
+                    "SELECT id, COALESCE(created_at, tanggal) AS tanggal, keterangan AS nama_member, '-' "
+                    "AS nama_kasir, nominal AS total, 'EXP' AS tipe FROM pengeluaran WHERE created_at >= "
+                    "? AND created_at < ?"),
+                range);
+            for (QVariantMap& e : keluar)
+                e.insert(QStringLiteral("no_faktur"),
+                         noPengeluaran(e.value(QStringLiteral("id")).toLongLong()));
+            list += keluar;
         }
         // An unparsable time sorts as the present moment.
         const qint64 now = kunciWaktu(Clock::instance().now());
@@ -249,16 +226,6 @@ std::optional<QList<QVariantMap>> LaporanController::getDetailTransaksi(qint64 i
             QStringLiteral("SELECT d.*, b.nama_barang, b.kode_item FROM detail_transaksi d JOIN "
                            "barang b ON d.id_barang = b.id WHERE d.id_transaksi = ? ORDER BY d.id"),
             {idTransaksi});
-    });
-}
-
-std::optional<QStringList> LaporanController::getNamaKasir() {
-    return baca("getNamaKasir", [&] {
-        QStringList names;
-        for (const QVariantMap& r :
-             db().rawQuery(QStringLiteral("SELECT nama_lengkap FROM users ORDER BY id DESC")))
-            names << r.value(QStringLiteral("nama_lengkap")).toString();
-        return names;
     });
 }
 

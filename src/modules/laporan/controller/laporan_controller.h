@@ -27,8 +27,6 @@ public:
                                                        const QString& tanggalAkhir, const QString& kasir);
     // The lines of one sale in the order they were stored, with nama_barang and kode_item.
     std::optional<QList<QVariantMap>> getDetailTransaksi(qint64 idTransaksi);
-    // Every account's full name, newest account first.
-    std::optional<QStringList> getNamaKasir();
 
     // omset, jml_trx, hpp, pengeluaran, laba_kotor, laba_bersih.
     std::optional<QVariantMap> getLaporanOmsetLaba(const QString& tanggalAwal, const QString& tanggalAkhir);

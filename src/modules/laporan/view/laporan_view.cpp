@@ -26,6 +26,7 @@
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/riwayat_table_model.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/user/controller/user_controller.h"
 
 namespace {
 
@@ -159,10 +160,10 @@ QWidget* LaporanView::_buildLeft() {
     col->setContentsMargins(0, 0, 0, 0);
 
     auto* buttons = new QHBoxLayout;
-    const QList<QPair<QString, QString>> reports{{QStringLiteral("Tutup Kasir"), QStringLiteral("🖩")},
-                                                 {QStringLiteral("Laporan Omset"), QStringLiteral("📈")},
-                                                 {QStringLiteral("Rugi Laba"), QStringLiteral("👛")},
-                                                 {QStringLiteral("Stok Tipis"), QStringLiteral("📦")}};
+    const QList<QPair<QString, QString>> reports{{QStringLiteral("Tutup Kasir"), QStringLiteral("▤")},
+                                                 {QStringLiteral("Laporan Omset"), QStringLiteral("↗")},
+                                                 {QStringLiteral("Rugi Laba"), QStringLiteral("◫")},
+                                                 {QStringLiteral("Stok Tipis"), QStringLiteral("▣")}};
     const QStringList names{QStringLiteral("tutupKasirButton"), QStringLiteral("laporanOmsetButton"),
                             QStringLiteral("rugiLabaButton"), QStringLiteral("stokTipisButton")};
     for (int i = 0; i < reports.size(); ++i) {
@@ -243,14 +244,17 @@ bool LaporanView::eventFilter(QObject* watched, QEvent* event) {
 
 void LaporanView::_loadKasir() {
     m_kasirBox->clear();
-    m_kasirBox->addItem(QStringLiteral("👤 Tampilkan Semua Kasir"), kSemuaKasir);
-    const auto names = LaporanController::instance().getNamaKasir();
-    if (!names) {
+    m_kasirBox->addItem(QStringLiteral("⌕ Tampilkan Semua Kasir"), kSemuaKasir);
+    QString error;
+    const QList<QVariantMap> users = UserController::instance().getUsers(&error);
+    if (!error.isEmpty()) {
         Notice::error(this, QStringLiteral("Gagal memuat daftar kasir!"));
         return;
     }
-    for (const QString& n : *names)
-        m_kasirBox->addItem(QStringLiteral("👤 Filter Kasir: ") + n, n);
+    for (const QVariantMap& u : users) {
+        const QString nama = u.value(QStringLiteral("nama_lengkap")).toString();
+        m_kasirBox->addItem(QStringLiteral("⌕ Filter Kasir: ") + nama, nama);
+    }
 }
 
 void LaporanView::_loadDataTransaksi() {
@@ -303,6 +307,7 @@ void LaporanView::pilihLaporan(const QString& report) {
     m_selected.clear();
     m_detail.clear();
     m_model->setSelected({}, {});
+    m_table->clearSelection();
     m_report = report;
     _updateReportButtons();
     _redraw();
@@ -421,11 +426,11 @@ QWidget* LaporanView::_buildPanelTransaksi() {
         QStringLiteral("grandTotalLabel")));
     col->addLayout(foot);
     auto* buttons = new QHBoxLayout;
-    auto* wa = new QPushButton(QStringLiteral("📞 Kirim WA"));
+    auto* wa = new QPushButton(QStringLiteral("✆ Kirim WA"));
     wa->setObjectName(QStringLiteral("kirimWaButton"));
     wa->setStyleSheet(
         QStringLiteral("color: #2E7D32; border: 1px solid #2E7D32; border-radius: 8px; padding: 8px;"));
-    auto* cetak = new QPushButton(QStringLiteral("🖨 Cetak Ulang"));
+    auto* cetak = new QPushButton(QStringLiteral("▤ Cetak Ulang"));
     cetak->setObjectName(QStringLiteral("cetakUlangButton"));
     cetak->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 8px;")
                              .arg(AppColor::primary().name()));
@@ -444,7 +449,7 @@ QWidget* LaporanView::_buildPanelKasbon(bool pengeluaran) {
     const QColor color = pengeluaran ? kMerah : kOranye;
     auto* head = new QHBoxLayout;
     head->addWidget(
-        label(pengeluaran ? QStringLiteral("📤") : QStringLiteral("💳"), QStringLiteral("font-size: 28px;")));
+        label(pengeluaran ? QStringLiteral("⇥") : QStringLiteral("◫"), QStringLiteral("font-size: 28px;")));
     auto* titles = new QVBoxLayout;
     titles->addWidget(
         label(pengeluaran ? QStringLiteral("BUKTI PENGELUARAN LACI") : QStringLiteral("BUKTI SETORAN KASBON"),
@@ -487,21 +492,17 @@ QWidget* LaporanView::_buildChips() {
                     m_akhir.toString(QStringLiteral("d/M"));
         auto* chip = new QPushButton(shown);
         chip->setObjectName(names[i]);
-        chip->setCheckable(true);
-        chip->setChecked(on);
+        chip->setProperty("terpilih", on);
         chip->setStyleSheet(
             on ? QStringLiteral("color: %1; font-weight: bold; border: 1px solid %1; border-radius: "
                                 "14px; padding: 4px 12px;")
                      .arg(AppColor::primary().name())
                : QStringLiteral("border: 1px solid #E0E0E0; border-radius: 14px; padding: 4px 12px;"));
         connect(chip, &QPushButton::clicked, this, [this, text, on] {
-            if (on && text != QLatin1String("Pilih Tanggal")) {
-                _redraw();
+            // A selected chip does nothing, except "Pilih Tanggal", which opens the picker again.
+            if (on && text != QLatin1String("Pilih Tanggal"))
                 return;
-            }
             _aturFilterTanggal(text);
-            if (m_periodLabel != text || text == QLatin1String("Pilih Tanggal"))
-                _redraw();  // a cancelled picker leaves everything, the chip included, as it was
         });
         row->addWidget(chip);
     }
@@ -513,7 +514,7 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     auto* panel = new QWidget;
     panel->setObjectName(laba ? QStringLiteral("panelRugiLaba") : QStringLiteral("panelOmset"));
     auto* col = new QVBoxLayout(panel);
-    col->addWidget(kepala(laba ? QStringLiteral("👛") : QStringLiteral("📈"),
+    col->addWidget(kepala(laba ? QStringLiteral("◫") : QStringLiteral("↗"),
                           laba ? QStringLiteral("LAPORAN RUGI LABA") : QStringLiteral("LAPORAN OMSET")));
     col->addWidget(_buildChips());
     const auto r = LaporanController::instance().getLaporanOmsetLaba(iso(m_awal), iso(m_akhir));
@@ -555,7 +556,7 @@ QWidget* LaporanView::_buildPanelStokTipis() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panelStokTipis"));
     auto* col = new QVBoxLayout(panel);
-    col->addWidget(kepala(QStringLiteral("📦"), QStringLiteral("LAPORAN STOK TIPIS"),
+    col->addWidget(kepala(QStringLiteral("▣"), QStringLiteral("LAPORAN STOK TIPIS"),
                           QStringLiteral("Daftar barang yang perlu segera di-restock")));
     const auto rows = LaporanController::instance().getStokTipis();
     if (!rows) {
@@ -616,7 +617,7 @@ QWidget* LaporanView::_buildPanelTutupKasir() {
     }
     m_rekap = *r;
     col->addWidget(
-        kepala(QStringLiteral("🖩"), QStringLiteral("REKAP TUTUP KASIR"),
+        kepala(QStringLiteral("▤"), QStringLiteral("REKAP TUTUP KASIR"),
                QStringLiteral("Tanggal: ") + LaporanTeks::tanggalPendek(Clock::instance().now().date())));
     auto* omset = new QFrame;
     omset->setObjectName(QStringLiteral("omsetBox"));

@@ -65,9 +65,9 @@ QVariant RiwayatTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             switch (index.column()) {
                 case 0: {
-                    const QString icon = tipe == QLatin1String("CCL")   ? QStringLiteral("💳")
-                                         : tipe == QLatin1String("EXP") ? QStringLiteral("📤")
-                                                                        : QStringLiteral("🛍");
+                    const QString icon = tipe == QLatin1String("CCL")   ? QStringLiteral("◫")
+                                         : tipe == QLatin1String("EXP") ? QStringLiteral("⇥")
+                                                                        : QStringLiteral("⊞");
                     return icon + QStringLiteral("  ") + e.value(QStringLiteral("no_faktur")).toString();
                 }
                 case 1:

@@ -22,19 +22,27 @@ QVariantMap PengaturanController::data() {
 }
 
 std::optional<QVariantMap> PengaturanController::getPengaturan() {
-    const auto rows = DatabaseHelper::instance().database().query(QStringLiteral("pengaturan"), {}, {}, {}, 1);
-    if (rows.isEmpty()) return std::nullopt;
+    const auto rows =
+        DatabaseHelper::instance().database().query(QStringLiteral("pengaturan"), {}, {}, {}, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
     return rows.first();
 }
 
-bool PengaturanController::updatePengaturan(const QVariantMap& values) {
+bool PengaturanController::updatePengaturan(const QVariantMap& values, QString* error) {
     try {
         QVariantMap copy = values;
         copy.remove(QStringLiteral("id"));
-        return DatabaseHelper::instance().database().update(QStringLiteral("pengaturan"), copy,
-                                                            QStringLiteral("id = ?"), {1}) > 0;
+        if (DatabaseHelper::instance().database().update(QStringLiteral("pengaturan"), copy,
+                                                         QStringLiteral("id = ?"), {1}) > 0)
+            return true;
+        if (error)
+            *error = QStringLiteral("Data pengaturan toko tidak ditemukan.");
+        return false;
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "Error Update Pengaturan:" << e.message();
+        if (error)
+            *error = e.message();
         return false;
     }
 }

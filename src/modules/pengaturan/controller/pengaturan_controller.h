@@ -14,8 +14,8 @@ public:
     QVariantMap data();
     // The settings row as stored now; nothing when there is no row.
     std::optional<QVariantMap> getPengaturan();
-    // Updates the row with id 1; true only when a row changed.
-    bool updatePengaturan(const QVariantMap& values);
+    // Updates the row with id 1; true only when a row changed, else false with the reason in *error.
+    bool updatePengaturan(const QVariantMap& values, QString* error = nullptr);
 
     // Forgets the kept copy, as a new run would (tests, and after a restore).
     void reset() { m_data.reset(); }

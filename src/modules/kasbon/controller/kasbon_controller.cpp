@@ -1,0 +1,120 @@
+#include "modules/kasbon/controller/kasbon_controller.h"
+
+#include <QtDebug>
+#include <algorithm>
+
+#include "core/platform/clock.h"
+#include "core/util/format.h"
+#include "database/database_helper.h"
+
+namespace {
+const QString kTidakValid = QStringLiteral("Keterangan dan Nominal tidak valid!");
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+}  // namespace
+
+KasbonController& KasbonController::instance() {
+    static KasbonController controller;
+    return controller;
+}
+
+QString KasbonController::noRefFor(const QDateTime& time) {
+    return QStringLiteral("CCL-") + time.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QString KasbonController::pesanMelebihiHutang(double hutang) {
+    return QStringLiteral("Nominal melebihi sisa hutang (Rp %1)!").arg(Format::rupiah(hutang));
+}
+
+QList<QVariantMap> KasbonController::getPengeluaranHariIni(QString* error) {
+    const QString hariIni = Clock::instance().now().date().toString(Qt::ISODate);
+    try {
+        return DatabaseHelper::instance().database().query(QStringLiteral("pengeluaran"),
+                                                           QStringLiteral("tanggal = ?"), {hariIni},
+                                                           QStringLiteral("id DESC"));
+    } catch (const DatabaseError& e) {
+        failed(e, error);
+        return {};
+    }
+}
+
+bool KasbonController::simpanPengeluaran(const QString& keterangan, double nominal, QString* error) {
+    const QString teks = keterangan.trimmed();
+    if (teks.isEmpty() || !(nominal > 0)) {
+        setError(error, kTidakValid);
+        return false;
+    }
+    const QString waktu = Clock::nowTimestamp();
+    try {
+        DatabaseHelper::instance().database().insert(QStringLiteral("pengeluaran"),
+                                                     {{QStringLiteral("tanggal"), waktu.left(10)},
+                                                      {QStringLiteral("keterangan"), teks},
+                                                      {QStringLiteral("nominal"), nominal},
+                                                      {QStringLiteral("created_at"), waktu}});
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Gagal simpan pengeluaran:" << e.message();
+        setError(error, QStringLiteral("Gagal simpan pengeluaran: ") + e.message());
+        return false;
+    }
+    return true;
+}
+
+bool KasbonController::bayarKasbon(const QString& noWa, double nominal, PembayaranKasbon* result,
+                                   QString* error) {
+    if (!(nominal > 0)) {
+        setError(error, QStringLiteral("Nominal bayar tidak valid!"));
+        return false;
+    }
+    PembayaranKasbon r;
+    r.waktu = Clock::instance().now();
+    r.nominal = nominal;
+    const QString waktu = Clock::timestamp(r.waktu);
+    // A refusal found inside the transaction: it rolls back and the message goes to the screen as is.
+    struct Ditolak {
+        QString pesan;
+    };
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        db.transaction([&] {
+            const QVariant stored =
+                db.scalar(QStringLiteral("SELECT kasbon FROM members WHERE no_wa = ?"), {noWa});
+            if (!stored.isValid())
+                throw Ditolak{QStringLiteral("Member tidak ditemukan di database!")};
+            r.hutangAwal = stored.toDouble();
+            if (nominal > r.hutangAwal)
+                throw Ditolak{pesanMelebihiHutang(std::max(0.0, r.hutangAwal))};
+            r.sisaHutang = std::max(0.0, r.hutangAwal - nominal);
+
+            // Two payments within one second would share the reference and the second would be
+            // refused; like the sale's number, it takes the next free second.
+            QDateTime refTime = r.waktu;
+            r.noRef = noRefFor(refTime);
+            while (db.scalar(QStringLiteral("SELECT 1 FROM riwayat_kasbon WHERE no_ref = ?"), {r.noRef})
+                       .isValid()) {
+                refTime = refTime.addSecs(1);
+                r.noRef = noRefFor(refTime);
+            }
+            db.update(QStringLiteral("members"),
+                      {{QStringLiteral("kasbon"), r.sisaHutang}, {QStringLiteral("updated_at"), waktu}},
+                      QStringLiteral("no_wa = ?"), {noWa});
+            db.insert(QStringLiteral("riwayat_kasbon"), {{QStringLiteral("no_ref"), r.noRef},
+                                                         {QStringLiteral("tanggal"), waktu.left(10)},
+                                                         {QStringLiteral("id_member"), noWa},
+                                                         {QStringLiteral("nominal_bayar"), nominal},
+                                                         {QStringLiteral("created_at"), waktu}});
+        });
+    } catch (const Ditolak& d) {
+        setError(error, d.pesan);
+        return false;
+    } catch (const DatabaseError& e) {
+        failed(e, nullptr);
+        setError(error, QStringLiteral("Gagal memproses pembayaran: ") + e.message());
+        return false;
+    }
+    if (result)
+        *result = r;
+    return true;
+}

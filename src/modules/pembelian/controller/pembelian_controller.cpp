@@ -1,0 +1,113 @@
+#include "modules/pembelian/controller/pembelian_controller.h"
+
+#include <QDebug>
+#include <cmath>
+
+#include "core/platform/clock.h"
+#include "database/database_helper.h"
+#include "repository/stok_ledger.h"
+
+PembelianController& PembelianController::instance() {
+    static PembelianController controller;
+    return controller;
+}
+
+QString PembelianController::noFakturFor(const QDateTime& time) {
+    return QStringLiteral("B-") + QString::number(time.date().year() % 100) +
+           time.toString(QStringLiteral("MMddHHmmss"));
+}
+
+double PembelianController::sisaHutang(bool tempo, double bayar, double grandTotal) {
+    return tempo && bayar < grandTotal ? grandTotal - bayar : 0.0;
+}
+
+bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, const QString& catatan,
+                                          bool tempo, const std::optional<SupplierModel>& supplier,
+                                          double bayar, double grandTotal, QString* error,
+                                          QString* noFakturOut) {
+    const QDateTime now = Clock::instance().now();
+    const QString waktu = Clock::timestamp(now);
+    const double sisa = sisaHutang(tempo, bayar, grandTotal);
+    const QString namaSupplier = supplier ? supplier->nama : QString();
+    QString noFaktur;
+    try {
+        if (lines.isEmpty())
+            throw DatabaseError(QStringLiteral("Daftar pembelian masih kosong."));
+        for (const CartItemModel& line : lines) {
+            // A purchase only brings goods in: a line of 0 or less would store nothing bought, or
+            // take stock out and lower what is owed.
+            if (!(line.qty > 0) || !std::isfinite(line.qty))
+                throw DatabaseError(
+                    QStringLiteral("Jumlah %1 harus lebih dari 0!").arg(line.barang.namaBarang));
+        }
+
+        Database& db = DatabaseHelper::instance().database();
+        db.transaction([&] {
+            // Two purchases within one second would share the invoice number, the key of the table,
+            // and the second would be lost: it takes the next free second's number. The stored time
+            // stays the real reading.
+            QDateTime numbered = now;
+            noFaktur = noFakturFor(numbered);
+            while (db.scalar(QStringLiteral("SELECT 1 FROM pembelian WHERE no_faktur = ?"), {noFaktur})
+                       .isValid()) {
+                numbered = numbered.addSecs(1);
+                noFaktur = noFakturFor(numbered);
+            }
+
+            const QVariant nullInt(QMetaType::fromType<qint64>());
+            const QVariant nullText(QMetaType::fromType<QString>());
+            db.insert(QStringLiteral("pembelian"),
+                      {
+                          {"no_faktur", noFaktur},
+                          {"tanggal", waktu},
+                          {"id_supplier", supplier && supplier->id ? QVariant(*supplier->id) : nullInt},
+                          {"nama_supplier", supplier ? QVariant(supplier->nama) : nullText},
+                          {"total_item", int(lines.size())},
+                          {"grand_total", grandTotal},
+                          {"bayar", bayar},
+                          {"sisa_hutang", sisa},
+                          {"catatan", catatan},
+                          {"created_at", waktu},
+                      });
+
+            for (const CartItemModel& line : lines) {
+                const qint64 idBarang = line.barang.id.value_or(-1);
+                db.insert(QStringLiteral("detail_pembelian"), {
+                                                                  {"no_faktur", noFaktur},
+                                                                  {"id_barang", idBarang},
+                                                                  {"qty", line.qty},
+                                                                  {"satuan", line.satuan},
+                                                                  {"harga_modal", line.harga},
+                                                                  {"subtotal", line.harga * line.qty},
+                                                              });
+                const double pengali = line.pengali > 0 ? line.pengali : 1.0;
+                const auto movement = StokLedger::purchase(idBarang, line.qty, line.satuan, pengali, noFaktur,
+                                                           namaSupplier, line.harga / pengali, waktu);
+                if (!StokLedger::apply(db, movement))
+                    throw DatabaseError(
+                        QStringLiteral("Barang %1 tidak ada di database.").arg(line.barang.namaBarang));
+            }
+
+            if (tempo && supplier && sisa > 0) {
+                // The debt stored now, not the copy in the supplier list: a second purchase on the same
+                // visit adds to what the first one left.
+                const auto rows = db.rawQuery(QStringLiteral("SELECT hutang FROM supplier WHERE id = ?"),
+                                              {supplier->id.value_or(-1)});
+                if (rows.isEmpty())
+                    throw DatabaseError(
+                        QStringLiteral("Supplier %1 tidak ada di database.").arg(supplier->nama));
+                const double stored = rows.first().value(QStringLiteral("hutang")).toDouble();
+                db.update(QStringLiteral("supplier"), {{"hutang", stored + sisa}}, QStringLiteral("id = ?"),
+                          {*supplier->id});
+            }
+        });
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error Pembelian:" << e.message();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    if (noFakturOut)
+        *noFakturOut = noFaktur;
+    return true;
+}

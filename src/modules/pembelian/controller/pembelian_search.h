@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "modules/pembelian/model/daftar_pembelian.h"
+
+// The purchase page's search over the shared item list, expanded into unit entries (per item, in list
+// order: base unit by its code, "Pak" and "Dus" by their own barcode or else the code). An entry
+// matches when the item's name or the entry's barcode holds the keyword, in any letter case. The
+// lower-cased texts are prepared once per list, not once per search.
+class PembelianSearch {
+public:
+    // Takes the list the next searches run over (cheap when it is the list already prepared).
+    void setItems(const QList<BarangModel>& items);
+    // Every matching entry, in entry order; none for a blank text.
+    QList<PembelianEntry> cari(const QString& text) const;
+    static QString keyword(const QString& text) { return text.trimmed().toLower(); }
+
+private:
+    struct Slot {
+        qsizetype item;
+        BarangModel::Unit unit;
+        QString barcodeLower;
+    };
+    QList<BarangModel> m_items;
+    QList<QString> m_namesLower;
+    QList<Slot> m_slots;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "models/barang_model.h"
+#include "models/cart_item_model.h"
+
+// One thing the purchase page can add: an item in one of its units (base, "Pak", "Dus").
+struct PembelianEntry {
+    BarangModel barang;
+    BarangModel::Unit unit;
+};
+
+// The lines of the purchase being entered: each an item in one unit with the cost of one such unit.
+class DaftarPembelian {
+public:
+    const QList<CartItemModel>& lines() const { return m_lines; }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+
+    // A line of the same item and unit grows by qty and keeps its price; otherwise a line is appended
+    // at the item's cost price times the unit's content.
+    void tambah(const PembelianEntry& entry, double qty);
+    void hapus(int index);
+    // The line edit: "Jumlah" with "," read as "." and "Harga Modal" without its "." groups; a field
+    // that is not a number leaves its value as it was. False, changing nothing, for a quantity that
+    // is a number but not above 0.
+    bool ubah(int index, const QString& jumlahText, const QString& hargaText);
+    double grandTotal() const;
+    void clear() { m_lines.clear(); }
+
+    // "2.0", "2.5": a decimal with at least one digit after the point.
+    static QString formatQty(double qty);
+
+private:
+    QList<CartItemModel> m_lines;
+};

@@ -1,0 +1,69 @@
+#include "modules/pengaturan/model/pengaturan_form.h"
+
+#include <QtDebug>
+
+#include "core/util/format.h"
+#include "database/database_error.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
+
+namespace {
+QString teks(const QVariantMap& row, const char* key) {
+    return row.value(QString::fromLatin1(key)).toString();
+}
+
+QString angka(const QVariantMap& row, const char* key, double bawaan) {
+    const QVariant v = row.value(QString::fromLatin1(key));
+    return Format::rupiah(v.isNull() ? QVariant(bawaan) : v);
+}
+}  // namespace
+
+void PengaturanForm::isiBawaan() {
+    kelipatanPoin = Format::rupiah(kKelipatanPoinBawaan);
+    nilaiTukarPoin = Format::rupiah(kNilaiTukarPoinBawaan);
+}
+
+void PengaturanForm::isiDari(const QVariantMap& row) {
+    namaToko = teks(row, "nama_toko");
+    alamatToko = teks(row, "alamat_toko");
+    noWaToko = teks(row, "no_wa_toko");
+    noWaBos = teks(row, "no_wa_bos");
+    pesanStruk = teks(row, "pesan_struk");
+    tglAwalTukar = teks(row, "tgl_awal_tukar");
+    tglAkhirTukar = teks(row, "tgl_akhir_tukar");
+    kelipatanPoin = angka(row, "kelipatan_poin", kKelipatanPoinBawaan);
+    nilaiTukarPoin = angka(row, "nilai_tukar_poin", kNilaiTukarPoinBawaan);
+}
+
+bool PengaturanForm::muat(QString* error) {
+    try {
+        const auto row = PengaturanController::instance().getPengaturan();
+        if (row)
+            isiDari(*row);
+        else
+            isiBawaan();
+        return true;
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "ERROR DATA TOKO:" << e.message();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+QVariantMap PengaturanForm::toMap() const {
+    return {{QStringLiteral("nama_toko"), namaToko},
+            {QStringLiteral("alamat_toko"), alamatToko},
+            {QStringLiteral("no_wa_toko"), noWaToko},
+            {QStringLiteral("no_wa_bos"), noWaBos},
+            {QStringLiteral("kelipatan_poin"), parseAngka(kelipatanPoin, kKelipatanPoinBawaan)},
+            {QStringLiteral("pesan_struk"), pesanStruk},
+            {QStringLiteral("nilai_tukar_poin"), parseAngka(nilaiTukarPoin, kNilaiTukarPoinBawaan)},
+            {QStringLiteral("tgl_awal_tukar"), tglAwalTukar},
+            {QStringLiteral("tgl_akhir_tukar"), tglAkhirTukar}};
+}
+
+double PengaturanForm::parseAngka(const QString& text, double bawaan) {
+    bool ok = false;
+    const double value = Format::parseAmount(text, &ok);
+    return ok ? value : bawaan;
+}

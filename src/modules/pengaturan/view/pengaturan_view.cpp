@@ -1,0 +1,334 @@
+#include "modules/pengaturan/view/pengaturan_view.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/config/app_color.h"
+#include "core/config/page_titles.h"
+#include "core/platform/clock.h"
+#include "core/widget/base_layout.h"
+#include "core/widget/busy_spinner.h"
+#include "core/widget/notice.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/pengaturan/view/tanggal_picker_dialog.h"
+#include "routes/navigator.h"
+
+namespace {
+
+enum Page { Loading, Form };
+
+struct Tema {
+    const char* nama;
+    QColor warna;
+};
+
+const QList<Tema>& temaList() {
+    static const QList<Tema> list = {{"CRIMSON", AppColor::kCrimson},
+                                     {"ROYAL BLUE", AppColor::kRoyalBlue},
+                                     {"GRAPHITE", AppColor::kGraphite},
+                                     {"EMERALD", AppColor::kEmerald}};
+    return list;
+}
+
+// The round sample of a theme colour.
+QIcon swatch(const QColor& color) {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(1, 1, 18, 18));
+    return QIcon(pixmap);
+}
+
+QLabel* sectionHeading(const QString& icon, const QString& text) {
+    auto* label = new QLabel(icon + QStringLiteral("  ") + text);
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 15px; margin-top: 8px;")
+                             .arg(AppColor::primary().name()));
+    return label;
+}
+
+QLabel* fieldLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("color: #757575; font-weight: bold;"));
+    return label;
+}
+
+QLabel* note(const QString& text, const QString& color = QStringLiteral("#757575")) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-style: italic;").arg(color));
+    return label;
+}
+
+QLineEdit* lineField(QVBoxLayout* layout, const QString& label, const QString& name) {
+    layout->addWidget(fieldLabel(label));
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    layout->addWidget(field);
+    return field;
+}
+
+}  // namespace
+
+PengaturanView::PengaturanView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pengaturanView"));
+    m_stack = new QStackedWidget;
+    auto* spinnerPage = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    auto* spinner = new BusySpinner(AppColor::primary(), 32);
+    spinner->setObjectName(QStringLiteral("loadingIndicator"));
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_stack->addWidget(spinnerPage);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(_buildForm());
+    m_stack->addWidget(scroll);
+
+    const PageTitle t = PageTitles::forRoute(QStringLiteral("/pengaturan"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new BaseLayout(t.title, t.subtitle, m_stack, QStringLiteral("/pengaturan")));
+    _loadData();
+}
+
+QWidget* PengaturanView::_buildForm() {
+    auto* form = new QWidget;
+    auto* col = new QVBoxLayout(form);
+    col->addWidget(_buildTema());
+
+    col->addWidget(sectionHeading(QStringLiteral("⌂"), QStringLiteral("Identitas Struk & Toko")));
+    m_namaToko = lineField(col, QStringLiteral("Nama Toko"), QStringLiteral("namaTokoField"));
+    m_alamatToko =
+        lineField(col, QStringLiteral("Alamat Toko (Muncul di Struk)"), QStringLiteral("alamatTokoField"));
+    m_noWaToko =
+        lineField(col, QStringLiteral("No WA Toko (Muncul di Struk)"), QStringLiteral("noWaTokoField"));
+    m_noWaBos =
+        lineField(col, QStringLiteral("No WA Bos (Buat Terima Laporan)"), QStringLiteral("noWaBosField"));
+    m_kelipatanPoin = lineField(col, QStringLiteral("Kelipatan Poin"), QStringLiteral("kelipatanPoinField"));
+    col->addWidget(note(QStringLiteral("*Pelanggan dapat 1 poin tiap belanja kelipatan ini")));
+    for (QLineEdit* f : {m_noWaToko, m_noWaBos, m_kelipatanPoin})
+        f->setInputMethodHints(Qt::ImhDigitsOnly);
+
+    auto* poin = new QFrame;
+    poin->setObjectName(QStringLiteral("poinBox"));
+    poin->setStyleSheet(
+        QStringLiteral("QFrame#poinBox { background: #FFF3E0; border: 1px solid #FFB74D; "
+                       "border-radius: 8px; }"));
+    auto* poinLayout = new QVBoxLayout(poin);
+    auto* poinHeading = new QLabel(QStringLiteral("★  Pengaturan Poin & THR Lebaran"));
+    poinHeading->setStyleSheet(QStringLiteral("color: #E65100; font-weight: bold;"));
+    poinLayout->addWidget(poinHeading);
+    m_nilaiTukarPoin = lineField(poinLayout, QStringLiteral("Nilai Tukar 1 Poin (Rupiah)"),
+                                 QStringLiteral("nilaiTukarPoinField"));
+    m_nilaiTukarPoin->setInputMethodHints(Qt::ImhDigitsOnly);
+    poinLayout->addWidget(
+        note(QStringLiteral("*Contoh: Isi 100. Jika member punya 50 poin, setara potongan Rp 5.000")));
+    poinLayout->addWidget(fieldLabel(QStringLiteral("Jendela Waktu Penukaran (Musim Lebaran)")));
+    auto* dates = new QGridLayout;
+    auto tanggalField = [this, dates](int column, const QString& label, const QString& name) {
+        dates->addWidget(fieldLabel(label), 0, column);
+        auto* field = new QLineEdit;
+        field->setObjectName(name);
+        // Only the picker writes a date: the field takes no typing and cannot be emptied.
+        field->setReadOnly(true);
+        field->setPlaceholderText(QStringLiteral("▦  Pilih tanggal"));
+        field->installEventFilter(this);
+        dates->addWidget(field, 1, column);
+        return field;
+    };
+    m_tglAwalTukar = tanggalField(0, QStringLiteral("Dibuka Tanggal"), QStringLiteral("tglAwalTukarField"));
+    m_tglAkhirTukar =
+        tanggalField(1, QStringLiteral("Ditutup Tanggal"), QStringLiteral("tglAkhirTukarField"));
+    poinLayout->addLayout(dates);
+    poinLayout->addWidget(
+        note(QStringLiteral("*Diluar tanggal ini, kasir tidak bisa memotong poin/mencetak voucher. "
+                            "Pelanggan hanya bisa mengumpulkan poin."),
+             QStringLiteral("#C62828")));
+    col->addWidget(poin);
+
+    col->addWidget(fieldLabel(QStringLiteral("Pesan Bawah Struk")));
+    m_pesanStruk = new QPlainTextEdit;
+    m_pesanStruk->setObjectName(QStringLiteral("pesanStrukField"));
+    m_pesanStruk->setTabChangesFocus(true);
+    m_pesanStruk->setFixedHeight(m_pesanStruk->fontMetrics().lineSpacing() * 2 + 16);
+    col->addWidget(m_pesanStruk);
+
+    col->addWidget(_buildDatabase());
+
+    auto* simpan = new QPushButton(QStringLiteral("✔  SIMPAN PENGATURAN"));
+    simpan->setObjectName(QStringLiteral("simpanButton"));
+    simpan->setMinimumHeight(48);
+    simpan->setStyleSheet(
+        QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 6px;")
+            .arg(AppColor::primary().name()));
+    connect(simpan, &QPushButton::clicked, this, &PengaturanView::_simpanPengaturan);
+    col->addWidget(simpan);
+    col->addStretch(1);
+    return form;
+}
+
+QWidget* PengaturanView::_buildTema() {
+    auto* box = new QWidget;
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(sectionHeading(QStringLiteral("◐"), QStringLiteral("Personalisasi Tema")));
+    col->addWidget(note(QStringLiteral("Pilih warna dominan yang paling sesuai dengan gaya toko Anda.")));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    for (const Tema& tema : temaList()) {
+        const bool aktif = AppColor::primary().rgba() == tema.warna.rgba();
+        const QString nama = QString::fromLatin1(tema.nama);
+        auto* choice = new QPushButton(nama + (aktif ? QStringLiteral("  ✓") : QString()));
+        choice->setIcon(swatch(tema.warna));
+        choice->setObjectName(QStringLiteral("tema_") + QString(nama).remove(QLatin1Char(' ')));
+        choice->setCheckable(true);
+        choice->setChecked(aktif);
+        QColor tint = tema.warna;
+        tint.setAlphaF(0.1f);
+        choice->setStyleSheet(
+            aktif ? QStringLiteral(
+                        "QPushButton { background: %1; border: 2px solid %2; color: %2; font-weight: 900; "
+                        "padding: 10px 16px; border-radius: 8px; }")
+                        .arg(tint.name(QColor::HexArgb), tema.warna.name())
+                  : QStringLiteral(
+                        "QPushButton { background: white; border: 1px solid #E0E0E0; color: #757575; "
+                        "padding: 10px 16px; border-radius: 8px; }"));
+        const QColor warna = tema.warna;
+        connect(choice, &QPushButton::clicked, this, [this, warna] { _ubahTema(warna); });
+        row->addWidget(choice);
+    }
+    row->addStretch(1);
+    col->addLayout(row);
+    return box;
+}
+
+QWidget* PengaturanView::_buildDatabase() {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("databaseBox"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#databaseBox { background: #F5F5F5; border: 1px solid #E0E0E0; "
+                       "border-radius: 8px; }"));
+    auto* col = new QVBoxLayout(box);
+    auto* heading = new QLabel(QStringLiteral("▤  Manajemen Database & Data"));
+    heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #424242;"));
+    col->addWidget(heading);
+    auto* grid = new QGridLayout;
+    const QList<QPair<QString, QString>> buttons = {
+        {QStringLiteral("Backup DB"), QStringLiteral("backupDbButton")},
+        {QStringLiteral("Restore DB"), QStringLiteral("restoreDbButton")},
+        {QStringLiteral("Export Barang"), QStringLiteral("exportBarangButton")},
+        {QStringLiteral("Import Barang"), QStringLiteral("importBarangButton")},
+        {QStringLiteral("Export Member"), QStringLiteral("exportMemberButton")},
+        {QStringLiteral("Import Member"), QStringLiteral("importMemberButton")}};
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto* b = new QPushButton(buttons[i].first);
+        b->setObjectName(buttons[i].second);
+        if (i == 1)
+            b->setStyleSheet(QStringLiteral("color: #C62828;"));
+        // Backup, restore and the CSV exchange are not built yet; the buttons say so instead of
+        // pretending to work.
+        const QString label = buttons[i].first;
+        connect(b, &QPushButton::clicked, this,
+                [this, label] { _tampilkanPesan(label + QStringLiteral(" belum tersedia di versi ini.")); });
+        grid->addWidget(b, i / 2, i % 2);
+    }
+    col->addLayout(grid);
+    return box;
+}
+
+bool PengaturanView::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && (field == m_tglAwalTukar || field == m_tglAkhirTukar)) {
+        const bool klik = event->type() == QEvent::MouseButtonRelease;
+        const bool tombol = event->type() == QEvent::KeyPress &&
+                            QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}.contains(
+                                static_cast<QKeyEvent*>(event)->key());
+        if (klik || tombol) {
+            _pilihTanggal(field);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PengaturanView::_loadData() {
+    m_loading = true;
+    m_stack->setCurrentIndex(Loading);
+    PengaturanForm form = _bacaForm();
+    QString error;
+    if (form.muat(&error))
+        _tampilkanForm(form);
+    else
+        Notice::error(this, QStringLiteral("Gagal memuat pengaturan: ") + error);
+    m_loading = false;
+    m_stack->setCurrentIndex(Form);
+}
+
+void PengaturanView::_tampilkanForm(const PengaturanForm& f) {
+    m_namaToko->setText(f.namaToko);
+    m_alamatToko->setText(f.alamatToko);
+    m_noWaToko->setText(f.noWaToko);
+    m_noWaBos->setText(f.noWaBos);
+    m_kelipatanPoin->setText(f.kelipatanPoin);
+    m_pesanStruk->setPlainText(f.pesanStruk);
+    m_nilaiTukarPoin->setText(f.nilaiTukarPoin);
+    m_tglAwalTukar->setText(f.tglAwalTukar);
+    m_tglAkhirTukar->setText(f.tglAkhirTukar);
+}
+
+PengaturanForm PengaturanView::_bacaForm() const {
+    PengaturanForm f;
+    f.namaToko = m_namaToko->text();
+    f.alamatToko = m_alamatToko->text();
+    f.noWaToko = m_noWaToko->text();
+    f.noWaBos = m_noWaBos->text();
+    f.kelipatanPoin = m_kelipatanPoin->text();
+    f.pesanStruk = m_pesanStruk->toPlainText();
+    f.nilaiTukarPoin = m_nilaiTukarPoin->text();
+    f.tglAwalTukar = m_tglAwalTukar->text();
+    f.tglAkhirTukar = m_tglAkhirTukar->text();
+    return f;
+}
+
+void PengaturanView::_simpanPengaturan() {
+    QString error;
+    if (!PengaturanController::instance().updatePengaturan(_bacaForm().toMap(), &error)) {
+        // The typed values stay on screen, so the save can be tried again.
+        Notice::error(this, QStringLiteral("Gagal menyimpan pengaturan: ") + error);
+        return;
+    }
+    _tampilkanPesan(QStringLiteral("Pengaturan berhasil disimpan!"));
+    _loadData();
+}
+
+void PengaturanView::_ubahTema(const QColor& color) {
+    AppColor::setPrimary(color);
+    // A fresh page redraws the whole frame in the new colour at once.
+    Navigator::instance().replace(QStringLiteral("/pengaturan"));
+}
+
+void PengaturanView::_pilihTanggal(QLineEdit* field) {
+    auto* dialog = new TanggalPickerDialog(Clock::instance().now().date(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, field,
+            [field, dialog] { field->setText(dialog->tanggal().toString(Qt::ISODate)); });
+    dialog->open();
+}
+
+void PengaturanView::_tampilkanPesan(const QString& text) {
+    Notice::success(this, text);
+}

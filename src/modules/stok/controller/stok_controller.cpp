@@ -1,0 +1,97 @@
+#include "modules/stok/controller/stok_controller.h"
+
+#include <cmath>
+
+#include "database/database_helper.h"
+#include "modules/barang/controller/barang_controller.h"
+#include "modules/stok/model/riwayat_stok_list_model.h"
+#include "repository/stok_ledger.h"
+
+const QString StokController::kJumlahTidakValid = QStringLiteral("Jumlah harus lebih dari 0!");
+
+StokController& StokController::instance() {
+    static StokController controller;
+    return controller;
+}
+
+StokController::StokController() : m_riwayat(new RiwayatStokListModel(this)) {}
+
+void StokController::reset() {
+    // A model without rows until a page asks for them.
+    delete m_riwayat;
+    m_riwayat = new RiwayatStokListModel(this);
+}
+
+bool StokController::loadRiwayat(QString* error) {
+    return m_riwayat->reload(error);
+}
+
+bool StokController::prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan,
+                                double qty, QString* error) {
+    if (!(qty > 0) || !std::isfinite(qty)) {
+        if (error)
+            *error = kJumlahTidakValid;
+        return false;
+    }
+    if (aksi != QLatin1String("Masuk") && aksi != QLatin1String("Keluar") &&
+        aksi != QLatin1String("Opname")) {
+        if (error)
+            *error = QStringLiteral("Aksi stok tidak dikenal: ") + aksi;
+        return false;
+    }
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        const auto movement = StokLedger::adjustment(item, aksi, satuan, qty);
+        // apply() reads the stored stock, writes the row and the stock in one transaction of its own.
+        if (!StokLedger::apply(db, movement))
+            throw DatabaseError(QStringLiteral("Barang %1 tidak ada di database.").arg(item.namaBarang));
+    } catch (const DatabaseError& e) {
+        return failed(e, error);
+    }
+    loadRiwayat();
+    // Only this item changed: re-reading it keeps the shared list current without the full read of the
+    // catalogue (which takes most of a second on a large shop).
+    if (item.id)
+        BarangController::instance().refreshBarang({*item.id});
+    Q_EMIT stokDiproses();
+    return true;
+}
+
+StokController::Lookup StokController::cariBarang(const QList<BarangModel>& items, const QString& text) {
+    Lookup r;
+    r.keyword = text.trimmed().toLower();
+    if (r.keyword.isEmpty())
+        return r;
+    for (const BarangModel& b : items) {
+        if (b.kodeItem.compare(r.keyword, Qt::CaseInsensitive) == 0) {
+            r.kind = Lookup::Kind::One;
+            r.matches = {b};
+            return r;
+        }
+    }
+    for (const BarangModel& b : items) {
+        if (b.namaBarang.contains(r.keyword, Qt::CaseInsensitive))
+            r.matches.append(b);
+    }
+    r.kind = r.matches.isEmpty()     ? Lookup::Kind::None
+             : r.matches.size() == 1 ? Lookup::Kind::One
+                                     : Lookup::Kind::Several;
+    return r;
+}
+
+double StokController::parseJumlah(const QString& text) {
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QStringList StokController::satuanPilihan(const BarangModel* item) {
+    if (!item)
+        return {QStringLiteral("-")};
+    QStringList labels;
+    for (const BarangModel::Unit& unit : item->units())
+        labels << unit.satuan;
+    return labels;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "models/barang_model.h"
+
+class RiwayatStokListModel;
+
+// Stock adjustments ("Masuk", "Keluar", "Opname") and the movement list of the stock page. Never
+// throws: a failure answers false with the message to show.
+class StokController : public QObject {
+    Q_OBJECT
+public:
+    // What a lookup on the stock page found.
+    struct Lookup {
+        enum class Kind { None, One, Several };
+        Kind kind = Kind::None;
+        QString keyword;             // trimmed, lower case
+        QList<BarangModel> matches;  // in list order; one item for Kind::One
+    };
+
+    static StokController& instance();
+
+    // The movement list, newest first, read a page at a time.
+    RiwayatStokListModel* riwayat() const { return m_riwayat; }
+    // Reads the list again from its newest row.
+    bool loadRiwayat(QString* error = nullptr);
+
+    // Applies one adjustment in one transaction: the stored stock read, the ledger row written and
+    // the item's stock set, through the one ledger writer. The unit label is converted by the
+    // adjustment rule (BarangModel::factorForLabel). Refuses a quantity that is not above 0 with
+    // "Jumlah harus lebih dari 0!" and an item that is no longer stored, writing nothing. Afterwards
+    // the movement list starts again from the new row and the item is re-read into the shared list.
+    bool prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan, double qty,
+                    QString* error = nullptr);
+
+    // The lookup of the search field: the first item whose code equals the text in any letter case,
+    // else the items whose name contains it.
+    static Lookup cariBarang(const QList<BarangModel>& items, const QString& text);
+    // "Jumlah" as typed: "," read as ".", anything that is not a number gives 0.
+    static double parseJumlah(const QString& text);
+    // The units offered: the base unit, "Pak" and "Dus" when the item has them; "-" without an item.
+    static QStringList satuanPilihan(const BarangModel* item);
+
+    static const QString kJumlahTidakValid;
+
+    // An empty list, as at the start of a run.
+    void reset();
+
+Q_SIGNALS:
+    // An adjustment was stored.
+    void stokDiproses();
+
+private:
+    StokController();
+
+    RiwayatStokListModel* m_riwayat;
+};

@@ -1,0 +1,239 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrlQuery>
+
+#include "core/widget/notice.h"
+#include "database/database_helper.h"
+#include "modules/kasbon/view/bayar_kasbon_dialog.h"
+#include "modules/kasbon/view/kasbon_view.h"
+#include "support/test_env.h"
+
+namespace {
+
+void tambahMember(const QString& noWa, const QString& nama, double kasbon) {
+    DatabaseHelper::instance().database().insert(
+        "members",
+        {{"no_wa", noWa}, {"nama", nama}, {"kategori", "Ecer"}, {"kasbon", kasbon}, {"created_at", "x"}});
+}
+
+double kasbonTersimpan(const QString& noWa) {
+    return DatabaseHelper::instance()
+        .database()
+        .scalar("SELECT kasbon FROM members WHERE no_wa = ?", {noWa})
+        .toDouble();
+}
+
+QWidget* card(QWidget& view, const QString& noWa) {
+    return view.findChild<QWidget*>(QStringLiteral("kasbonCard_") + noWa);
+}
+
+BayarKasbonDialog* bukaDialog(QWidget& view, const QString& noWa) {
+    QWidget* c = card(view, noWa);
+    if (!c)
+        return nullptr;
+    QTest::mouseClick(c->findChild<QPushButton*>("bayarButton"), Qt::LeftButton);
+    BayarKasbonDialog* dialog = nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return (dialog = view.findChild<BayarKasbonDialog*>()) && dialog->isVisible(); }))
+        return nullptr;
+    return dialog;
+}
+
+QString noticeText(QWidget* w) {
+    QLabel* label = Notice::current(w);
+    return label ? label->text() : QString();
+}
+
+QString teksWA(const QUrl& url) {
+    return QUrlQuery(url).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+}  // namespace
+
+class TestKasbonView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void payWithPrintedProofThenPayOff();
+    void dialogRefusals();
+    void reminder();
+    void expensesFromTheKeyboard();
+    void expenseRefusedOrFailedKeepsTheForm();
+};
+
+void TestKasbonView::payWithPrintedProofThenPayOff() {
+    TestEnv env;
+    DatabaseHelper::instance().database().update("pengaturan", {{"nama_toko", "Toko Maju Jaya"}}, "id = 1");
+    tambahMember("0812", "Siti Aminah", 150000);
+    tambahMember("0813", "Lunas", 0);
+    tambahMember("0814", "Minus", -500);
+    KasbonView view;
+    view.resize(1200, 800);
+    view.show();
+    QVERIFY(card(view, "0812"));
+    QVERIFY(!card(view, "0813") && !card(view, "0814"));
+    QCOMPARE(card(view, "0812")->findChild<QLabel*>("sisaHutangLabel")->text(),
+             QStringLiteral("Sisa Hutang: Rp 150.000"));
+
+    auto* dialog = bukaDialog(view, "0812");
+    QVERIFY(dialog);
+    auto* nominal = dialog->findChild<QLineEdit*>("nominalBayarField");
+    QTRY_COMPARE(QApplication::focusWidget(), nominal);
+    QCOMPARE(dialog->findChild<QLabel*>("sisaHutangLabel")->text(), QStringLiteral("Rp 150.000"));
+    QTest::keyClicks(nominal, "50000");
+    QCOMPARE(nominal->text(), QStringLiteral("50.000"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cetakWaButton"), Qt::LeftButton);
+    QTRY_VERIFY(!view.findChild<BayarKasbonDialog*>());
+
+    QCOMPARE(kasbonTersimpan("0812"), 100000.0);
+    QCOMPARE(
+        DatabaseHelper::instance().database().scalar("SELECT nominal_bayar FROM riwayat_kasbon").toDouble(),
+        50000.0);
+    QCOMPARE(env.urls().opened().size(), 1);
+    QCOMPARE(env.urls().opened()[0].path(), QStringLiteral("/62812"));
+    QVERIFY(teksWA(env.urls().opened()[0]).contains(QStringLiteral("Sisa Hutang     : Rp 100.000 📖")));
+
+    // The paper slip, line by line in order.
+    QCOMPARE(env.printer().written().size(), 1);
+    const QString text = pdfText(env.printer().written().first());
+    const QStringList expected = {"BUKTI SETORAN KASBON",        "TOKO MAJU JAYA",
+                                  "No : CCL-202503050907",       "Tgl : 5/3/2025 09:07",
+                                  "Pel : Siti Aminah",           "Kasbon Awal: Rp 150.000",
+                                  "Bayar/Cicil: Rp 50.000",      "SISA HUTANG: Rp 100.000",
+                                  "Dana sudah masuk & tercatat", "otentik di sistem kami."};
+    qsizetype from = 0;
+    for (const QString& e : expected) {
+        const qsizetype at = text.indexOf(e, from);
+        QVERIFY2(at >= 0, qPrintable(e + QStringLiteral(" in: ") + text));
+        from = at + e.size();
+    }
+
+    QTRY_COMPARE(card(view, "0812")->findChild<QLabel*>("sisaHutangLabel")->text(),
+                 QStringLiteral("Sisa Hutang: Rp 100.000"));
+    // The rest, from the keyboard: Enter pays without paper.
+    env.clock().advanceMs(60000);
+    dialog = bukaDialog(view, "0812");
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("nominalBayarField"), "100000");
+    QTest::keyClick(dialog->findChild<QLineEdit*>("nominalBayarField"), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<BayarKasbonDialog*>());
+    QCOMPARE(kasbonTersimpan("0812"), 0.0);
+    QCOMPARE(env.printer().written().size(), 1);
+    QCOMPARE(env.urls().opened().size(), 2);
+    QTRY_VERIFY(!card(view, "0812"));
+    QVERIFY(view.findChild<QLabel*>("emptyDebtorLabel")->isVisible());
+}
+
+void TestKasbonView::dialogRefusals() {
+    TestEnv env;
+    tambahMember("0812", "Siti Aminah", 150000);
+    KasbonView view;
+    view.resize(1200, 800);
+    view.show();
+    auto* dialog = bukaDialog(view, "0812");
+    QVERIFY(dialog);
+    auto* nominal = dialog->findChild<QLineEdit*>("nominalBayarField");
+
+    // No amount, or letters (filtered away): nothing happens.
+    QTest::keyClicks(nominal, "abc");
+    QCOMPARE(nominal->text(), QString());
+    QTest::mouseClick(dialog->findChild<QPushButton*>("prosesWaButton"), Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(noticeText(dialog), QString());
+
+    // More than the debt: refused in red, the dialog and the amount stay, nothing is stored or sent.
+    QTest::keyClicks(nominal, "200000");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cetakWaButton"), Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(noticeText(dialog), QStringLiteral("Nominal melebihi sisa hutang (Rp 150.000)!"));
+    QCOMPARE(nominal->text(), QStringLiteral("200.000"));
+    QCOMPARE(kasbonTersimpan("0812"), 150000.0);
+    QVERIFY(env.urls().opened().isEmpty());
+    QVERIFY(env.printer().written().isEmpty());
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>("batalButton"), Qt::LeftButton);
+    QTRY_VERIFY(!view.findChild<BayarKasbonDialog*>());
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM riwayat_kasbon").toInt(), 0);
+}
+
+void TestKasbonView::reminder() {
+    TestEnv env;
+    tambahMember("0812-111", "Siti Aminah", 1250000);
+    KasbonView view;
+    view.show();
+    QTest::mouseClick(card(view, "0812-111")->findChild<QPushButton*>("reminderButton"), Qt::LeftButton);
+    QCOMPARE(env.urls().opened().size(), 1);
+    QCOMPARE(env.urls().opened()[0].path(), QStringLiteral("/62812111"));
+    QCOMPARE(teksWA(env.urls().opened()[0]),
+             QStringLiteral("Halo Siti Aminah, sisa hutang anda Rp 1.250.000"));
+}
+
+void TestKasbonView::expensesFromTheKeyboard() {
+    TestEnv env;
+    DatabaseHelper::instance().database().insert(
+        "pengeluaran",
+        {{"tanggal", "2025-03-04"}, {"keterangan", "Kemarin"}, {"nominal", 1.0}, {"created_at", "x"}});
+    KasbonView view;
+    view.resize(1200, 800);
+    view.show();
+    QVERIFY(view.findChild<QLabel*>("emptyPengeluaranLabel")->isVisible());
+
+    auto* ket = view.findChild<QLineEdit*>("keteranganField");
+    auto* nominal = view.findChild<QLineEdit*>("nominalPengeluaranField");
+    ket->setFocus();
+    QTest::keyClicks(ket, "Beli Galon");
+    QTest::keyClick(ket, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), nominal);
+    QTest::keyClicks(nominal, "1500000");
+    QCOMPARE(nominal->text(), QStringLiteral("1.500.000"));
+    QTest::keyClick(nominal, Qt::Key_Return);
+
+    QCOMPARE(noticeText(&view), QStringLiteral("Pengeluaran berhasil dicatat!"));
+    QCOMPARE(ket->text(), QString());
+    QCOMPARE(nominal->text(), QString());
+    const auto rows =
+        DatabaseHelper::instance().database().query("pengeluaran", "tanggal = ?", {"2025-03-05"});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value("keterangan").toString(), QStringLiteral("Beli Galon"));
+    QCOMPARE(rows[0].value("nominal").toDouble(), 1500000.0);
+    const auto shown = view.findChildren<QWidget*>("pengeluaranRow");
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0]->findChild<QLabel*>("keteranganLabel")->text(), QStringLiteral("Beli Galon"));
+    QCOMPARE(shown[0]->findChild<QLabel*>("nominalLabel")->text(), QStringLiteral("- Rp 1.500.000"));
+}
+
+void TestKasbonView::expenseRefusedOrFailedKeepsTheForm() {
+    TestEnv env;
+    KasbonView view;
+    view.show();
+    auto* ket = view.findChild<QLineEdit*>("keteranganField");
+    auto* nominal = view.findChild<QLineEdit*>("nominalPengeluaranField");
+    QTest::keyClicks(ket, "   ");
+    QTest::keyClicks(nominal, "5000");
+    QTest::mouseClick(view.findChild<QPushButton*>("simpanPengeluaranButton"), Qt::LeftButton);
+    QCOMPARE(noticeText(&view), QStringLiteral("Keterangan dan Nominal tidak valid!"));
+
+    ket->setText("Parkir");
+    DatabaseHelper::instance().database().execute("DROP TABLE pengeluaran");
+    QTest::mouseClick(view.findChild<QPushButton*>("simpanPengeluaranButton"), Qt::LeftButton);
+    QVERIFY2(noticeText(&view).startsWith(QStringLiteral("Gagal simpan pengeluaran: ")),
+             qPrintable(noticeText(&view)));
+    QCOMPARE(ket->text(), QStringLiteral("Parkir"));
+    QCOMPARE(nominal->text(), QStringLiteral("5.000"));
+}
+
+QTEST_MAIN(TestKasbonView)
+#include "tst_kasbon_view.moc"

@@ -1,0 +1,190 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "core/widget/notice.h"
+#include "core/widget/pilihan_dialog.h"
+#include "database/database_helper.h"
+#include "modules/barang/controller/barang_controller.h"
+#include "modules/pembelian/view/edit_pembelian_dialog.h"
+#include "modules/pembelian/view/pembelian_view.h"
+#include "repository/barang_repository.h"
+#include "support/demo_items.h"
+#include "support/test_env.h"
+
+namespace {
+
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
+
+void seed() {
+    BarangModel kopi = DemoItems::item("KP01", "Kopi Bubuk");
+    kopi.isiDus = 24;
+    kopi.barcodeDus = "899DUS";
+    kopi.hargaModal = 5000;
+    const qint64 id = BarangRepository::instance().insert(kopi);
+    db().execute("UPDATE barang SET stok = 10 WHERE id = ?", {id});
+    BarangModel teh = DemoItems::item("TH01", "Teh Celup");
+    teh.hargaModal = 3000;
+    BarangRepository::instance().insert(teh);
+    db().insert("supplier", {{"nama", "CV Sumber"}, {"hutang", 50000.0}});
+    // The page searches the shared list as the last page that loaded it left it.
+    BarangController::instance().loadBarang();
+}
+
+QString noticeText(QWidget* w) {
+    QLabel* label = Notice::current(w);
+    return label ? label->text() : QString();
+}
+
+QStringList lines(PembelianView& view) {
+    QStringList out;
+    for (QLabel* l : view.findChildren<QLabel*>("lineDetailLabel"))
+        out << l->text();
+    return out;
+}
+
+}  // namespace
+
+class TestPembelianView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void creditPurchaseFromTheKeyboard();
+};
+
+void TestPembelianView::creditPurchaseFromTheKeyboard() {
+    TestEnv env;
+    seed();
+    PembelianView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* search = view.findChild<QLineEdit*>("searchField");
+    auto* qty = view.findChild<QLineEdit*>("qtyField");
+    QTRY_VERIFY(search->hasFocus());
+
+    // A quantity of 0 buys nothing: refused, no line.
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, "0");
+    QTest::keyClick(qty, Qt::Key_Return);
+    QTest::keyClicks(search, "TH01");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(noticeText(&view), QStringLiteral("Jumlah harus lebih dari 0!"));
+    QVERIFY(lines(view).isEmpty());
+
+    // Quantity, Enter, then a scanner: the carton barcode and Enter add the entry exactly once.
+    search->clear();
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, "2");
+    QTest::keyClick(qty, Qt::Key_Return);
+    QVERIFY(search->hasFocus());
+    QTest::keyClicks(search, "899DUS");
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::qWait(700);
+    QCOMPARE(lines(view), QStringList{"2.0 x Dus @ Rp 120.000"});
+    QCOMPARE(qty->text(), QStringLiteral("1"));
+    QVERIFY(search->hasFocus());
+
+    // Typing alone searches half a second later.
+    QTest::keyClicks(search, "teh");
+    QCOMPARE(lines(view).size(), 1);
+    QTRY_COMPARE(lines(view).size(), 2);
+    QCOMPARE(lines(view).at(1), QStringLiteral("1.0 x PCS @ Rp 3.000"));
+    QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 243.000"));
+
+    // Several entries: the choice dialog; the carton again merges into its line.
+    QTest::keyClicks(search, "kopi");
+    QTest::keyClick(search, Qt::Key_Return);
+    PilihanDialog* pick = nullptr;
+    QTRY_VERIFY((pick = view.findChild<PilihanDialog*>()) && pick->isVisible());
+    QCOMPARE(pick->windowTitle(), QStringLiteral("Pilih Barang (kopi)"));
+    QCOMPARE(pick->table()->model()->index(1, 0).data().toString(), QStringLiteral("Kopi Bubuk (Dus)"));
+    QTest::keyClick(pick->table(), Qt::Key_Down);
+    QTest::keyClick(pick->table(), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<PilihanDialog*>());
+    QCOMPARE(lines(view).first(), QStringLiteral("3.0 x Dus @ Rp 120.000"));
+    QTRY_VERIFY(search->hasFocus());
+
+    // The line edit: letters keep the old quantity, the price becomes 144.000.
+    QTest::mouseClick(view.findChildren<QPushButton*>("editLineButton").first(), Qt::LeftButton);
+    EditPembelianDialog* edit = nullptr;
+    QTRY_VERIFY((edit = view.findChild<EditPembelianDialog*>()) && edit->isVisible());
+    auto* jumlah = edit->findChild<QLineEdit*>("jumlahField");
+    auto* harga = edit->findChild<QLineEdit*>("hargaField");
+    QCOMPARE(jumlah->text(), QStringLiteral("3,0"));
+    QCOMPARE(harga->text(), QStringLiteral("120.000"));
+    jumlah->setText("dua");
+    harga->clear();
+    QTest::keyClicks(harga, "144000");
+    QCOMPARE(harga->text(), QStringLiteral("144.000"));
+    QTest::mouseClick(edit->findChild<QPushButton*>("simpanButton"), Qt::LeftButton);
+    QTRY_VERIFY(!view.findChild<EditPembelianDialog*>());
+    QCOMPARE(lines(view).first(), QStringLiteral("3.0 x Dus @ Rp 144.000"));
+    QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 435.000"));
+
+    // Credit without a supplier is refused; ticking and unticking clears the down payment.
+    auto* tempo = view.findChild<QCheckBox*>("tempoCheck");
+    auto* dp = view.findChild<QLineEdit*>("dpField");
+    auto* simpan = view.findChild<QPushButton*>("simpanPembelianButton");
+    tempo->setFocus();
+    QTest::keyClick(tempo, Qt::Key_Space);
+    QVERIFY(tempo->isChecked());
+    QVERIFY(dp->isVisible());
+    QTest::keyClicks(dp, "5000");
+    QTest::keyClick(tempo, Qt::Key_Space);
+    QTest::keyClick(tempo, Qt::Key_Space);
+    QCOMPARE(dp->text(), QString());
+    simpan->setFocus();
+    QTest::keyClick(simpan, Qt::Key_Space);
+    QCOMPARE(noticeText(&view), QStringLiteral("Pilih Supplier jika ingin membayar secara Tempo!"));
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM pembelian").toInt(), 0);
+
+    // The supplier, a down payment of 100.000; a failed store keeps the lines and says why.
+    auto* supplier = view.findChild<QComboBox*>("supplierCombo");
+    supplier->setFocus();
+    QTest::keyClick(supplier, Qt::Key_Down);
+    QCOMPARE(supplier->currentText(), QStringLiteral("CV Sumber"));
+    QTest::keyClicks(dp, "100000");
+    QCOMPARE(dp->text(), QStringLiteral("100.000"));
+    db().execute(
+        "CREATE TRIGGER t BEFORE INSERT ON riwayat_stok BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    QTest::keyClick(simpan, Qt::Key_Space);
+    QVERIFY2(noticeText(&view).startsWith("Gagal menyimpan pembelian: disk penuh"),
+             qPrintable(noticeText(&view)));
+    QCOMPARE(lines(view).size(), 2);
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM pembelian").toInt(), 0);
+    db().execute("DROP TRIGGER t");
+
+    QTest::keyClick(simpan, Qt::Key_Space);
+    QCOMPARE(noticeText(&view), QStringLiteral("Pembelian sukses tersimpan!"));
+    const auto p = db().rawQuery("SELECT * FROM pembelian");
+    QCOMPARE(p.size(), 1);
+    QCOMPARE(p.first().value("grand_total").toDouble(), 435000.0);
+    QCOMPARE(p.first().value("bayar").toDouble(), 100000.0);
+    QCOMPARE(p.first().value("sisa_hutang").toDouble(), 335000.0);
+    QCOMPARE(p.first().value("nama_supplier").toString(), QStringLiteral("CV Sumber"));
+    QCOMPARE(p.first().value("catatan").toString(), QString());
+    QCOMPARE(db().scalar("SELECT hutang FROM supplier").toDouble(), 385000.0);
+    const auto kopi = db().rawQuery("SELECT stok, harga_modal FROM barang WHERE kode_item = 'KP01'");
+    QCOMPARE(kopi.first().value("stok").toDouble(), 10.0 + 72.0);
+    QCOMPARE(kopi.first().value("harga_modal").toDouble(), 6000.0);
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'BLI'").toInt(), 2);
+
+    // The page is ready for the next purchase, and the shared list shows the new stock.
+    QVERIFY(lines(view).isEmpty());
+    QCOMPARE(supplier->currentIndex(), -1);
+    QVERIFY(!tempo->isChecked());
+    QCOMPARE(dp->text(), QString());
+    QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 0"));
+    QCOMPARE(BarangController::instance().items().first().stok, 82.0);
+}
+
+QTEST_MAIN(TestPembelianView)
+#include "tst_pembelian_view.moc"

@@ -1,0 +1,172 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "core/widget/notice.h"
+#include "core/widget/pilihan_dialog.h"
+#include "database/database_helper.h"
+#include "modules/stok/view/stok_view.h"
+#include "repository/barang_repository.h"
+#include "support/demo_items.h"
+#include "support/stok_fixture.h"
+#include "support/test_env.h"
+
+namespace {
+
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
+
+qint64 store(const QString& kode, const QString& nama, double stok, int isiDus = 0) {
+    return *StokFixture::storedItem(kode, nama, stok, 0, isiDus).id;
+}
+
+QString noticeText(QWidget* w) {
+    QLabel* label = Notice::current(w);
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+class TestStokView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void adjustmentFromTheKeyboard();
+    void lookupChoicesAndRefusals();
+};
+
+// Action, code, Enter, quantity and unit, Enter: the movement is stored and listed first.
+void TestStokView::adjustmentFromTheKeyboard() {
+    TestEnv env;
+    const qint64 kopi = store("KP01", "Kopi Bubuk", 10, 24);
+    store("KP02", "Kopi Susu", 3);
+    StokView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.findChild<QLabel*>("emptyRiwayatLabel")->isVisible());
+    QVERIFY(view.findChild<QLabel*>("pilihAksiLabel")->isVisible());
+
+    auto* masuk = view.findChild<QPushButton*>("masukButton");
+    QTRY_VERIFY(masuk->hasFocus());
+    QTest::keyClick(masuk, Qt::Key_Return);
+    QCOMPARE(view.aksi(), QStringLiteral("Masuk"));
+    QCOMPARE(view.findChild<QLabel*>("panelHeader")->text(), QStringLiteral("▦  INPUT ITEM MASUK"));
+    QVERIFY(view.findChild<QLabel*>("cariDuluLabel")->isVisible());
+    auto* search = view.findChild<QLineEdit*>("searchField");
+    QTRY_VERIFY(search->hasFocus());
+    // The code in small letters selects that item directly.
+    QTest::keyClicks(search, "kp01");
+    QTest::keyClick(search, Qt::Key_Return);
+    auto* jumlah = view.findChild<QLineEdit*>("jumlahField");
+    QTRY_VERIFY(jumlah->hasFocus());
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(view.findChild<QLabel*>("itemKodeLabel")->text(), QStringLiteral("Kode: KP01"));
+    QCOMPARE(view.findChild<QLabel*>("itemStokLabel")->text(), QStringLiteral("10 PCS"));
+    auto* satuan = view.findChild<QComboBox*>("satuanCombo");
+    QCOMPARE(satuan->count(), 2);  // base unit and "Dus": no pack
+    QCOMPARE(satuan->currentText(), QStringLiteral("PCS"));
+
+    // The comma is filtered out; "2" then the carton from the unit choice.
+    QTest::keyClicks(jumlah, "2,");
+    QCOMPARE(jumlah->text(), QStringLiteral("2"));
+    QTest::keyClick(jumlah, Qt::Key_Tab);
+    QTRY_VERIFY(satuan->hasFocus());
+    QTest::keyClick(satuan, Qt::Key_Down);
+    QCOMPARE(satuan->currentText(), QStringLiteral("Dus"));
+    jumlah->setFocus();
+    QTest::keyClick(jumlah, Qt::Key_Return);
+
+    QCOMPARE(noticeText(&view), QStringLiteral("Stok berhasil diperbarui!"));
+    QCOMPARE(db().scalar("SELECT stok FROM barang WHERE id = ?", {kopi}).toDouble(), 58.0);
+    const auto rows = db().rawQuery("SELECT * FROM riwayat_stok");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("satuan").toString(), QStringLiteral("Dus"));
+    QCOMPARE(rows.first().value("qty").toDouble(), 2.0);
+    QCOMPARE(rows.first().value("masuk").toDouble(), 48.0);
+    // Back to the start, with the new movement as the first row.
+    QVERIFY(view.aksi().isEmpty());
+    QVERIFY(view.findChild<QLabel*>("pilihAksiLabel")->isVisible());
+    QCOMPARE(jumlah->text(), QStringLiteral("1"));
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QTRY_VERIFY(table->isVisible());
+    QCOMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("Kopi Bubuk"));
+    QCOMPARE(table->model()->index(0, 4).data().toString(), QStringLiteral("58.00"));
+    QCOMPARE(table->model()->index(0, 0).data().toString(), QStringLiteral("05/03/2025 09:07"));
+}
+
+void TestStokView::lookupChoicesAndRefusals() {
+    TestEnv env;
+    store("KP01", "Kopi Bubuk", 10);
+    const qint64 susu = store("KP02", "Kopi Susu", 40);
+    StokView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::mouseClick(view.findChild<QPushButton*>("opnameButton"), Qt::LeftButton);
+    auto* search = view.findChild<QLineEdit*>("searchField");
+    QTRY_VERIFY(search->hasFocus());
+
+    QTest::keyClicks(search, "garam");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(noticeText(&view), QStringLiteral("Barang tidak ditemukan!"));
+    QCOMPARE(search->text(), QString());
+
+    // Two names hold "kopi": the choice dialog; Escape clears the search.
+    QTest::keyClicks(search, "KOPI");
+    QTest::keyClick(search, Qt::Key_Return);
+    PilihanDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = view.findChild<PilihanDialog*>()) && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("⌕  Daftar Item (Kata Kunci: kopi)"));
+    QCOMPARE(dialog->table()->model()->rowCount(), 2);
+    QCOMPARE(dialog->table()->model()->index(1, 2).data().toString(), QStringLiteral("40"));
+    QTest::keyClick(dialog->table(), Qt::Key_Escape);
+    QTRY_VERIFY(!view.findChild<PilihanDialog*>());
+    QVERIFY(!view.selectedBarang());
+    QCOMPARE(search->text(), QString());
+
+    QTest::keyClicks(search, "kopi");
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_VERIFY((dialog = view.findChild<PilihanDialog*>()) && dialog->isVisible());
+    QTest::keyClick(dialog->table(), Qt::Key_Down);
+    QTest::keyClick(dialog->table(), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<PilihanDialog*>());
+    QCOMPARE(view.selectedBarang()->kodeItem, QStringLiteral("KP02"));
+    auto* jumlah = view.findChild<QLineEdit*>("jumlahField");
+    QTRY_VERIFY(jumlah->hasFocus());
+
+    // 0 is refused (an opname cannot set 0); the panel keeps the item.
+    jumlah->clear();
+    QTest::keyClicks(jumlah, "0");
+    QTest::keyClick(jumlah, Qt::Key_Return);
+    QCOMPARE(noticeText(&view), QStringLiteral("Jumlah harus lebih dari 0!"));
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok").toInt(), 0);
+
+    // A failing write: the message, and the panel as it was.
+    db().execute(
+        "CREATE TRIGGER t BEFORE INSERT ON riwayat_stok BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    jumlah->clear();
+    QTest::keyClicks(jumlah, "1.5");
+    QTest::keyClick(jumlah, Qt::Key_Return);
+    QVERIFY2(noticeText(&view).startsWith("Error Database: disk penuh"), qPrintable(noticeText(&view)));
+    QCOMPARE(view.aksi(), QStringLiteral("Opname"));
+    QCOMPARE(jumlah->text(), QStringLiteral("1.5"));
+    QCOMPARE(db().scalar("SELECT stok FROM barang WHERE id = ?", {susu}).toDouble(), 40.0);
+
+    // "Batal" from the keyboard.
+    auto* batal = view.findChild<QPushButton*>("batalButton");
+    batal->setFocus();
+    QTest::keyClick(batal, Qt::Key_Return);
+    QVERIFY(view.aksi().isEmpty());
+    QVERIFY(!view.selectedBarang());
+    QCOMPARE(jumlah->text(), QStringLiteral("1"));
+}
+
+QTEST_MAIN(TestStokView)
+#include "tst_stok_view.moc"
