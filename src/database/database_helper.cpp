@@ -275,30 +275,78 @@ void DatabaseHelper::open() {
     m_db = std::move(db);
 }
 
+DatabaseHelper::IndexProgress DatabaseHelper::s_indexProgress;
+
+void DatabaseHelper::setIndexProgress(IndexProgress progress) {
+    s_indexProgress = std::move(progress);
+}
+
 void DatabaseHelper::ensureIndexes(Database& db) {
-    // Not part of the tables' declared shape: lookup indexes that keep the stock card, the history and
-    // the reports fast on years of data. IF NOT EXISTS makes them appear in older files too.
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_riwayat_stok_barang ON riwayat_stok (id_barang, created_at)"));
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_detail_transaksi_transaksi ON detail_transaksi (id_transaksi)"));
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_transaksi_tanggal ON transaksi (tanggal)"));
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_riwayat_kasbon_created_at ON riwayat_kasbon (created_at)"));
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pengeluaran_created_at ON pengeluaran (created_at)"));
-    // The low-stock list: only the items at or below their minimum, already in stock order. The
-    // report's own condition matches the index's, so SQLite reads this short index instead of every item.
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_barang_stok_tipis ON barang (stok) WHERE stok <= stok_minimal"));
-    // Kasbon ageing: the indebted members, and per member only the sales paid for less than their
-    // total, both answered from the index alone. The conditions are the ageing query's own, as written,
-    // so SQLite recognises that the indexes serve it.
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_members_berkasbon ON members (no_wa, nama, kasbon) WHERE "
-        "CAST(kasbon AS REAL) > 0"));
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_transaksi_belum_lunas ON transaksi (id_member, tanggal, bayar, "
-        "grand_total) WHERE CAST(bayar AS REAL) < CAST(grand_total AS REAL)"));
+    // Not part of the tables' declared shape: lookup indexes that keep the catalogue, the stock card,
+    // the history and the reports fast on years of data. IF NOT EXISTS makes them appear in older
+    // files too; there, on years of rows, building them takes seconds, once.
+    struct Index {
+        const char* name;
+        const char* table;
+        const char* columns;
+        const char* label;
+        const char* where = nullptr;  // a partial index: only the rows a query's own condition picks
+    };
+    static const Index kIndexes[] = {
+        // Same byte order as ORDER BY nama_barang, so the catalogue is read in order without a sort.
+        {"idx_barang_nama", "barang", "nama_barang", "Daftar barang"},
+        {"idx_riwayat_stok_barang", "riwayat_stok", "id_barang, created_at", "Kartu stok"},
+        {"idx_detail_transaksi_transaksi", "detail_transaksi", "id_transaksi", "Rincian transaksi"},
+        {"idx_transaksi_tanggal", "transaksi", "tanggal", "Riwayat transaksi"},
+        {"idx_riwayat_kasbon_created_at", "riwayat_kasbon", "created_at", "Riwayat kasbon"},
+        {"idx_pengeluaran_created_at", "pengeluaran", "created_at", "Pengeluaran"},
+        // The low-stock list: only the items at or below their minimum, already in stock order. The
+        // report's own condition matches the index's, so SQLite reads this short index instead of every
+        // item.
+        {"idx_barang_stok_tipis", "barang", "stok", "Stok tipis", "stok <= stok_minimal"},
+        // Kasbon ageing: the indebted members, and per member only the sales paid for less than their
+        // total, both answered from the index alone. The conditions are the ageing query's own, as
+        // written, so SQLite recognises that the indexes serve it.
+        {"idx_members_berkasbon", "members", "no_wa, nama, kasbon", "Analisa kasbon",
+         "CAST(kasbon AS REAL) > 0"},
+        {"idx_transaksi_belum_lunas", "transaksi", "id_member, tanggal, bayar, grand_total",
+         "Analisa kasbon", "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"},
+    };
+    auto create = [&db](const Index& index) {
+        QString sql =
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns));
+        if (index.where)
+            sql += QStringLiteral(" WHERE ") + QLatin1String(index.where);
+        db.execute(sql);
+    };
+    QList<const Index*> missing;
+    for (const Index& index : kIndexes) {
+        const bool exists =
+            db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                      {QString::fromLatin1(index.name)})
+                .isValid();
+        const bool hasRows =
+            !exists &&
+            db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(index.table))).isValid();
+        if (hasRows)
+            missing << &index;
+        else if (!exists)
+            create(index);
+    }
+    if (missing.isEmpty())
+        return;
+    qInfo().noquote() << "Membangun indeks pencarian pada data lama (sekali saja):" << missing.size()
+                      << "indeks";
+    for (int i = 0; i < missing.size(); ++i) {
+        const Index& index = *missing.at(i);
+        if (s_indexProgress)
+            s_indexProgress(QString::fromUtf8(index.label), i, int(missing.size()));
+        create(index);
+    }
+    if (s_indexProgress)
+        s_indexProgress(QString(), int(missing.size()), int(missing.size()));
+    qInfo().noquote() << "Indeks pencarian selesai dibangun.";
 }
 
 void DatabaseHelper::onCreate(Database& db) {
