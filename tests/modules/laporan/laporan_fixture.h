@@ -31,8 +31,8 @@ struct Sale {
     double grandTotal = 0;
     double bayar = 0;
     double kembalian = 0;
-    QVariant idMember;
-    QVariant namaMember;
+    QVariant idMember = {};
+    QVariant namaMember = {};
     QString namaKasir = QStringLiteral("Admin");
 };
 

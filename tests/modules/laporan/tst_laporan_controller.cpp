@@ -137,7 +137,7 @@ void TestLaporanController::rangeGivesTheRowsOfTheTextForm() {
     }
     // The recap of each day against the LIKE statements (no payment here comes from a sale's change).
     for (const QString& day :
-         {"2025-03-09", "2025-03-10", "2025-03-31", "2024-12-31", "2024-02-29", "2025-03-01"}) {
+         QStringList{"2025-03-09", "2025-03-10", "2025-03-31", "2024-12-31", "2024-02-29", "2025-03-01"}) {
         env.clock().set(QDateTime(QDate::fromString(day, Qt::ISODate), QTime(23, 0)));
         const QVariantList like{day + QStringLiteral("%")};
         const double o = sum(LaporanReferensi::kRekapOmset, like);

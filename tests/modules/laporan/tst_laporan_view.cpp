@@ -54,7 +54,8 @@ QString noticeText(QWidget* w) {
 template <typename T>
 T* waitDialog(QWidget& parent) {
     T* dialog = nullptr;
-    QTest::qWaitFor([&] { return (dialog = parent.findChild<T*>()) && dialog->isVisible(); });
+    if (!QTest::qWaitFor([&] { return (dialog = parent.findChild<T*>()) && dialog->isVisible(); }))
+        return nullptr;
     return dialog;
 }
 
