@@ -12,6 +12,7 @@
 
 #include "../tests/support/analitik_referensi.h"
 #include "../tests/support/demo_shop.h"
+#include "../tests/support/fixed_clock.h"
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "modules/laporan/controller/laporan_controller.h"

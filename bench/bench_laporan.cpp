@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "../tests/support/demo_shop.h"
+#include "../tests/support/fixed_clock.h"
 #include "../tests/support/laporan_referensi.h"
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
