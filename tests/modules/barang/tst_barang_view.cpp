@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -114,8 +115,8 @@ private Q_SLOTS:
     void searchNarrowsAndSavingKeepsTheSearch();
     void databaseFailureKeepsTheForm();
     void kartuStokReadsEachMonth();
-    void columnsFitTheWindow_data();
-    void columnsFitTheWindow();
+    void columnsReachableByScrolling_data();
+    void columnsReachableByScrolling();
 };
 
 void TestBarangView::addChangeAndDelete() {
@@ -444,14 +445,14 @@ void TestBarangView::kartuStokReadsEachMonth() {
     QTRY_VERIFY(!view.findChild<KartuStokDialog*>());
 }
 
-void TestBarangView::columnsFitTheWindow_data() {
+void TestBarangView::columnsReachableByScrolling_data() {
     QTest::addColumn<int>("width");
     QTest::newRow("1366 x 768") << 1366;
     QTest::newRow("1600 x 900") << 1600;
     QTest::newRow("1920 x 1080") << 1920;
 }
 
-void TestBarangView::columnsFitTheWindow() {
+void TestBarangView::columnsReachableByScrolling() {
     QFETCH(int, width);
     TestEnv env;
     storeKopi();
@@ -461,19 +462,18 @@ void TestBarangView::columnsFitTheWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     auto* table = view.findChild<QTableView*>("barangTable");
     auto* header = table->horizontalHeader();
-    // Every column shows whole, its header readable, the last one ending inside the list.
+    // The table keeps its full width and scrolls sideways where the list is narrower, so every
+    // column, Stok and the price included, can be brought into view whole.
     QTest::qWait(50);
-    QStringList widths;
     for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
-        widths << QString::number(table->columnWidth(c)) + "/" + QString::number(header->sectionSizeHint(c));
+        QCOMPARE(table->columnWidth(c), BarangTableModel::columnWidth(c));
+    auto* bar = table->horizontalScrollBar();
+    bar->setValue(bar->maximum());
     QVERIFY2(table->columnViewportPosition(BarangTableModel::HargaJual) +
                      table->columnWidth(BarangTableModel::HargaJual) <=
                  table->viewport()->width(),
-             qPrintable(QString::number(table->viewport()->width()) + ": " + widths.join(" ")));
-    for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
-        QVERIFY2(table->columnWidth(c) >= header->sectionSizeHint(c), qPrintable(QString::number(c)));
-    QVERIFY(table->columnWidth(BarangTableModel::Nama) > table->columnWidth(BarangTableModel::Stok));
-    QVERIFY(table->columnWidth(BarangTableModel::Stok) >= table->fontMetrics().horizontalAdvance("99999.0"));
+             qPrintable(QString::number(table->viewport()->width())));
+    QVERIFY(table->columnViewportPosition(BarangTableModel::Stok) >= 0);
 
     // The stock card's headers are never cut either.
     clickRow(view, "B001");

@@ -24,10 +24,8 @@ public:
     explicit BarangView(QWidget* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void _aturLebarKolom();
     void _onSearch(const QString& text);
     void _refreshList();
     void _refreshSuppliers();
