@@ -303,6 +303,13 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         // The low-stock list: the items at or below their minimum, already in stock order. The report's
         // condition is the index's, so SQLite reads this short index instead of every item.
         {"idx_barang_stok_tipis", "barang", "stok", "Stok tipis", "stok <= stok_minimal"},
+        // Kasbon ageing: the indebted members, and per member only the sales paid for less than their
+        // total, both answered from the index alone. The conditions are the ageing query's own, as
+        // written, so SQLite recognises that the indexes serve it.
+        {"idx_members_berkasbon", "members", "no_wa, nama, kasbon", "Analisa kasbon",
+         "CAST(kasbon AS REAL) > 0"},
+        {"idx_transaksi_belum_lunas", "transaksi", "id_member, tanggal, bayar, grand_total",
+         "Analisa kasbon", "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"},
     };
     auto create = [&db](const Index& index) {
         db.execute(

@@ -4,9 +4,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "core/config/page_titles.h"
-#include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
+#include "modules/analitik/view/analitik_view.h"
 #include "modules/auth/view/login_view.h"
 #include "modules/barang/view/barang_view.h"
 #include "modules/kasbon/view/kasbon_view.h"
@@ -21,18 +20,6 @@
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
 #include "ui/mobile/mobile_welcome_page.h"
-
-namespace {
-
-// Stands in for a page that is not built yet: the frame with its title and nothing that pretends to work.
-QWidget* framedPlaceholder(const QString& route) {
-    const PageTitle t = PageTitles::forRoute(route);
-    auto* body = new QLabel(QStringLiteral("Halaman ini belum tersedia."));
-    body->setAlignment(Qt::AlignCenter);
-    return new BaseLayout(t.title, t.subtitle, body, route);
-}
-
-}  // namespace
 
 QWidget* RouteGenerator::notFoundPage() {
     auto* page = new QWidget;
@@ -59,7 +46,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
         {QStringLiteral("/laporan"), [] { return new LaporanView; }},
         {QStringLiteral("/kasbon"), [] { return new KasbonView; }},
-        {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
+        {QStringLiteral("/analitik"), [] { return new AnalitikView; }},
         {QStringLiteral("/data-user"), [] { return new DataUserView; }},
         {QStringLiteral("/pengaturan"), [] { return new PengaturanView; }},
         {QStringLiteral("/welcome"),

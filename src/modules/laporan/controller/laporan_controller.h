@@ -43,6 +43,26 @@ public:
     bool prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idTransaksi, const QString& noFaktur,
                      double hargaJual, double qty, QString* error = nullptr);
 
+    // The analytics page's five views (bodies in laporan_analitik.cpp). Each gives the rows of its
+    // date()-comparing statement; the period is a range on the stored text, widened by two days each
+    // side for texts whose date() differs from their first ten characters (a zone suffix), and the
+    // statement's own date() condition then keeps exactly its rows.
+    // tanggal_format, total_omset per day with sales, in date order.
+    std::optional<QList<QVariantMap>> getTrenOmset(const QString& tanggalAwal, const QString& tanggalAkhir);
+    // The ten best items by name: nama_barang, isi_dus, isi_pak, satuan_dasar, total_qty (base units),
+    // total_omset; urutan "omset" orders by revenue, anything else by quantity.
+    std::optional<QList<QVariantMap>> getTopBarang(const QString& tanggalAwal, const QString& tanggalAkhir,
+                                                   const QString& urutan);
+    // jam (two characters of the stored time), total_trx, in hour order.
+    std::optional<QList<QVariantMap>> getJamSibuk(const QString& tanggalAwal, const QString& tanggalAkhir);
+    // The ten best members by the name on the sale, walk-in names left out: nama_member, total_kunjungan,
+    // total_belanja; urutan "kunjungan" orders by visits, anything else by spending.
+    std::optional<QList<QVariantMap>> getTopMember(const QString& tanggalAwal, const QString& tanggalAkhir,
+                                                   const QString& urutan);
+    // Every member owing kasbon, largest first: nama_penunggak, total_tunggakan and the date of the oldest
+    // sale paid for less than its total (NULL when there is none).
+    std::optional<QList<QVariantMap>> getAnalisaKasbon();
+
     // The upper bound of a date range: all texts below it and at or above the date start with a date
     // not after it ("2025-03-09" -> "2025-03-0:").
     static QString batasAtas(const QString& tanggal);

@@ -1,0 +1,559 @@
+#include "modules/analitik/view/analitik_view.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/config/app_color.h"
+#include "core/config/page_titles.h"
+#include "core/platform/clock.h"
+#include "core/util/format.h"
+#include "core/widget/base_layout.h"
+#include "core/widget/busy_spinner.h"
+#include "core/widget/notice.h"
+#include "modules/analitik/controller/analitik_chart.h"
+#include "modules/analitik/view/batang_chart_view.h"
+#include "modules/laporan/controller/laporan_controller.h"
+#include "modules/laporan/view/rentang_tanggal_dialog.h"
+
+namespace {
+
+const QColor kHijau = QColor::fromRgba(0xFF2E7D32);
+const QColor kMerah = QColor::fromRgba(0xFFC62828);
+const QColor kBiru = QColor::fromRgba(0xFF1E88E5);
+const QColor kGelap = QColor::fromRgba(0xFF263238);
+
+struct ViewInfo {
+    QString name;
+    QString icon;
+    QString objectName;
+};
+
+const QList<ViewInfo>& views() {
+    static const QList<ViewInfo> list{
+        {QStringLiteral("Tren Omset"), QStringLiteral("📈"), QStringLiteral("viewTrenOmsetButton")},
+        {QStringLiteral("Top 10 Barang"), QStringLiteral("📊"), QStringLiteral("viewTopBarangButton")},
+        {QStringLiteral("Jam Sibuk"), QStringLiteral("🕒"), QStringLiteral("viewJamSibukButton")},
+        {QStringLiteral("Top Member"), QStringLiteral("🏅"), QStringLiteral("viewTopMemberButton")},
+        {QStringLiteral("Analisa Kasbon"), QStringLiteral("◔"), QStringLiteral("viewAnalisaKasbonButton")},
+    };
+    return list;
+}
+
+QLabel* label(const QString& text, const QString& style = {}, const QString& name = {}) {
+    auto* l = new QLabel(text);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QFrame* garis() {
+    auto* f = new QFrame;
+    f->setFrameShape(QFrame::HLine);
+    f->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    return f;
+}
+
+QWidget* kosong(const QString& text, const QString& name = QStringLiteral("analitikKosong")) {
+    auto* l = label(text, QStringLiteral("color: grey; font-size: 14px;"), name);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+// A round badge: a text on a coloured disc.
+QLabel* lencana(const QString& text, const QColor& bg, const QColor& fg, int size) {
+    auto* l = new QLabel(text);
+    l->setFixedSize(size, size);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: %3px; font-weight: bold;")
+                         .arg(bg.name(QColor::HexArgb), fg.name())
+                         .arg(size / 2));
+    return l;
+}
+
+void kosongkan(QLayout* layout) {
+    // The widget whose signal asked for this may be among them: let it return first.
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QString iso(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
+
+}  // namespace
+
+AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("analitikView"));
+    const QDate today = Clock::instance().now().date();
+    const auto p = AnalitikChart::periode(m_periodLabel, today, {});
+    m_awal = p.first;
+    m_akhir = p.second;
+    m_tahun = QString::number(today.year());
+
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+
+    auto* middle = new QWidget;
+    auto* col = new QVBoxLayout(middle);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto* strip = new QHBoxLayout;
+    for (const ViewInfo& v : views()) {
+        auto* b = new QPushButton(v.icon + QStringLiteral("  ") + v.name);
+        b->setObjectName(v.objectName);
+        b->setProperty("chart", v.name);
+        b->setMinimumHeight(40);
+        connect(b, &QPushButton::clicked, this, [this, name = v.name] { pilihChart(name); });
+        strip->addWidget(b);
+        m_chartButtons << b;
+    }
+    col->addLayout(strip);
+
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("analitikBox"));
+    box->setStyleSheet(QStringLiteral("#analitikBox { background: white; border-radius: 12px; }"));
+    auto* boxCol = new QVBoxLayout(box);
+    m_judul = label({}, QStringLiteral("font-size: 18px; font-weight: bold;"), QStringLiteral("chartTitle"));
+    m_filterLabel = label({}, QStringLiteral("color: grey;"), QStringLiteral("filterLabel"));
+    boxCol->addWidget(m_judul);
+    boxCol->addWidget(m_filterLabel);
+    boxCol->addWidget(garis());
+    m_viewBox = new QVBoxLayout;
+    boxCol->addLayout(m_viewBox, 1);
+    col->addWidget(box, 1);
+
+    row->addWidget(middle, 7);
+    row->addWidget(_buildFilterPanel(), 3);
+
+    const PageTitle t = PageTitles::forRoute(QStringLiteral("/analitik"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new BaseLayout(t.title, t.subtitle, content, QStringLiteral("/analitik")));
+    _redraw();
+    m_chartButtons.first()->setFocus();
+}
+
+QWidget* AnalitikView::_buildFilterPanel() {
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("filterPanel"));
+    panel->setStyleSheet(QStringLiteral("#filterPanel { background: white; border-radius: 12px; }"));
+    auto* col = new QVBoxLayout(panel);
+    col->addWidget(
+        label(QStringLiteral("FILTER DATA"), QStringLiteral("font-weight: bold; font-size: 16px;")));
+    col->addWidget(garis());
+    m_filterBox = new QVBoxLayout;
+    col->addLayout(m_filterBox);
+    col->addStretch();
+    auto* terapkan = new QPushButton(QStringLiteral("Terapkan Filter"));
+    terapkan->setObjectName(QStringLiteral("terapkanFilterButton"));
+    terapkan->setFixedHeight(45);
+    terapkan->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 8px; font-weight: bold;")
+            .arg(AppColor::primary().name()));
+    // Filters apply as soon as they change; the button only tells so.
+    connect(terapkan, &QPushButton::clicked, this,
+            [this] { Notice::show(this, QStringLiteral("Menganalisa Data..."), Notice::Kind::Info, 4000); });
+    col->addWidget(terapkan);
+    return panel;
+}
+
+QWidget* AnalitikView::_buildChips() {
+    auto* w = new QWidget;
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(label(QStringLiteral("Rentang Waktu"), QStringLiteral("font-weight: bold;")));
+    auto* grid = new QGridLayout;
+    const QList<QPair<QString, QString>> chips{
+        {QStringLiteral("Hari Ini"), QStringLiteral("chipHariIni")},
+        {QStringLiteral("Minggu Ini"), QStringLiteral("chipMingguIni")},
+        {QStringLiteral("Bulan Ini"), QStringLiteral("chipBulanIni")},
+        {QStringLiteral("Tahun Ini"), QStringLiteral("chipTahunIni")},
+        {QStringLiteral("Pilih Bebas"), QStringLiteral("chipPilihBebas")}};
+    for (int i = 0; i < chips.size(); ++i) {
+        const QString text = chips[i].first;
+        const bool on = text == m_periodLabel;
+        auto* chip = new QPushButton(text);
+        chip->setObjectName(chips[i].second);
+        chip->setCheckable(true);
+        chip->setChecked(on);
+        chip->setStyleSheet(
+            on ? QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 14px; "
+                                "padding: 4px 12px;")
+                     .arg(AppColor::primary().name())
+               : QStringLiteral("border: 1px solid #E0E0E0; border-radius: 14px; padding: 4px 12px;"));
+        connect(chip, &QPushButton::clicked, this, [this, chip, text, on] {
+            if (on) {
+                chip->setChecked(true);  // the selected chip stays as it is
+                return;
+            }
+            chip->setChecked(false);
+            _aturFilterTanggal(text);
+        });
+        grid->addWidget(chip, i / 3, i % 3);
+    }
+    col->addLayout(grid);
+    return w;
+}
+
+QWidget* AnalitikView::_buildDropdownTahun() {
+    auto* w = new QWidget;
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(label(QStringLiteral("Pilih Tahun Analisa"), QStringLiteral("font-weight: bold;")));
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("tahunDropdown"));
+    const int current = Clock::instance().now().date().year();
+    box->addItems(AnalitikChart::pilihanTahun(current));
+    box->setCurrentText(m_tahun);
+    connect(box, &QComboBox::activated, this, [this, box](int index) {
+        const QString tahun = box->itemText(index);
+        if (tahun == m_tahun)
+            return;
+        m_tahun = tahun;  // the period follows only when "Tahun Ini" is applied next
+        _redraw();
+    });
+    col->addWidget(box);
+    return w;
+}
+
+namespace {
+
+QWidget* radioPair(QObject* owner, const QList<std::tuple<QString, QString, QString>>& choices,
+                   const QString& current, const std::function<void(const QString&)>& pick) {
+    auto* w = new QWidget;
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(label(QStringLiteral("Urutkan Berdasarkan"), QStringLiteral("font-weight: bold;")));
+    auto* group = new QButtonGroup(w);
+    for (const auto& [text, value, name] : choices) {
+        auto* r = new QRadioButton(text);
+        r->setObjectName(name);
+        r->setChecked(value == current);
+        group->addButton(r);
+        QObject::connect(r, &QRadioButton::toggled, owner, [pick, value = value](bool on) {
+            if (on)
+                pick(value);
+        });
+        col->addWidget(r);
+    }
+    return w;
+}
+
+}  // namespace
+
+QWidget* AnalitikView::_buildRadioSortBarang() {
+    return radioPair(
+        this,
+        {{QStringLiteral("Jumlah Terjual (Qty)"), QStringLiteral("qty"), QStringLiteral("sortQtyRadio")},
+         {QStringLiteral("Total Rupiah (Omset)"), QStringLiteral("omset"), QStringLiteral("sortOmsetRadio")}},
+        m_urutBarang, [this](const QString& v) {
+            m_urutBarang = v;
+            _redraw();
+        });
+}
+
+QWidget* AnalitikView::_buildRadioSortMember() {
+    return radioPair(this,
+                     {{QStringLiteral("Total Rupiah (Belanja)"), QStringLiteral("nominal"),
+                       QStringLiteral("sortNominalRadio")},
+                      {QStringLiteral("Jumlah Transaksi (Struk)"), QStringLiteral("kunjungan"),
+                       QStringLiteral("sortKunjunganRadio")}},
+                     m_urutMember, [this](const QString& v) {
+                         m_urutMember = v;
+                         _redraw();
+                     });
+}
+
+void AnalitikView::pilihChart(const QString& name) {
+    m_chart = name;
+    _redraw();
+}
+
+void AnalitikView::_aturFilterTanggal(const QString& labelText) {
+    if (labelText == QLatin1String("Pilih Bebas")) {
+        RentangTanggalDialog dialog(m_awal, m_akhir, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        m_awal = dialog.awal();
+        m_akhir = dialog.akhir();
+    } else {
+        const auto p = AnalitikChart::periode(labelText, Clock::instance().now().date(), m_tahun);
+        m_awal = p.first;
+        m_akhir = p.second;
+    }
+    m_periodLabel = labelText;
+    _redraw();
+}
+
+void AnalitikView::_redraw() {
+    for (QPushButton* b : m_chartButtons) {
+        const bool on = b->property("chart").toString() == m_chart;
+        b->setStyleSheet(
+            on ? QStringLiteral("background: %1; color: white; border: none; border-radius: 8px; "
+                                "font-weight: bold;")
+                     .arg(AppColor::primary().name())
+               : QStringLiteral("background: white; color: #212121; border: 1px solid #E0E0E0; "
+                                "border-radius: 8px;"));
+    }
+    m_judul->setText(m_chart.toUpper());
+    m_filterLabel->setText(QStringLiteral("Menampilkan data berdasarkan filter: ") + m_periodLabel);
+
+    kosongkan(m_filterBox);
+    m_filterBox->addWidget(_buildChips());
+    m_filterBox->addWidget(garis());
+    if (m_chart == QLatin1String("Tren Omset"))
+        m_filterBox->addWidget(_buildDropdownTahun());
+    else if (m_chart == QLatin1String("Top 10 Barang"))
+        m_filterBox->addWidget(_buildRadioSortBarang());
+    else if (m_chart == QLatin1String("Top Member"))
+        m_filterBox->addWidget(_buildRadioSortMember());
+    else
+        m_filterBox->addWidget(
+            label(QStringLiteral("Tidak ada filter tambahan untuk ") + m_chart + QStringLiteral("."),
+                  QStringLiteral("color: grey;"), QStringLiteral("tanpaFilterLabel")));
+
+    // The indicator shows first; the query runs at the next turn of the event loop, after it is painted.
+    kosongkan(m_viewBox);
+    auto* loading = new QWidget;
+    loading->setObjectName(QStringLiteral("loadingIndicator"));
+    auto* l = new QVBoxLayout(loading);
+    l->addWidget(new BusySpinner(AppColor::primary(), 36), 0, Qt::AlignCenter);
+    m_viewBox->addWidget(loading, 1);
+    m_memuat = true;
+    const int generasi = ++m_generasi;
+    QTimer::singleShot(0, this, [this, generasi] { _muatView(generasi); });
+}
+
+void AnalitikView::_muatView(int generasi) {
+    if (generasi != m_generasi)
+        return;  // a newer redraw superseded this one
+    auto& lc = LaporanController::instance();
+    const QString awal = iso(m_awal), akhir = iso(m_akhir);
+    std::optional<QList<QVariantMap>> rows;
+    if (m_chart == QLatin1String("Top 10 Barang"))
+        rows = lc.getTopBarang(awal, akhir, m_urutBarang);
+    else if (m_chart == QLatin1String("Jam Sibuk"))
+        rows = lc.getJamSibuk(awal, akhir);
+    else if (m_chart == QLatin1String("Top Member"))
+        rows = lc.getTopMember(awal, akhir, m_urutMember);
+    else if (m_chart == QLatin1String("Analisa Kasbon"))
+        rows = lc.getAnalisaKasbon();
+    else
+        rows = lc.getTrenOmset(awal, akhir);
+
+    kosongkan(m_viewBox);
+    m_memuat = false;
+    QWidget* view = nullptr;
+    if (!rows) {
+        Notice::error(this, QStringLiteral("Gagal memuat data analitik!"));
+        view = kosong(QStringLiteral("Gagal memuat data analitik!"));
+    } else if (m_chart == QLatin1String("Top 10 Barang")) {
+        view = _buildChartTopBarang(*rows);
+    } else if (m_chart == QLatin1String("Jam Sibuk")) {
+        view = _buildChartJamSibuk(*rows);
+    } else if (m_chart == QLatin1String("Top Member")) {
+        view = _buildLeaderboardMember(*rows);
+    } else if (m_chart == QLatin1String("Analisa Kasbon")) {
+        view = _buildLeaderboardKasbon(*rows);
+    } else {
+        view = _buildChartTrenOmset(*rows);
+    }
+    m_viewBox->addWidget(view, 1);
+    view->show();
+}
+
+QWidget* AnalitikView::_buildChartTrenOmset(const QList<QVariantMap>& rows) {
+    if (rows.isEmpty())
+        return kosong(QStringLiteral("Belum ada data transaksi di periode ini"));
+    QList<BatangChartView::Batang> bars;
+    QList<double> values;
+    for (const QVariantMap& r : rows) {
+        const double v = r.value(QStringLiteral("total_omset")).toDouble();
+        values << v;
+        bars.append({v, AppColor::primary(), AnalitikChart::singkatan(v),
+                     AnalitikChart::labelHari(r.value(QStringLiteral("tanggal_format")).toString())});
+    }
+    BatangChartView::Gaya g;
+    g.lebar = AnalitikChart::lebarBatang(int(bars.size()));
+    g.maks = AnalitikChart::skalaMaks(values, 1.2, 100000);
+    g.fontLabel.setPointSize(11);
+    g.fontLabel.setBold(true);
+    g.warnaLabel = kGelap;
+    g.gridPutus = true;
+    for (int i = 0; i <= 4; ++i)
+        g.labelSumbu << AnalitikChart::singkatan(g.maks * i / 4);
+    g.garisKiri = true;
+    auto* chart = new BatangChartView(bars, g);
+    chart->setObjectName(QStringLiteral("chartTrenOmset"));
+    return chart;
+}
+
+QWidget* AnalitikView::_buildChartTopBarang(const QList<QVariantMap>& rows) {
+    if (rows.isEmpty())
+        return kosong(QStringLiteral("Belum ada data penjualan barang di periode ini"));
+    const bool omset = m_urutBarang == QLatin1String("omset");
+    QList<BatangChartView::Batang> bars;
+    QList<double> values;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantMap& r = rows[i];
+        const double v =
+            r.value(omset ? QStringLiteral("total_omset") : QStringLiteral("total_qty")).toDouble();
+        values << v;
+        const auto nama = AnalitikChart::labelBarang(r.value(QStringLiteral("nama_barang")).toString());
+        QString kategori = QStringLiteral("<b>") + nama.first.toHtmlEscaped() + QStringLiteral("</b>");
+        if (!nama.second.isEmpty())
+            kategori += QStringLiteral("<br>") + nama.second.toHtmlEscaped();
+        bars.append(
+            {v, AnalitikChart::warnaBarang(i), AnalitikChart::labelNilaiBarang(v, m_urutBarang), kategori});
+    }
+    BatangChartView::Gaya g;
+    g.lebar = 35;
+    g.maks = AnalitikChart::skalaMaks(values, 1.15, 100);
+    g.fontLabel.setPointSize(10);
+    g.fontLabel.setBold(true);
+    g.labelBerkotak = true;
+    g.garisSumbu = kBiru;
+    auto* chart = new BatangChartView(bars, g);
+    chart->setObjectName(QStringLiteral("chartTopBarang"));
+    return chart;
+}
+
+QWidget* AnalitikView::_buildChartJamSibuk(const QList<QVariantMap>& rows) {
+    if (rows.isEmpty())
+        return kosong(QStringLiteral("Belum ada data transaksi di periode ini"));
+    const QList<int> buckets = AnalitikChart::jamBuckets(rows);
+    const QList<bool> opaque = AnalitikChart::jamTerpadat(buckets);
+    QColor faded = AppColor::primary();
+    faded.setAlphaF(0.6f);
+    QList<BatangChartView::Batang> bars;
+    QList<double> values;
+    for (int h = 0; h < 24; ++h) {
+        values << buckets[h];
+        bars.append({double(buckets[h]), opaque[h] ? AppColor::primary() : faded,
+                     buckets[h] >= 1 ? QString::number(buckets[h]) : QString(), AnalitikChart::labelJam(h)});
+    }
+    BatangChartView::Gaya g;
+    g.lebar = 14;
+    g.maks = AnalitikChart::skalaMaks(values, 1.2, 10);
+    g.fontLabel.setPointSize(10);
+    g.fontLabel.setBold(true);
+    g.warnaLabel = AppColor::primary();
+    auto* chart = new BatangChartView(bars, g);
+    chart->setObjectName(QStringLiteral("chartJamSibuk"));
+    return chart;
+}
+
+QWidget* AnalitikView::_buildLeaderboardMember(const QList<QVariantMap>& rows) {
+    if (rows.isEmpty())
+        return kosong(QStringLiteral("Belum ada data member di periode ini"));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("leaderboardMember"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* col = new QVBoxLayout(list);
+    const QList<QColor> trophies{QColor::fromRgba(0xFFFFC107), QColor::fromRgba(0xFF9E9E9E),
+                                 QColor::fromRgba(0xFF8D6E63)};
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantMap& r = rows[i];
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("memberCard"));
+        card->setStyleSheet(
+            QStringLiteral("#memberCard { border: 1px solid #E0E0E0; border-radius: 10px; }"));
+        auto* row = new QHBoxLayout(card);
+        QLabel* rank = i < 3 ? lencana(QStringLiteral("🏆"), trophies[i], Qt::white, 36)
+                             : lencana(QString::number(i + 1), kBiru, Qt::white, 28);
+        rank->setObjectName(QStringLiteral("rankBadge"));
+        rank->setToolTip(QString::number(i + 1));
+        row->addWidget(rank);
+        auto* text = new QVBoxLayout;
+        text->addWidget(label(r.value(QStringLiteral("nama_member")).toString(),
+                              QStringLiteral("font-weight: bold;"), QStringLiteral("namaMemberLabel")));
+        text->addWidget(
+            label(r.value(QStringLiteral("total_kunjungan")).toString() + QStringLiteral(" Kali Kunjungan"),
+                  QStringLiteral("color: grey;"), QStringLiteral("kunjunganLabel")));
+        row->addLayout(text, 1);
+        row->addWidget(label(QStringLiteral("Rp ") + Format::rupiah(r.value(QStringLiteral("total_belanja"))),
+                             QStringLiteral("color: %1; font-weight: bold;").arg(kHijau.name()),
+                             QStringLiteral("belanjaLabel")));
+        col->addWidget(card);
+    }
+    col->addStretch();
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QWidget* AnalitikView::_buildLeaderboardKasbon(const QList<QVariantMap>& rows) {
+    if (rows.isEmpty()) {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("kasbonLunas"));
+        auto* col = new QVBoxLayout(w);
+        col->addStretch();
+        auto* icon =
+            label(QStringLiteral("✔"), QStringLiteral("color: %1; font-size: 48px;").arg(kHijau.name()));
+        icon->setAlignment(Qt::AlignCenter);
+        col->addWidget(icon);
+        auto* text =
+            label(QStringLiteral("Alhamdulillah, tidak ada kasbon yang nunggak!"),
+                  QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(kHijau.name()),
+                  QStringLiteral("analitikKosong"));
+        text->setAlignment(Qt::AlignCenter);
+        col->addWidget(text);
+        col->addStretch();
+        return w;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("leaderboardKasbon"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* col = new QVBoxLayout(list);
+    const QDateTime now = Clock::instance().now();
+    for (const QVariantMap& r : rows) {
+        const QVariant tanggal = r.value(QStringLiteral("tanggal_kasbon_tertua"));
+        const qint64 hari = AnalitikChart::hariTunggakan(tanggal, now);
+        const QColor warna = AnalitikChart::warnaTunggakan(hari);
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("kasbonCard"));
+        card->setStyleSheet(
+            QStringLiteral("#kasbonCard { border: 1px solid #E0E0E0; border-radius: 10px; }"));
+        auto* row = new QHBoxLayout(card);
+        QColor bg = warna;
+        bg.setAlphaF(0.15f);
+        auto* badge = lencana(QStringLiteral("💸"), bg, warna, 36);
+        badge->setObjectName(QStringLiteral("kasbonBadge"));
+        badge->setProperty("warna", warna);
+        row->addWidget(badge);
+        auto* text = new QVBoxLayout;
+        text->addWidget(label(r.value(QStringLiteral("nama_penunggak")).toString(),
+                              QStringLiteral("font-weight: bold;"), QStringLiteral("namaPenunggakLabel")));
+        text->addWidget(label(AnalitikChart::subjudulTunggakan(tanggal, hari),
+                              QStringLiteral("color: %1;").arg(warna.name()),
+                              QStringLiteral("nunggakSejakLabel")));
+        row->addLayout(text, 1);
+        row->addWidget(
+            label(QStringLiteral("Rp ") + Format::rupiah(r.value(QStringLiteral("total_tunggakan"))),
+                  QStringLiteral("color: %1; font-weight: bold;").arg(kMerah.name()),
+                  QStringLiteral("tunggakanLabel")));
+        col->addWidget(card);
+    }
+    col->addStretch();
+    scroll->setWidget(list);
+    return scroll;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// "/analitik": five views of the shop's data for a period (revenue per day, best items, busy hours,
+// best members, kasbon ageing) with the filter panel at the right. Reads only; every row comes from
+// LaporanController and every figure a rule decides from AnalitikChart.
+class AnalitikView : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnalitikView(QWidget* parent = nullptr);
+
+    // The screen state, for tests.
+    QString chart() const { return m_chart; }
+    QString periodLabel() const { return m_periodLabel; }
+    QDate tanggalAwal() const { return m_awal; }
+    QDate tanggalAkhir() const { return m_akhir; }
+    QString tahun() const { return m_tahun; }
+    // True while the shown view's query is still to run.
+    bool sedangMemuat() const { return m_memuat; }
+
+    void pilihChart(const QString& name);
+    void _aturFilterTanggal(const QString& label);
+
+private:
+    QWidget* _buildFilterPanel();
+    QWidget* _buildChips();
+    QWidget* _buildDropdownTahun();
+    QWidget* _buildRadioSortBarang();
+    QWidget* _buildRadioSortMember();
+    void _redraw();
+    void _muatView(int generasi);
+
+    QWidget* _buildChartTrenOmset(const QList<QVariantMap>& rows);
+    QWidget* _buildChartTopBarang(const QList<QVariantMap>& rows);
+    QWidget* _buildChartJamSibuk(const QList<QVariantMap>& rows);
+    QWidget* _buildLeaderboardMember(const QList<QVariantMap>& rows);
+    QWidget* _buildLeaderboardKasbon(const QList<QVariantMap>& rows);
+
+    QString m_chart = QStringLiteral("Tren Omset");
+    QString m_periodLabel = QStringLiteral("Bulan Ini");
+    QDate m_awal;
+    QDate m_akhir;
+    QString m_tahun;
+    QString m_urutMember = QStringLiteral("nominal");
+    QString m_urutBarang = QStringLiteral("qty");
+    bool m_memuat = false;
+    int m_generasi = 0;
+
+    QList<QPushButton*> m_chartButtons;
+    QLabel* m_judul = nullptr;
+    QLabel* m_filterLabel = nullptr;
+    QVBoxLayout* m_viewBox = nullptr;
+    QVBoxLayout* m_filterBox = nullptr;
+};

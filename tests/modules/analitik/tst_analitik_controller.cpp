@@ -1,0 +1,254 @@
+#include <QTest>
+
+#include "modules/laporan/controller/laporan_controller.h"
+#include "modules/laporan/laporan_fixture.h"
+#include "support/analitik_referensi.h"
+#include "support/test_env.h"
+
+using namespace LaporanFixture;
+
+namespace {
+
+LaporanController& lc() {
+    return LaporanController::instance();
+}
+
+// The statement leaves the order of equal values open, and so which of them a LIMIT keeps; the page
+// orders them by name. The comparison takes the statement's every row, in that order, then its first ten.
+QString tanpaBatas(const QString& sql) {
+    return QString(sql).remove(QStringLiteral(" LIMIT 10"));
+}
+
+// Rows in the order of key (largest first), ties by name.
+QList<QVariantMap> urut(QList<QVariantMap> rows, const QString& key, const QString& nama) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const QVariantMap& a, const QVariantMap& b) {
+        const double x = a.value(key).toDouble(), y = b.value(key).toDouble();
+        return x != y ? x > y : a.value(nama).toString() < b.value(nama).toString();
+    });
+    return rows;
+}
+
+QString tampil(const QList<QVariantMap>& rows) {
+    QStringList out;
+    for (const QVariantMap& r : rows) {
+        QStringList cells;
+        for (auto it = r.begin(); it != r.end(); ++it)
+            cells << it.key() + "=" + (it.value().isNull() ? QStringLiteral("NULL") : it.value().toString());
+        out << cells.join(", ");
+    }
+    return out.join("\n");
+}
+
+// Row for row, the same keys and values (numbers as numbers: SUM may give 24 or 24.0).
+bool sama(const QList<QVariantMap>& a, const QList<QVariantMap>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].keys() != b[i].keys())
+            return false;
+        for (const QString& k : a[i].keys()) {
+            const QVariant x = a[i].value(k), y = b[i].value(k);
+            if (x.isNull() != y.isNull())
+                return false;
+            const bool angka = x.typeId() == QMetaType::Double || x.typeId() == QMetaType::LongLong ||
+                               x.typeId() == QMetaType::Int;
+            if (angka ? x.toDouble() != y.toDouble() : x.toString() != y.toString())
+                return false;
+        }
+    }
+    return true;
+}
+
+#define SAMA(ours, ref, what)                                                                              \
+    do {                                                                                                   \
+        const auto& a_ = (ours);                                                                           \
+        const auto& b_ = (ref);                                                                            \
+        if (!sama(a_, b_))                                                                                 \
+            qWarning().noquote() << (what) << "\nours:\n" << tampil(a_) << "\nstatement:\n" << tampil(b_); \
+        QVERIFY(sama(a_, b_));                                                                             \
+    } while (false)
+
+}  // namespace
+
+class TestAnalitikController : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rangeGivesTheRowsOfTheStatements();
+    void baseUnitsAndWalkIns();
+    void kasbonAgeing();
+};
+
+// Sales at edge times (day and year ends, zone suffixes that date() moves to another day, texts date()
+// cannot read) with members and walk-in names, lines in cartons, packs and pieces of items sharing names.
+void TestAnalitikController::rangeGivesTheRowsOfTheStatements() {
+    TestEnv env;
+    QList<qint64> items;
+    const QStringList names{"Kopi",  "Kopi",  "Teh",    "Gula",  "Susu",  "Roti", "Mie",
+                            "Sabun", "Beras", "Minyak", "Garam", "Kecap", "Saos"};
+    // Items that share a name share their contents too: the statement shows the contents of any one item
+    // of a name, which it leaves open.
+    // Items that share a name share their contents too: the statement shows the contents of any one item
+    // of a name, which it leaves open.
+    for (int i = 0; i < names.size(); ++i) {
+        const int k = int(names.indexOf(names[i]));
+        items << barang(QStringLiteral("B%1").arg(i), 100, k % 3 == 0 ? 12 : 0, k % 2 ? 5 : 0, 0, 0,
+                        names[i]);
+    }
+    const QStringList members{"Bu Ani", "Pak Budi", "UMUM/CASH", "Umum", "", "Cici", "Dedi", "Eko", "umum"};
+    const QStringList times{
+        "2025-03-09T00:00:00.000",
+        "2025-03-09T23:59:59.999",
+        "2025-03-09T23:59:59.999999",
+        "2025-03-09",
+        "2025-03-08T23:59:59.999",
+        "2025-03-10T00:00:00.000",
+        "2025-03-09 08:00:00",
+        "kemarin sore",
+        "2025-03-09x",
+        "2025-03-0:",
+        "2025-03-1",
+        "2025-03-32T10:00:00.000",
+        "2025-02-28T23:59:59.000",
+        "2025-03-01T00:00:00.000",
+        "2025-03-31T23:59:59.000",
+        "2025-04-01T00:00:00.000",
+        "2024-12-31T23:59:59.000",
+        "2025-01-01T00:00:00.000",
+        "2024-02-29T12:00:00.000",
+        "2024-03-01T00:00:00.000",
+        "",
+        "2025-3-9T10:00:00.000",
+        "2025-03-10T02:00:00.000+07:00",
+        "2025-03-08T20:00:00.000-07:00",
+        "2025-01-01T03:00:00+07:00",
+        "2025-03-09T10:00Z",
+        "2025-03-09T13:05:00.000",
+        "2025-03-09T08:15:00.000",
+    };
+    int n = 0;
+    for (const QString& t : times) {
+        ++n;
+        // Totals are distinct powers of two: no two groups can tie on a sum of money.
+        const double total = std::ldexp(1000.0, n);
+        QVariant nama = members[n % members.size()];
+        if (n % 11 == 0)
+            nama = QVariant();
+        const qint64 id = sale({QStringLiteral("N-%1").arg(n), t, {}, total, total, 0, "08", nama});
+        line(id, items[n % items.size()], n % 4 + 1, n % 3 == 0 ? "Dus" : (n % 3 == 1 ? "Pak" : "Pcs"),
+             total / (n % 4 + 1));
+        line(id, items[(n * 5) % items.size()], 1, "Pcs", 0.5);
+    }
+    const QList<QPair<QString, QString>> periods{
+        {"2025-03-09", "2025-03-09"}, {"2025-03-01", "2025-03-31"}, {"2024-12-31", "2025-01-01"},
+        {"2025-01-01", "2025-12-31"}, {"2024-02-01", "2024-02-29"}, {"2025-03-10", "2025-03-09"},
+        {"2020-01-01", "2050-01-01"}, {"2025-03-10", "2025-03-10"}, {"2025-03-08", "2025-03-08"},
+        {"", "2025-03-09"},           {"2025-03-09", "bukan"},      {"2025-03-09T00:00", "2025-03-09T23:00"},
+    };
+    for (const auto& [awal, akhir] : periods) {
+        const QVariantList args{awal, akhir};
+        const QString what = awal + " .. " + akhir;
+
+        auto tren = lc().getTrenOmset(awal, akhir);
+        QVERIFY(tren);
+        SAMA(*tren, db().rawQuery(AnalitikReferensi::kTrenOmset, args), "tren " + what);
+        auto jam = lc().getJamSibuk(awal, akhir);
+        QVERIFY(jam);
+        SAMA(*jam, db().rawQuery(AnalitikReferensi::kJamSibuk, args), "jam " + what);
+        for (const QString urutan : {"qty", "omset", "lain"}) {
+            const QString key = urutan == "omset" ? "total_omset" : "total_qty";
+            auto top = lc().getTopBarang(awal, akhir, urutan);
+            QVERIFY(top);
+            const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), args);
+            SAMA(*top, urut(ref, key, "nama_barang").mid(0, 10), "barang " + urutan + " " + what);
+        }
+        for (const QString urutan : {"nominal", "kunjungan", "lain"}) {
+            const QString key = urutan == "kunjungan" ? "total_kunjungan" : "total_belanja";
+            auto top = lc().getTopMember(awal, akhir, urutan);
+            QVERIFY(top);
+            const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topMember(urutan)), args);
+            SAMA(*top, urut(ref, key, "nama_member").mid(0, 10), "member " + urutan + " " + what);
+        }
+    }
+    // The comparisons were not vacuous: a day with the zone-suffixed sales, and a year holding more
+    // than ten item names.
+    QVERIFY(lc().getJamSibuk("2025-03-09", "2025-03-09")->size() >= 6);
+    QCOMPARE(lc().getTopBarang("2020-01-01", "2050-01-01", "qty")->size(), 10);
+    QCOMPARE(lc().getTrenOmset("2025-03-09", "2025-03-09")->value(0).value("tanggal_format").toString(),
+             QString("2025-03-09"));
+}
+
+void TestAnalitikController::baseUnitsAndWalkIns() {
+    TestEnv env;
+    const qint64 mie = barang("MIE", 100, 12, 5, 0, 0, "Mie Goreng");
+    const qint64 mie2 = barang("MIE2", 100, 12, 5, 0, 0, "Mie Goreng");
+    const qint64 teh = barang("TEH", 100, 0, 0, 0, 0, "Teh");
+    const qint64 s1 = sale({"N-1", "2025-03-05T08:00:00.000", {}, 60000, 60000, 0, "0812", "Bu Ani"});
+    line(s1, mie, 2, "Dus", 24000);  // 24 pieces
+    line(s1, mie2, 1, "Pak", 5000);  // 5 more of the same name
+    line(s1, teh, 3, "Pcs", 1000);
+    int n = 10;
+    for (const QVariant& walkIn : {QVariant("UMUM/CASH"), QVariant("Umum"), QVariant(""), QVariant()})
+        sale({QStringLiteral("N-%1").arg(++n), "2025-03-05T09:00:00.000", {}, 999999, 999999, 0, {}, walkIn});
+    sale({"N-2", "2025-03-05T10:00:00.000", {}, 1000, 1000, 0, "0813", "Pak Budi"});
+    sale({"N-3", "2025-03-05T11:00:00.000", {}, 2000, 2000, 0, "0813", "Pak Budi"});
+
+    const auto top = lc().getTopBarang("2025-03-05", "2025-03-05", "qty");
+    QVERIFY(top);
+    QCOMPARE(top->size(), 2);
+    QCOMPARE(top->at(0).value("nama_barang").toString(), QString("Mie Goreng"));
+    QCOMPARE(top->at(0).value("total_qty").toDouble(), 29.0);
+    QCOMPARE(top->at(0).value("total_omset").toDouble(), 53000.0);
+    QCOMPARE(top->at(0).value("isi_dus").toInt(), 12);
+    QCOMPARE(top->at(1).value("total_qty").toDouble(), 3.0);
+    QCOMPARE(lc().getTopBarang("2025-03-05", "2025-03-05", "omset")->at(0).value("nama_barang").toString(),
+             QString("Mie Goreng"));
+
+    const auto byMoney = lc().getTopMember("2025-03-05", "2025-03-05", "nominal");
+    QVERIFY(byMoney);
+    QCOMPARE(byMoney->size(), 2);
+    QCOMPARE(byMoney->at(0).value("nama_member").toString(), QString("Bu Ani"));
+    const auto byVisits = lc().getTopMember("2025-03-05", "2025-03-05", "kunjungan");
+    QCOMPARE(byVisits->at(0).value("nama_member").toString(), QString("Pak Budi"));
+    QCOMPARE(byVisits->at(0).value("total_kunjungan").toInt(), 2);
+    QCOMPARE(byVisits->at(0).value("total_belanja").toDouble(), 3000.0);
+}
+
+void TestAnalitikController::kasbonAgeing() {
+    TestEnv env;
+    auto member = [](const QString& wa, const QString& nama, double kasbon) {
+        db().insert("members", {{"no_wa", wa}, {"nama", nama}, {"kategori", "Ecer"}, {"kasbon", kasbon}});
+    };
+    member("0811", "Ani", 50000);
+    member("0812", "Budi", 120000);
+    member("0813", "Cici", 0);     // paid off: not listed
+    member("0814", "Dedi", 7000);  // owes, but every sale of his was paid in full
+    sale({"N-1", "2025-01-10T08:00:00.000", {}, 100000, 50000, 0, "0811", "Ani"});
+    sale({"N-2", "2024-12-01T08:00:00.000", {}, 100000, 100000, 0, "0811", "Ani"});  // paid in full
+    sale({"N-3", "2025-02-20T08:00:00.000", {}, 100000, 0, 0, "0811", "Ani"});
+    sale({"N-4", "2025-02-01T09:00:00.000+07:00", {}, 120000, 0, 0, "0812", "Budi"});
+    sale({"N-5", "2025-01-05T08:00:00.000", {}, 100000, 0, 0, "0813", "Cici"});
+    sale({"N-6", "2025-01-05T08:00:00.000", {}, 7000, 7000, 0, "0814", "Dedi"});
+    sale({"N-7", "2025-01-01T08:00:00.000", {}, 5000, 0, 0, {}, "UMUM/CASH"});
+
+    const auto rows = lc().getAnalisaKasbon();
+    QVERIFY(rows);
+    SAMA(*rows, db().rawQuery(AnalitikReferensi::kAnalisaKasbon), "kasbon");
+    QCOMPARE(rows->size(), 3);
+    QCOMPARE(rows->at(0).value("nama_penunggak").toString(), QString("Budi"));
+    QCOMPARE(rows->at(0).value("tanggal_kasbon_tertua").toString(), QString("2025-02-01"));
+    QCOMPARE(rows->at(1).value("tanggal_kasbon_tertua").toString(), QString("2025-01-10"));
+    QVERIFY(rows->at(2).value("tanggal_kasbon_tertua").isNull());
+    // The partial indexes serve the scan and the join: SQLite reads only the indebted members and
+    // their unpaid sales.
+    const auto plan =
+        db().rawQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + AnalitikReferensi::kAnalisaKasbon);
+    QString detail;
+    for (const QVariantMap& r : plan)
+        detail += r.value("detail").toString() + "\n";
+    QVERIFY2(detail.contains("COVERING INDEX idx_transaksi_belum_lunas"), qPrintable(detail));
+    QVERIFY2(detail.contains("COVERING INDEX idx_members_berkasbon"), qPrintable(detail));
+}
+
+QTEST_GUILESS_MAIN(TestAnalitikController)
+#include "tst_analitik_controller.moc"
