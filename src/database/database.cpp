@@ -33,7 +33,11 @@ QList<QVariantMap> readRows(QSqlQuery& q) {
     return rows;
 }
 
+Database::StatementHook statementHook = nullptr;
+
 }  // namespace
+
+void Database::setStatementHook(StatementHook hook) { statementHook = hook; }
 
 Database::Database(const QString& connectionName) : m_connectionName(connectionName) {
     // Every open of the file is a new generation, so nothing read before a reopen counts as current.
@@ -44,6 +48,7 @@ Database::Database(const QString& connectionName) : m_connectionName(connectionN
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_connectionName, false); }
 
 QSqlQuery Database::prepare(const QString& sql, const QVariantList& args) const {
+    if (statementHook) statementHook();
     QSqlQuery q(connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DatabaseError(q.lastError().text());
@@ -123,6 +128,7 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
         QSqlQuery q(connection());
         if (!q.prepare(sql)) throw DatabaseError(q.lastError().text());
         for (const QVariantList& args : argLists) {
+            if (statementHook) statementHook();
             for (int i = 0; i < args.size(); ++i) q.bindValue(i, args.at(i));
             if (!q.exec()) throw DatabaseError(q.lastError().text());
         }

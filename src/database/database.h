@@ -65,6 +65,12 @@ public:
 
     QSqlDatabase connection() const;
 
+    // Test-only: a function called before every statement on any connection. The crash tests set it
+    // to pause between the statements of a transaction, so that a kill lands inside one. The program
+    // never sets it; unset it costs one test of a null pointer per statement.
+    using StatementHook = void (*)();
+    static void setStatementHook(StatementHook hook);
+
 private:
     QSqlQuery prepare(const QString& sql, const QVariantList& args) const;
     void begin();
