@@ -36,9 +36,13 @@ struct Model {
     }
 };
 
-Database& db() { return DatabaseHelper::instance().database(); }
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
 
-bool same(double a, double b) { return std::fabs(a - b) < 0.001; }
+bool same(double a, double b) {
+    return std::fabs(a - b) < 0.001;
+}
 
 Model storedModel() {
     Model m;
@@ -52,7 +56,8 @@ Model storedModel() {
 }
 
 template <typename K>
-void compare(QStringList& faults, const char* what, const QHash<K, double>& expected, const QHash<K, double>& stored) {
+void compare(QStringList& faults, const char* what, const QHash<K, double>& expected,
+             const QHash<K, double>& stored) {
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (!expected.contains(it.key()) || !same(expected.value(it.key()), it.value()))
             faults << QStringLiteral("%1 %2: tersimpan %3, seharusnya %4")
@@ -62,7 +67,10 @@ void compare(QStringList& faults, const char* what, const QHash<K, double>& expe
                           .arg(expected.value(it.key()), 0, 'f', 3);
     }
     if (expected.size() != stored.size())
-        faults << QStringLiteral("%1: %2 baris tersimpan, %3 diharapkan").arg(QLatin1String(what)).arg(stored.size()).arg(expected.size());
+        faults << QStringLiteral("%1: %2 baris tersimpan, %3 diharapkan")
+                      .arg(QLatin1String(what))
+                      .arg(stored.size())
+                      .arg(expected.size());
 }
 
 // The newest ledger row of each item the step moved carries the stored stock.
@@ -71,10 +79,15 @@ void newestSaldo(QStringList& faults, const ShopOperations::Done& done) {
     ids += done.stokSet.keys();
     for (qint64 id : ids) {
         const QVariant saldo = db().scalar(
-            QStringLiteral("SELECT saldo FROM riwayat_stok WHERE id_barang = ? ORDER BY id DESC LIMIT 1"), {id});
-        const double stok = db().scalar(QStringLiteral("SELECT stok FROM barang WHERE id = ?"), {id}).toDouble();
+            QStringLiteral("SELECT saldo FROM riwayat_stok WHERE id_barang = ? ORDER BY id DESC LIMIT 1"),
+            {id});
+        const double stok =
+            db().scalar(QStringLiteral("SELECT stok FROM barang WHERE id = ?"), {id}).toDouble();
         if (stok != saldo.toDouble())
-            faults << QStringLiteral("barang %1: stok %2, saldo terakhir %3").arg(id).arg(stok).arg(saldo.toDouble());
+            faults << QStringLiteral("barang %1: stok %2, saldo terakhir %3")
+                          .arg(id)
+                          .arg(stok)
+                          .arg(saldo.toDouble());
     }
 }
 
@@ -121,7 +134,9 @@ std::optional<Failure> runSteps(const QList<Step>& steps) {
 QString describe(const QList<Step>& steps) {
     QStringList lines;
     for (const Step& s : steps)
-        lines << QStringLiteral("  %1 (seed %2)").arg(QLatin1String(ShopOperations::all().at(s.op).name)).arg(s.seed);
+        lines << QStringLiteral("  %1 (seed %2)")
+                     .arg(QLatin1String(ShopOperations::all().at(s.op).name))
+                     .arg(s.seed);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -151,8 +166,9 @@ void TstWriterInvariants::shrinkFindsTheShortFailingSequence() {
 }
 
 void TstWriterInvariants::randomOperationsKeepEveryPromise() {
-    const int count =
-        qEnvironmentVariableIsSet("LUMERA_PROPERTY_STEPS") ? qEnvironmentVariableIntValue("LUMERA_PROPERTY_STEPS") : 10000;
+    const int count = qEnvironmentVariableIsSet("LUMERA_PROPERTY_STEPS")
+                          ? qEnvironmentVariableIntValue("LUMERA_PROPERTY_STEPS")
+                          : 10000;
     const quint32 seed = qEnvironmentVariableIsSet("LUMERA_PROPERTY_SEED")
                              ? quint32(qEnvironmentVariable("LUMERA_PROPERTY_SEED").toUInt())
                              : QRandomGenerator::global()->generate();
@@ -169,14 +185,16 @@ void TstWriterInvariants::randomOperationsKeepEveryPromise() {
     const QList<Step> shortest =
         shrinkSequence<Step>(prefix, [](const QList<Step>& s) { return runSteps(s).has_value(); });
     const auto again = runSteps(shortest);
-    QFAIL(qPrintable(QStringLiteral("LUMERA_PROPERTY_SEED=%1: step %2 of %3 broke:\n%4\nshrunk to %5 steps:\n%6\nwhich break:\n%7")
-                         .arg(seed)
-                         .arg(failure->step + 1)
-                         .arg(count)
-                         .arg(failure->faults.join(QLatin1Char('\n')))
-                         .arg(shortest.size())
-                         .arg(describe(shortest))
-                         .arg(again ? again->faults.join(QLatin1Char('\n')) : QStringLiteral("(tidak lagi)"))));
+    QFAIL(qPrintable(
+        QStringLiteral(
+            "LUMERA_PROPERTY_SEED=%1: step %2 of %3 broke:\n%4\nshrunk to %5 steps:\n%6\nwhich break:\n%7")
+            .arg(seed)
+            .arg(failure->step + 1)
+            .arg(count)
+            .arg(failure->faults.join(QLatin1Char('\n')))
+            .arg(shortest.size())
+            .arg(describe(shortest))
+            .arg(again ? again->faults.join(QLatin1Char('\n')) : QStringLiteral("(tidak lagi)"))));
 }
 
 QTEST_GUILESS_MAIN(TstWriterInvariants)

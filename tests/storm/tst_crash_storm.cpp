@@ -8,6 +8,7 @@
 //   LUMERA_STORM_KILLS=5000 ./tst_crash_storm
 // LUMERA_STORM_SEED repeats a run; the seed is printed at the start.
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +17,6 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
-#include <unistd.h>
 
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
@@ -34,7 +34,9 @@ QRandomGenerator& pauseRng() {
 }
 
 // Up to a millisecond between two statements: enough that a kill usually finds a transaction open.
-void pauseBetweenStatements() { ::usleep(pauseRng().bounded(1000)); }
+void pauseBetweenStatements() {
+    ::usleep(pauseRng().bounded(1000));
+}
 
 void say(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
@@ -52,7 +54,8 @@ int runChild(int argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
     SessionManager::init();
-    auto clock = std::make_unique<FixedClock>(QDateTime::fromSecsSinceEpoch(QByteArray(argv[3]).toLongLong()));
+    auto clock =
+        std::make_unique<FixedClock>(QDateTime::fromSecsSinceEpoch(QByteArray(argv[3]).toLongLong()));
     FixedClock* time = clock.get();
     Clock::install(std::move(clock));
     QRandomGenerator rng(QByteArray(argv[4]).toUInt());
@@ -79,8 +82,9 @@ private Q_SLOTS:
 };
 
 void TstCrashStorm::everyKillLeavesTheFileWhole() {
-    const int kills = qEnvironmentVariableIsSet("LUMERA_STORM_KILLS") ? qEnvironmentVariableIntValue("LUMERA_STORM_KILLS")
-                                                                      : 200;
+    const int kills = qEnvironmentVariableIsSet("LUMERA_STORM_KILLS")
+                          ? qEnvironmentVariableIntValue("LUMERA_STORM_KILLS")
+                          : 200;
     const quint32 seed = qEnvironmentVariableIsSet("LUMERA_STORM_SEED")
                              ? quint32(qEnvironmentVariable("LUMERA_STORM_SEED").toUInt())
                              : QRandomGenerator::global()->generate();
@@ -103,17 +107,19 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
         child.setStandardErrorFile(QProcess::nullDevice());
         // Each run gets its own day on the clock, so references never meet an earlier run's.
         child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(kChildFlag), env.dataDir(), QString::number(start + qint64(kill) * 86400),
-                     QString::number(rng.generate())});
+                    {QString::fromLatin1(kChildFlag), env.dataDir(),
+                     QString::number(start + qint64(kill) * 86400), QString::number(rng.generate())});
         QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
         QByteArray out;
         // One kill in ten lands while the file is being opened, the rest while it is being written.
         if (rng.bounded(10) == 0) {
             child.waitForFinished(rng.bounded(60));
         } else {
-            while (!out.contains("READY\n") && child.state() == QProcess::Running && child.waitForReadyRead(10000))
+            while (!out.contains("READY\n") && child.state() == QProcess::Running &&
+                   child.waitForReadyRead(10000))
                 out += child.readAllStandardOutput();
-            QVERIFY2(out.contains("READY\n"), qPrintable(QStringLiteral("the child did not start (kill %1)").arg(kill)));
+            QVERIFY2(out.contains("READY\n"),
+                     qPrintable(QStringLiteral("the child did not start (kill %1)").arg(kill)));
             child.waitForFinished(5 + rng.bounded(200));
         }
         QCOMPARE(child.state(), QProcess::Running);  // a child that stopped by itself met a failure
@@ -148,9 +154,10 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
                                  .arg(faults.join(QLatin1Char('\n')))));
     }
     QVERIFY(!confirmed.isEmpty());
-    qInfo("crash storm: %d kills in %.1f s, %lld confirmed operations, %d kills left a hot journal "
-          "(inside a write transaction), %d before the file was open",
-          kills, elapsed.elapsed() / 1000.0, qint64(confirmed.size()), insideTransaction, beforeReady);
+    qInfo(
+        "crash storm: %d kills in %.1f s, %lld confirmed operations, %d kills left a hot journal "
+        "(inside a write transaction), %d before the file was open",
+        kills, elapsed.elapsed() / 1000.0, qint64(confirmed.size()), insideTransaction, beforeReady);
 }
 
 int main(int argc, char** argv) {

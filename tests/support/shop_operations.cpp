@@ -17,7 +17,9 @@
 namespace ShopOperations {
 namespace {
 
-Database& db() { return DatabaseHelper::instance().database(); }
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
 
 QList<BarangModel> storedItems() {
     QList<BarangModel> items;
@@ -149,7 +151,8 @@ std::optional<Done> penyesuaian(QRandomGenerator& rng) {
     if (items.isEmpty())
         return std::nullopt;
     const BarangModel item = any(rng, items);
-    static const QStringList aksi{QStringLiteral("Masuk"), QStringLiteral("Keluar"), QStringLiteral("Opname")};
+    static const QStringList aksi{QStringLiteral("Masuk"), QStringLiteral("Keluar"),
+                                  QStringLiteral("Opname")};
     const QString a = any(rng, aksi);
     const QString satuan = any(rng, StokController::satuanPilihan(&item));
     const double qty = 1 + rng.bounded(20);
@@ -173,8 +176,9 @@ std::optional<Done> bayarKasbon(QRandomGenerator& rng) {
         return std::nullopt;
     const MemberModel member = any(rng, debtors);
     // Sometimes all of it, else a whole part of it.
-    const double nominal =
-        rng.bounded(3) == 0 ? member.kasbon : std::max(1.0, std::floor(member.kasbon * (1 + rng.bounded(9)) / 10));
+    const double nominal = rng.bounded(3) == 0
+                               ? member.kasbon
+                               : std::max(1.0, std::floor(member.kasbon * (1 + rng.bounded(9)) / 10));
     PembayaranKasbon result;
     if (!KasbonController::instance().bayarKasbon(member.noWa, nominal, &result))
         return std::nullopt;
@@ -190,14 +194,16 @@ std::optional<Done> bayarHutangSupplier(QRandomGenerator& rng) {
     if (owed.isEmpty())
         return std::nullopt;
     const SupplierModel supplier = any(rng, owed);
-    const double amount =
-        rng.bounded(3) == 0 ? supplier.hutang : std::max(1.0, std::floor(supplier.hutang * (1 + rng.bounded(9)) / 10));
+    const double amount = rng.bounded(3) == 0
+                              ? supplier.hutang
+                              : std::max(1.0, std::floor(supplier.hutang * (1 + rng.bounded(9)) / 10));
     if (!SupplierController::instance().bayarHutang(*supplier.id, amount))
         return std::nullopt;
     Done done;
     done.kind = QStringLiteral("BYR");
-    done.ref = db().scalar(QStringLiteral("SELECT no_ref FROM riwayat_hutang_supplier ORDER BY id DESC LIMIT 1"))
-                   .toString();
+    done.ref =
+        db().scalar(QStringLiteral("SELECT no_ref FROM riwayat_hutang_supplier ORDER BY id DESC LIMIT 1"))
+            .toString();
     done.hutangDelta[*supplier.id] = -amount;
     return done;
 }
@@ -236,6 +242,9 @@ BarangModel newItem(QRandomGenerator& rng, const QString& kode) {
 }
 
 std::optional<Done> barangBaru(QRandomGenerator& rng) {
+    // A few dozen items mix the writes well enough; more would only make every step read more.
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toInt() >= 40)
+        return std::nullopt;
     const QString kode = QStringLiteral("N%1").arg(Clock::instance().now().toMSecsSinceEpoch());
     const BarangModel b = newItem(rng, kode);
     if (!BarangController::instance().insertBarang(b))
@@ -243,7 +252,8 @@ std::optional<Done> barangBaru(QRandomGenerator& rng) {
     Done done;
     done.kind = QStringLiteral("ITEM");
     done.ref = kode;
-    const qint64 id = db().scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {kode}).toLongLong();
+    const qint64 id =
+        db().scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {kode}).toLongLong();
     done.stokSet[id] = b.stok;
     return done;
 }
@@ -280,8 +290,10 @@ int pick(QRandomGenerator& rng) {
 void seedShop() {
     QRandomGenerator rng(7);
     for (int i = 1; i <= 12; ++i)
-        BarangController::instance().insertBarang(newItem(rng, QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'))));
-    static const QStringList kategori{QStringLiteral("Ecer"), QStringLiteral("Warung"), QStringLiteral("Grosir")};
+        BarangController::instance().insertBarang(
+            newItem(rng, QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'))));
+    static const QStringList kategori{QStringLiteral("Ecer"), QStringLiteral("Warung"),
+                                      QStringLiteral("Grosir")};
     for (int i = 1; i <= 6; ++i) {
         MemberModel m;
         m.noWa = QStringLiteral("08130000000%1").arg(i);
@@ -303,9 +315,13 @@ void seedShop() {
 namespace ShopInvariants {
 namespace {
 
-Database& db() { return DatabaseHelper::instance().database(); }
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
 
-bool same(double a, double b) { return std::fabs(a - b) < 0.001; }
+bool same(double a, double b) {
+    return std::fabs(a - b) < 0.001;
+}
 
 // key -> number, from a two-column query.
 QHash<QString, double> sums(const QString& sql) {
@@ -328,7 +344,8 @@ void documentsWhole(QStringList& faults, const QString& what, const QString& hea
         const QString ref = row.value(QStringLiteral("k")).toString();
         const double items = row.value(QStringLiteral("v")).toDouble();
         if (items < 1 || !same(lines.value(ref), items) || !same(ledger.value(ref), items))
-            faults << QStringLiteral("%1 %2 tidak utuh: %3 baris tercatat, %4 baris detail, %5 baris kartu stok")
+            faults << QStringLiteral(
+                          "%1 %2 tidak utuh: %3 baris tercatat, %4 baris detail, %5 baris kartu stok")
                           .arg(what, ref)
                           .arg(items)
                           .arg(lines.value(ref))
@@ -350,16 +367,19 @@ QStringList checkAll() {
                                        "JOIN transaksi t ON t.id = d.id_transaksi GROUP BY t.id")),
                    sums(QStringLiteral("SELECT no_transaksi AS k, COUNT(*) AS v FROM riwayat_stok "
                                        "WHERE jenis_transaksi = 'KSR' GROUP BY no_transaksi")));
-    documentsWhole(faults, QStringLiteral("Pembelian"),
-                   QStringLiteral("SELECT no_faktur AS k, total_item AS v FROM pembelian"),
-                   sums(QStringLiteral(
-                       "SELECT no_faktur AS k, COUNT(*) AS v FROM detail_pembelian GROUP BY no_faktur")),
-                   sums(QStringLiteral("SELECT no_transaksi AS k, COUNT(*) AS v FROM riwayat_stok "
-                                       "WHERE jenis_transaksi = 'BLI' GROUP BY no_transaksi")));
-    orphans(faults, QStringLiteral("Detail penjualan tanpa penjualan"),
-            QStringLiteral("SELECT COUNT(*) FROM detail_transaksi WHERE id_transaksi NOT IN (SELECT id FROM transaksi)"));
+    documentsWhole(
+        faults, QStringLiteral("Pembelian"),
+        QStringLiteral("SELECT no_faktur AS k, total_item AS v FROM pembelian"),
+        sums(QStringLiteral("SELECT no_faktur AS k, COUNT(*) AS v FROM detail_pembelian GROUP BY no_faktur")),
+        sums(QStringLiteral("SELECT no_transaksi AS k, COUNT(*) AS v FROM riwayat_stok "
+                            "WHERE jenis_transaksi = 'BLI' GROUP BY no_transaksi")));
+    orphans(
+        faults, QStringLiteral("Detail penjualan tanpa penjualan"),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM detail_transaksi WHERE id_transaksi NOT IN (SELECT id FROM transaksi)"));
     orphans(faults, QStringLiteral("Detail pembelian tanpa pembelian"),
-            QStringLiteral("SELECT COUNT(*) FROM detail_pembelian WHERE no_faktur NOT IN (SELECT no_faktur FROM pembelian)"));
+            QStringLiteral("SELECT COUNT(*) FROM detail_pembelian WHERE no_faktur NOT IN (SELECT no_faktur "
+                           "FROM pembelian)"));
     orphans(faults, QStringLiteral("Kartu stok KSR tanpa penjualan"),
             QStringLiteral("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'KSR' "
                            "AND no_transaksi NOT IN (SELECT no_faktur FROM transaksi)"));
@@ -367,14 +387,16 @@ QStringList checkAll() {
             QStringLiteral("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'BLI' "
                            "AND no_transaksi NOT IN (SELECT no_faktur FROM pembelian)"));
     orphans(faults, QStringLiteral("Pembayaran kasbon tanpa member"),
-            QStringLiteral("SELECT COUNT(*) FROM riwayat_kasbon WHERE id_member NOT IN (SELECT no_wa FROM members)"));
+            QStringLiteral(
+                "SELECT COUNT(*) FROM riwayat_kasbon WHERE id_member NOT IN (SELECT no_wa FROM members)"));
     orphans(faults, QStringLiteral("Pembayaran hutang tanpa supplier"),
-            QStringLiteral("SELECT COUNT(*) FROM riwayat_hutang_supplier WHERE id_supplier NOT IN (SELECT id FROM supplier)"));
+            QStringLiteral("SELECT COUNT(*) FROM riwayat_hutang_supplier WHERE id_supplier NOT IN (SELECT id "
+                           "FROM supplier)"));
 
     // Stock against the newest ledger row; an item with no row at all holds nothing.
-    for (const QVariantMap& row : db().rawQuery(QStringLiteral(
-             "SELECT b.kode_item AS kode, b.stok AS stok, (SELECT r.saldo FROM riwayat_stok r "
-             "WHERE r.id_barang = b.id ORDER BY r.id DESC LIMIT 1) AS saldo FROM barang b"))) {
+    for (const QVariantMap& row : db().rawQuery(
+             QStringLiteral("SELECT b.kode_item AS kode, b.stok AS stok, (SELECT r.saldo FROM riwayat_stok r "
+                            "WHERE r.id_barang = b.id ORDER BY r.id DESC LIMIT 1) AS saldo FROM barang b"))) {
         const double stok = row.value(QStringLiteral("stok")).toDouble();
         const double saldo = row.value(QStringLiteral("saldo")).toDouble();
         if (stok != saldo)
@@ -384,11 +406,11 @@ QStringList checkAll() {
                           .arg(saldo);
     }
 
-    const QHash<QString, double> kredit = sums(QStringLiteral(
-        "SELECT id_member AS k, SUM(grand_total - bayar) AS v FROM transaksi "
-        "WHERE id_member IS NOT NULL AND bayar < grand_total GROUP BY id_member"));
-    const QHash<QString, double> bayarKasbon =
-        sums(QStringLiteral("SELECT id_member AS k, SUM(nominal_bayar) AS v FROM riwayat_kasbon GROUP BY id_member"));
+    const QHash<QString, double> kredit =
+        sums(QStringLiteral("SELECT id_member AS k, SUM(grand_total - bayar) AS v FROM transaksi "
+                            "WHERE id_member IS NOT NULL AND bayar < grand_total GROUP BY id_member"));
+    const QHash<QString, double> bayarKasbon = sums(QStringLiteral(
+        "SELECT id_member AS k, SUM(nominal_bayar) AS v FROM riwayat_kasbon GROUP BY id_member"));
     for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT no_wa, kasbon FROM members"))) {
         const QString noWa = row.value(QStringLiteral("no_wa")).toString();
         const double expected = kredit.value(noWa) - bayarKasbon.value(noWa);
@@ -399,10 +421,12 @@ QStringList checkAll() {
                           .arg(expected, 0, 'f', 2);
     }
 
-    const QHash<QString, double> tempo = sums(QStringLiteral(
-        "SELECT id_supplier AS k, SUM(sisa_hutang) AS v FROM pembelian WHERE id_supplier IS NOT NULL GROUP BY id_supplier"));
-    const QHash<QString, double> bayarHutang = sums(QStringLiteral(
-        "SELECT id_supplier AS k, SUM(nominal_bayar) AS v FROM riwayat_hutang_supplier GROUP BY id_supplier"));
+    const QHash<QString, double> tempo =
+        sums(QStringLiteral("SELECT id_supplier AS k, SUM(sisa_hutang) AS v FROM pembelian WHERE id_supplier "
+                            "IS NOT NULL GROUP BY id_supplier"));
+    const QHash<QString, double> bayarHutang =
+        sums(QStringLiteral("SELECT id_supplier AS k, SUM(nominal_bayar) AS v FROM riwayat_hutang_supplier "
+                            "GROUP BY id_supplier"));
     for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT id, hutang FROM supplier"))) {
         const QString id = row.value(QStringLiteral("id")).toString();
         const double expected = tempo.value(id) - bayarHutang.value(id);
@@ -419,27 +443,33 @@ QStringList checkStored(const QString& kind, const QString& ref) {
     auto exists = [&](const QString& sql) { return db().scalar(sql, {ref}).isValid(); };
     bool stored = false;
     if (kind == QLatin1String("KSR")) {
-        const QVariant items = db().scalar(QStringLiteral("SELECT total_item FROM transaksi WHERE no_faktur = ?"), {ref});
-        const qint64 lines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM detail_transaksi d JOIN transaksi t "
-                                                        "ON t.id = d.id_transaksi WHERE t.no_faktur = ?"),
-                                         {ref})
-                                 .toLongLong();
+        const QVariant items =
+            db().scalar(QStringLiteral("SELECT total_item FROM transaksi WHERE no_faktur = ?"), {ref});
+        const qint64 lines =
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM detail_transaksi d JOIN transaksi t "
+                                       "ON t.id = d.id_transaksi WHERE t.no_faktur = ?"),
+                        {ref})
+                .toLongLong();
         // Through the lines' items, so that the item index finds the rows instead of a full scan.
         const qint64 ledger =
-            db().scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_stok WHERE no_transaksi = ? AND jenis_transaksi = "
-                                       "'KSR' AND id_barang IN (SELECT d.id_barang FROM detail_transaksi d JOIN "
-                                       "transaksi t ON t.id = d.id_transaksi WHERE t.no_faktur = ?)"),
+            db().scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM riwayat_stok WHERE no_transaksi = ? AND jenis_transaksi = "
+                            "'KSR' AND id_barang IN (SELECT d.id_barang FROM detail_transaksi d JOIN "
+                            "transaksi t ON t.id = d.id_transaksi WHERE t.no_faktur = ?)"),
                         {ref, ref})
                 .toLongLong();
         stored = items.isValid() && items.toLongLong() >= 1 && lines == items.toLongLong() && ledger == lines;
     } else if (kind == QLatin1String("BLI")) {
-        const QVariant items = db().scalar(QStringLiteral("SELECT total_item FROM pembelian WHERE no_faktur = ?"), {ref});
+        const QVariant items =
+            db().scalar(QStringLiteral("SELECT total_item FROM pembelian WHERE no_faktur = ?"), {ref});
         const qint64 lines =
-            db().scalar(QStringLiteral("SELECT COUNT(*) FROM detail_pembelian WHERE no_faktur = ?"), {ref}).toLongLong();
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM detail_pembelian WHERE no_faktur = ?"), {ref})
+                .toLongLong();
         const qint64 ledger =
-            db().scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_stok WHERE no_transaksi = ? AND jenis_transaksi = "
-                                       "'BLI' AND id_barang IN (SELECT CAST(id_barang AS INTEGER) FROM detail_pembelian "
-                                       "WHERE no_faktur = ?)"),
+            db().scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM riwayat_stok WHERE no_transaksi = ? AND jenis_transaksi = "
+                            "'BLI' AND id_barang IN (SELECT CAST(id_barang AS INTEGER) FROM detail_pembelian "
+                            "WHERE no_faktur = ?)"),
                         {ref, ref})
                 .toLongLong();
         stored = items.isValid() && items.toLongLong() >= 1 && lines == items.toLongLong() && ledger == lines;
