@@ -24,12 +24,10 @@ QList<QVariantMap> readRows(QSqlQuery& q) {
     const int columns = record.count();
     QStringList names;
     names.reserve(columns);
-    for (int i = 0; i < columns; ++i)
-        names << record.fieldName(i);
+    for (int i = 0; i < columns; ++i) names << record.fieldName(i);
     while (q.next()) {
         QVariantMap row;
-        for (int i = 0; i < columns; ++i)
-            row.insert(names.at(i), q.value(i));
+        for (int i = 0; i < columns; ++i) row.insert(names.at(i), q.value(i));
         rows.append(row);
     }
     return rows;
@@ -39,9 +37,7 @@ Database::StatementHook statementHook = nullptr;
 
 }  // namespace
 
-void Database::setStatementHook(StatementHook hook) {
-    statementHook = hook;
-}
+void Database::setStatementHook(StatementHook hook) { statementHook = hook; }
 
 Database::Database(const QString& connectionName) : m_connectionName(connectionName) {
     // Every open of the file is a new generation, so nothing read before a reopen counts as current.
@@ -49,33 +45,24 @@ Database::Database(const QString& connectionName) : m_connectionName(connectionN
     m_generation = ++generations;
 }
 
-QSqlDatabase Database::connection() const {
-    return QSqlDatabase::database(m_connectionName, false);
-}
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_connectionName, false); }
 
 QSqlQuery Database::prepare(const QString& sql, const QVariantList& args) const {
-    if (statementHook)
-        statementHook();
+    if (statementHook) statementHook();
     QSqlQuery q(connection());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DatabaseError(q.lastError().text());
-    for (int i = 0; i < args.size(); ++i)
-        q.bindValue(i, args.at(i));
-    if (!q.exec())
-        throw DatabaseError(q.lastError().text());
+    if (!q.prepare(sql)) throw DatabaseError(q.lastError().text());
+    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args.at(i));
+    if (!q.exec()) throw DatabaseError(q.lastError().text());
     return q;
 }
 
 QList<QVariantMap> Database::query(const QString& table, const QString& where, const QVariantList& args,
                                    const QString& orderBy, int limit, const QStringList& columns) const {
-    QString sql =
-        QStringLiteral("SELECT %1 FROM %2")
-            .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")), table);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    if (!orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")), table);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     QVariantList allArgs = args;
     if (limit >= 0) {
         sql += QStringLiteral(" LIMIT ?");
@@ -113,8 +100,7 @@ qint64 Database::insert(const QString& table, const QVariantMap& values, Conflic
 
 int Database::update(const QString& table, const QVariantMap& values, const QString& where,
                      const QVariantList& args) {
-    if (values.isEmpty())
-        return 0;
+    if (values.isEmpty()) return 0;
     QStringList sets;
     QVariantList allArgs;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -122,16 +108,14 @@ int Database::update(const QString& table, const QVariantMap& values, const QStr
         allArgs << it.value();
     }
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(", "));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     allArgs += args;
     return prepare(sql, allArgs).numRowsAffected();
 }
 
 int Database::remove(const QString& table, const QString& where, const QVariantList& args) {
     QString sql = QStringLiteral("DELETE FROM ") + table;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     return prepare(sql, args).numRowsAffected();
 }
 
@@ -142,22 +126,19 @@ int Database::execute(const QString& sql, const QVariantList& args) {
 void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
     transaction([&] {
         QSqlQuery q(connection());
-        if (!q.prepare(sql))
-            throw DatabaseError(q.lastError().text());
+        if (!q.prepare(sql)) throw DatabaseError(q.lastError().text());
         for (const QVariantList& args : argLists) {
-            if (statementHook)
-                statementHook();
-            for (int i = 0; i < args.size(); ++i)
-                q.bindValue(i, args.at(i));
-            if (!q.exec())
-                throw DatabaseError(q.lastError().text());
+            if (statementHook) statementHook();
+            for (int i = 0; i < args.size(); ++i) q.bindValue(i, args.at(i));
+            if (!q.exec()) throw DatabaseError(q.lastError().text());
         }
     });
 }
 
 void Database::begin() {
     // IMMEDIATE takes the write lock up front, so a transaction never fails half-way for a lock.
-    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                         : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;
 }
 

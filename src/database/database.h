@@ -59,8 +59,8 @@ public:
     bool inTransaction() const { return m_depth > 0; }
 
     // Changes whenever any row of the file may have changed since it was last taken: a write on this
-    // connection (total_changes), a write by another connection (data_version) or a reopened file (a new
-    // generation). Lets a list kept in memory skip a re-read when nothing changed.
+    // connection (total_changes), a write by another connection (data_version) or a reopened file (a new generation).
+    // Lets a list kept in memory skip a re-read when nothing changed.
     QString changeStamp() const;
 
     QSqlDatabase connection() const;
