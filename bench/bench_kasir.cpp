@@ -105,6 +105,11 @@ void run(int itemCount) {
     }
     report("store a 20-line sale (one transaction)", sales);
     report("refresh sold items + index after a sale", refreshes);
+    report("page opening after the sales (reads no list whole)", {timed([&] {
+               items.loadBarang();
+               kasir.searchIndex().ensureBuilt();
+           })});
+    items.reset();
     report("full loadBarang + index (what a reload costs)", {timed([&] {
                items.loadBarang();
                kasir.searchIndex().ensureBuilt();

@@ -11,7 +11,7 @@ mode="${1:-run}"
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libssl-dev sqlite3 fonts-liberation2 fonts-dejavu-core poppler-utils
+  libssl-dev libsqlite3-dev sqlite3 fonts-liberation2 fonts-dejavu-core poppler-utils
   xvfb xauth
 )
 

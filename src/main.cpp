@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 #include "core/config/session_manager.h"
 #include "core/config/startup.h"
@@ -9,6 +11,7 @@
 #include "core/platform/print_service.h"
 #include "core/platform/widgets/dialog_print_service.h"
 #include "core/platform/widgets/native_file_dialogs.h"
+#include "database/database_helper.h"
 #include "modules/auth/controller/owner_recovery.h"
 #include "routes/main_window.h"
 
@@ -60,8 +63,29 @@ int main(int argc, char* argv[]) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
 
+    // An older file on years of sales builds its lookup indexes once at its first open, which takes
+    // seconds: show that instead of a start that seems to hang.
+    std::unique_ptr<QProgressDialog> indexProgress;
+    DatabaseHelper::setIndexProgress([&indexProgress](const QString& label, int done, int total) {
+        if (!indexProgress) {
+            indexProgress = std::make_unique<QProgressDialog>();
+            indexProgress->setObjectName(QStringLiteral("indexProgressDialog"));
+            indexProgress->setWindowTitle(QStringLiteral("Lumera"));
+            indexProgress->setCancelButton(nullptr);
+            indexProgress->setMinimumDuration(0);
+            indexProgress->setRange(0, total);
+            indexProgress->show();
+        }
+        indexProgress->setLabelText(
+            QStringLiteral("Menyiapkan indeks data (sekali saja, mohon tunggu)...\n%1").arg(label));
+        indexProgress->setValue(done);
+        QCoreApplication::processEvents();
+    });
+
     SessionManager::init();
     const QString route = Startup::chooseInitialRoute();
+    DatabaseHelper::setIndexProgress({});
+    indexProgress.reset();
 
     PrintService::install(std::make_unique<DialogPrintService>());
     FileDialogs::install(std::make_unique<NativeFileDialogs>());

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "database/database_error.h"
 
-class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // The statement helpers every part of the program uses on the one shared connection.
 // Every value is bound; names of tables and columns come from the code, never from input.
@@ -18,6 +24,26 @@ public:
     enum class Conflict { Abort, Replace, Ignore };
 
     explicit Database(const QString& connectionName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // One row of forEachRow(), read straight from the statement: no QVariant, map or record per cell.
+    class Row {
+    public:
+        enum class Kind { Null, Integer, Real, Text, Blob };
+        Kind kind(int column) const;
+        qint64 integer(int column) const;
+        double real(int column) const;
+        QString text(int column) const;
+        // The cell as rawQuery() would give it, for the rare cell of an unexpected kind.
+        QVariant value(int column) const;
+
+    private:
+        friend class Database;
+        explicit Row(sqlite3_stmt* statement) : m_statement(statement) {}
+        sqlite3_stmt* m_statement;
+    };
 
     QList<QVariantMap> query(const QString& table, const QString& where = {}, const QVariantList& args = {},
                              const QString& orderBy = {}, int limit = -1,
@@ -25,6 +51,11 @@ public:
     QList<QVariantMap> rawQuery(const QString& sql, const QVariantList& args = {}) const;
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& args = {}) const;
+    // Steps a SELECT and hands each row to fn as it comes. For the large lists (the whole catalogue):
+    // building a QVariantMap, or even a QVariant, per cell costs several times what SQLite needs to
+    // read the rows. fn must not run statements itself.
+    void forEachRow(const QString& sql, const QVariantList& args,
+                    const std::function<void(const Row&)>& fn) const;
 
     // Returns the new row id.
     qint64 insert(const QString& table, const QVariantMap& values, Conflict conflict = Conflict::Abort);
@@ -58,12 +89,28 @@ public:
     }
     bool inTransaction() const { return m_depth > 0; }
 
-    // Changes whenever any row of the file may have changed since it was last taken: a write on this
-    // connection (total_changes), a write by another connection (data_version) or a reopened file (a new generation).
-    // Lets a list kept in memory skip a re-read when nothing changed.
-    QString changeStamp() const;
+    // Where the file stood when a list was read into memory. With changedRowsSince() a kept list takes
+    // in the program's own writes row by row; only what this connection cannot account for (another
+    // connection's commit, a reopened or restored file, a schema change, a rolled-back transaction, a
+    // REPLACE that deletes rows silently) forces a full re-read.
+    struct Mark {
+        qint64 generation = 0;  // 0: never taken
+        qint64 dataVersion = 0;
+        qint64 schemaVersion = 0;
+        qint64 totalChanges = 0;
+        qint64 journalEnd = 0;
+        qint64 untracked = 0;
+    };
+    Mark mark() const;
+    // The row ids of `table` that this connection inserted, changed or deleted since the mark; nothing
+    // when that cannot be known, or when more than `limit` rows changed (a re-read is then cheaper).
+    std::optional<QSet<qint64>> changedRowsSince(const Mark& mark, const QString& table,
+                                                 int limit = 5000) const;
 
     QSqlDatabase connection() const;
+
+    // True for a QVariant holding a whole number of any width (what SQLite stores as INTEGER).
+    static bool isIntegerValue(const QVariant& value);
 
     // Test-only: a function called before every statement on any connection. The crash tests set it
     // to pause between the statements of a transaction, so that a kill lands inside one. The program
@@ -72,12 +119,32 @@ public:
     static void setStatementHook(StatementHook hook);
 
 private:
-    QSqlQuery prepare(const QString& sql, const QVariantList& args) const;
+    // The connection's prepared statement for this text, executed with these arguments. Statements
+    // are prepared once per connection and kept: a sale runs the same few statements for every line.
+    // The caller reads what it needs and then calls done().
+    QSqlQuery& run(const QString& sql, const QVariantList& args) const;
+    void done(QSqlQuery& q) const;
+    sqlite3* handle() const;
     void begin();
     void commit();
     void rollback();
+    void noteSql(const QString& sql) const;
+    static void onRowChanged(void* self, int op, const char* database, const char* table, qint64 rowid);
 
     QString m_connectionName;
     int m_depth = 0;
     qint64 m_generation = 0;
+
+    mutable QHash<QString, QSqlQuery> m_statements;
+
+    // Every row this connection changed, in order, as (table number, rowid); m_journalBase is the
+    // position of the first kept entry (older ones are dropped once the journal grows large).
+    struct JournalEntry {
+        int table;
+        qint64 rowid;
+    };
+    std::vector<JournalEntry> m_journal;
+    qint64 m_journalBase = 0;
+    std::vector<QByteArray> m_tableNames;
+    mutable qint64 m_untracked = 0;
 };

@@ -275,14 +275,61 @@ void DatabaseHelper::open() {
     m_db = std::move(db);
 }
 
+DatabaseHelper::IndexProgress DatabaseHelper::s_indexProgress;
+
+void DatabaseHelper::setIndexProgress(IndexProgress progress) {
+    s_indexProgress = std::move(progress);
+}
+
 void DatabaseHelper::ensureIndexes(Database& db) {
-    // Not part of the tables' declared shape: lookup indexes that keep the stock card, the history and
-    // the reports fast on years of data. IF NOT EXISTS makes them appear in older files too.
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_riwayat_stok_barang ON riwayat_stok (id_barang, created_at)"));
-    db.execute(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_detail_transaksi_transaksi ON detail_transaksi (id_transaksi)"));
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_transaksi_tanggal ON transaksi (tanggal)"));
+    // Not part of the tables' declared shape: lookup indexes that keep the catalogue, the stock card,
+    // the history and the reports fast on years of data. IF NOT EXISTS makes them appear in older
+    // files too; there, on years of rows, building them takes seconds, once.
+    struct Index {
+        const char* name;
+        const char* table;
+        const char* columns;
+        const char* label;
+    };
+    static const Index kIndexes[] = {
+        // Same byte order as ORDER BY nama_barang, so the catalogue is read in order without a sort.
+        {"idx_barang_nama", "barang", "nama_barang", "Daftar barang"},
+        {"idx_riwayat_stok_barang", "riwayat_stok", "id_barang, created_at", "Kartu stok"},
+        {"idx_detail_transaksi_transaksi", "detail_transaksi", "id_transaksi", "Rincian transaksi"},
+        {"idx_transaksi_tanggal", "transaksi", "tanggal", "Riwayat transaksi"},
+    };
+    auto create = [&db](const Index& index) {
+        db.execute(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)));
+    };
+    QList<const Index*> missing;
+    for (const Index& index : kIndexes) {
+        const bool exists =
+            db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                      {QString::fromLatin1(index.name)})
+                .isValid();
+        const bool hasRows =
+            !exists &&
+            db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(index.table))).isValid();
+        if (hasRows)
+            missing << &index;
+        else if (!exists)
+            create(index);
+    }
+    if (missing.isEmpty())
+        return;
+    qInfo().noquote() << "Membangun indeks pencarian pada data lama (sekali saja):" << missing.size()
+                      << "indeks";
+    for (int i = 0; i < missing.size(); ++i) {
+        const Index& index = *missing.at(i);
+        if (s_indexProgress)
+            s_indexProgress(QString::fromUtf8(index.label), i, int(missing.size()));
+        create(index);
+    }
+    if (s_indexProgress)
+        s_indexProgress(QString(), int(missing.size()), int(missing.size()));
+    qInfo().noquote() << "Indeks pencarian selesai dibangun.";
 }
 
 void DatabaseHelper::onCreate(Database& db) {

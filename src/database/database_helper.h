@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "database/database.h"
@@ -23,11 +24,18 @@ public:
 
     static const QString kConnectionName;
 
+    // Told before each lookup index that has to be built on a table that already holds rows (an older
+    // file, once): its label, how many are done and how many there are. The window shows progress
+    // through it; without one the build simply runs.
+    using IndexProgress = std::function<void(const QString& label, int done, int total)>;
+    static void setIndexProgress(IndexProgress progress);
+
 private:
     DatabaseHelper() = default;
     void open();
     static void onCreate(Database& db);
     static void ensureIndexes(Database& db);
+    static IndexProgress s_indexProgress;
 
     std::unique_ptr<Database> m_db;
     QString m_path;

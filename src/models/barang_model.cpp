@@ -55,38 +55,78 @@ BarangModel BarangModel::fromMap(const QVariantMap& row) {
     return fromColumns(values);
 }
 
-BarangModel BarangModel::fromColumns(const QVariant* v) {
-    const QStringList& names = columns();
+namespace {
+
+// The columns of a stored row, read under the conversion rules of RowValues, from either source.
+struct VariantCells {
+    const QVariant* v;
+    const QStringList& names;
+    std::optional<qint64> optionalInteger(int i) const {
+        return RowValues::optionalInteger(v[i], names.at(i));
+    }
+    std::optional<double> optionalReal(int i) const { return RowValues::optionalReal(v[i], names.at(i)); }
+    QString text(int i, const QString& fallback) const {
+        return RowValues::text(v[i], names.at(i), fallback);
+    }
+    std::optional<QString> optionalText(int i) const { return RowValues::optionalText(v[i]); }
+};
+
+struct RowCells {
+    const Database::Row& r;
+    const QStringList& names;
+    std::optional<qint64> optionalInteger(int i) const {
+        return RowValues::optionalInteger(r, i, names.at(i));
+    }
+    std::optional<double> optionalReal(int i) const { return RowValues::optionalReal(r, i, names.at(i)); }
+    QString text(int i, const QString& fallback) const { return RowValues::text(r, i, fallback); }
+    std::optional<QString> optionalText(int i) const { return RowValues::optionalText(r, i); }
+};
+
+template <typename Cells>
+BarangModel decode(const Cells& c) {
+    const QString empty = QStringLiteral("");
+    auto real = [&c](int i) { return c.optionalReal(i).value_or(0.0); };
+    auto whole = [&c](int i, qint64 fallback) { return int(c.optionalInteger(i).value_or(fallback)); };
     BarangModel b;
-    b.id = RowValues::optionalInteger(v[0], names.at(0));
-    b.kodeItem = RowValues::text(v[1], names.at(1), QStringLiteral(""));
-    b.namaBarang = RowValues::text(v[2], names.at(2), QStringLiteral(""));
-    b.kategori = RowValues::text(v[3], names.at(3), QStringLiteral(""));
-    b.supplier = RowValues::text(v[4], names.at(4), QStringLiteral(""));
-    b.merk = RowValues::text(v[5], names.at(5), QStringLiteral(""));
-    b.satuanDasar = RowValues::text(v[6], names.at(6), QStringLiteral("PCS"));
-    b.isiPakRcg = int(RowValues::optionalInteger(v[7], names.at(7)).value_or(0));
-    b.barcodePakRcg = RowValues::text(v[8], names.at(8), QStringLiteral(""));
-    b.isiDus = int(RowValues::optionalInteger(v[9], names.at(9)).value_or(0));
-    b.barcodeDus = RowValues::text(v[10], names.at(10), QStringLiteral(""));
-    b.stok = RowValues::optionalReal(v[11], names.at(11)).value_or(0.0);
-    b.stokMinimal = RowValues::optionalReal(v[12], names.at(12)).value_or(0.0);
-    b.hargaModal = RowValues::optionalReal(v[13], names.at(13)).value_or(0.0);
-    b.hargaDasarEcer = RowValues::optionalReal(v[14], names.at(14)).value_or(0.0);
-    b.hargaPakEcer = RowValues::optionalReal(v[15], names.at(15)).value_or(0.0);
-    b.hargaDusEcer = RowValues::optionalReal(v[16], names.at(16)).value_or(0.0);
-    b.hargaDasarWarung = RowValues::optionalReal(v[17], names.at(17)).value_or(0.0);
-    b.hargaPakWarung = RowValues::optionalReal(v[18], names.at(18)).value_or(0.0);
-    b.hargaDusWarung = RowValues::optionalReal(v[19], names.at(19)).value_or(0.0);
-    b.hargaDasarGrosir = RowValues::optionalReal(v[20], names.at(20)).value_or(0.0);
-    b.hargaPakGrosir = RowValues::optionalReal(v[21], names.at(21)).value_or(0.0);
-    b.hargaDusGrosir = RowValues::optionalReal(v[22], names.at(22)).value_or(0.0);
-    b.minimalBelanjaWarung = int(RowValues::optionalInteger(v[23], names.at(23)).value_or(0));
-    b.statusJual = int(RowValues::optionalInteger(v[24], names.at(24)).value_or(1));
-    b.isPoinAktif = int(RowValues::optionalInteger(v[25], names.at(25)).value_or(1));
-    b.createdAt = RowValues::optionalText(v[26]);
-    b.updatedAt = RowValues::optionalText(v[27]);
+    b.id = c.optionalInteger(0);
+    b.kodeItem = c.text(1, empty);
+    b.namaBarang = c.text(2, empty);
+    b.kategori = c.text(3, empty);
+    b.supplier = c.text(4, empty);
+    b.merk = c.text(5, empty);
+    b.satuanDasar = c.text(6, QStringLiteral("PCS"));
+    b.isiPakRcg = whole(7, 0);
+    b.barcodePakRcg = c.text(8, empty);
+    b.isiDus = whole(9, 0);
+    b.barcodeDus = c.text(10, empty);
+    b.stok = real(11);
+    b.stokMinimal = real(12);
+    b.hargaModal = real(13);
+    b.hargaDasarEcer = real(14);
+    b.hargaPakEcer = real(15);
+    b.hargaDusEcer = real(16);
+    b.hargaDasarWarung = real(17);
+    b.hargaPakWarung = real(18);
+    b.hargaDusWarung = real(19);
+    b.hargaDasarGrosir = real(20);
+    b.hargaPakGrosir = real(21);
+    b.hargaDusGrosir = real(22);
+    b.minimalBelanjaWarung = whole(23, 0);
+    b.statusJual = whole(24, 1);
+    b.isPoinAktif = whole(25, 1);
+    b.createdAt = c.optionalText(26);
+    b.updatedAt = c.optionalText(27);
     return b;
+}
+
+}  // namespace
+
+BarangModel BarangModel::fromColumns(const QVariant* values) {
+    return decode(VariantCells{values, columns()});
+}
+
+BarangModel BarangModel::fromRow(const Database::Row& row) {
+    return decode(RowCells{row, columns()});
 }
 
 QVariantMap BarangModel::toMap() const {

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "database/database.h"
+
 // One row of `barang`: an item sold in its base unit and optionally by the pack ("Pak") and the
 // carton ("Dus"), with three price tiers per unit. Stock is counted in base units.
 class BarangModel {
@@ -54,6 +56,8 @@ public:
     // The same conversion from values in the order of columns() (kColumnCount of them), as a query
     // that selects exactly those columns yields them; the repository reads large lists this way.
     static BarangModel fromColumns(const QVariant* values);
+    // The same conversion straight from a row of a bulk read that selects columns() in that order.
+    static BarangModel fromRow(const Database::Row& row);
     // The 28 column names in table order.
     static const QStringList& columns();
     static constexpr int kColumnCount = 28;

@@ -17,19 +17,7 @@ bool RowValues::isAbsent(const QVariantMap& row, const QString& key) {
 }
 
 bool RowValues::isIntegerValue(const QVariant& value) {
-    switch (value.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            return true;
-        default:
-            return false;
-    }
+    return Database::isIntegerValue(value);
 }
 
 bool RowValues::isRealValue(const QVariant& value) {
@@ -98,4 +86,45 @@ std::optional<qint64> RowValues::optionalInteger(const QVariantMap& row, const Q
 void RowValues::require(const QVariantMap& row, const QString& key) {
     if (isAbsent(row, key))
         throw RecordError(QStringLiteral("Data tidak valid: kolom '%1' wajib diisi.").arg(key));
+}
+
+QString RowValues::text(const Database::Row& row, int column, const QString& fallback) {
+    switch (row.kind(column)) {
+        case Database::Row::Kind::Null:
+            return fallback;
+        case Database::Row::Kind::Text:
+            return row.text(column);
+        default:
+            return row.value(column).toString();  // as the QVariant of a plain query would say it
+    }
+}
+
+std::optional<QString> RowValues::optionalText(const Database::Row& row, int column) {
+    if (row.kind(column) == Database::Row::Kind::Null)
+        return std::nullopt;
+    return text(row, column, QString());
+}
+
+std::optional<double> RowValues::optionalReal(const Database::Row& row, int column, const QString& key) {
+    switch (row.kind(column)) {
+        case Database::Row::Kind::Null:
+            return std::nullopt;
+        case Database::Row::Kind::Real:
+            return row.real(column);
+        case Database::Row::Kind::Integer:
+            return double(row.integer(column));
+        default:
+            fail(key, QStringLiteral("angka"), row.value(column));
+    }
+}
+
+std::optional<qint64> RowValues::optionalInteger(const Database::Row& row, int column, const QString& key) {
+    switch (row.kind(column)) {
+        case Database::Row::Kind::Null:
+            return std::nullopt;
+        case Database::Row::Kind::Integer:
+            return row.integer(column);
+        default:
+            fail(key, QStringLiteral("bilangan bulat"), row.value(column));
+    }
 }

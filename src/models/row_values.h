@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "database/database.h"
+
 // The conversion rules shared by every record's fromMap: a missing key and a stored NULL are the same
 // thing, numbers are never parsed out of text, and a whole-number column never accepts a fraction.
 // Each reader throws RecordError naming the column when the stored value has the wrong kind.
@@ -31,6 +33,12 @@ public:
     static std::optional<QString> optionalText(const QVariant& value);
     static std::optional<double> optionalReal(const QVariant& value, const QString& key);
     static std::optional<qint64> optionalInteger(const QVariant& value, const QString& key);
+
+    // The same rules on a cell of a bulk read (Database::forEachRow), without a QVariant per cell.
+    static QString text(const Database::Row& row, int column, const QString& fallback);
+    static std::optional<QString> optionalText(const Database::Row& row, int column);
+    static std::optional<double> optionalReal(const Database::Row& row, int column, const QString& key);
+    static std::optional<qint64> optionalInteger(const Database::Row& row, int column, const QString& key);
 
     static bool isIntegerValue(const QVariant& value);
     static bool isRealValue(const QVariant& value);

@@ -1,8 +1,5 @@
 #include "repository/barang_repository.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "repository/stok_ledger.h"
@@ -15,33 +12,17 @@ Database& db() {
     return DatabaseHelper::instance().database();
 }
 
-// Lists of 100 000 items are read straight from the statement by column position: building a map
-// per row first costs several times the read itself.
+// Lists of 100 000 items are decoded straight from the statement into the records: a map, or even a
+// QVariant, per cell costs several times the read itself. The name index gives the order without a
+// sort; the id settles equal names the same way every time.
 QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
     QString sql = QStringLiteral("SELECT ") + BarangModel::columns().join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM barang");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY nama_barang ASC");
-
-    QSqlQuery q(db().connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DatabaseError(q.lastError().text());
-    for (int i = 0; i < args.size(); ++i)
-        q.bindValue(i, args.at(i));
-    if (!q.exec())
-        throw DatabaseError(q.lastError().text());
-
+    sql += QStringLiteral(" ORDER BY nama_barang ASC, id ASC");
     QList<BarangModel> list;
-    QVariant values[BarangModel::kColumnCount];
-    while (q.next()) {
-        for (int i = 0; i < BarangModel::kColumnCount; ++i)
-            values[i] = q.value(i);
-        list.append(BarangModel::fromColumns(values));
-    }
-    if (q.lastError().isValid())
-        throw DatabaseError(q.lastError().text());
+    db().forEachRow(sql, args, [&list](const Database::Row& row) { list.append(BarangModel::fromRow(row)); });
     return list;
 }
 
@@ -114,8 +95,8 @@ QList<BarangModel> BarangRepository::getByIds(const QList<qint64>& ids) const {
 }
 
 std::optional<BarangModel> BarangRepository::getById(qint64 id) const {
-    const auto rows = db().query(kTable, QStringLiteral("id = ?"), {id}, {}, 1);
-    if (rows.isEmpty())
+    const QList<BarangModel> found = readItems(QStringLiteral("id = ?"), {id});
+    if (found.isEmpty())
         return std::nullopt;
-    return BarangModel::fromMap(rows.first());
+    return found.first();
 }

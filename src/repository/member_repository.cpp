@@ -27,7 +27,12 @@ MemberRepository& MemberRepository::instance() {
 }
 
 QList<MemberModel> MemberRepository::getAllMembers() const {
-    return toModels(db().query(kTable, {}, {}, QStringLiteral("nama ASC")));
+    // 20 000 members are decoded straight from the statement, without a map per row.
+    QList<MemberModel> list;
+    db().forEachRow(QStringLiteral("SELECT ") + MemberModel::columns().join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM members ORDER BY nama ASC"),
+                    {}, [&list](const Database::Row& row) { list.append(MemberModel::fromRow(row)); });
+    return list;
 }
 
 QList<MemberModel> MemberRepository::searchMember(const QString& text) const {
@@ -66,4 +71,9 @@ int MemberRepository::deleteMember(const QString& noWa) {
     return db().remove(kTable, QStringLiteral("no_wa = ?"), {noWa});
 }
 
-QString MemberRepository::changeStamp() const { return db().changeStamp(); }
+std::optional<qint64> MemberRepository::rowId(const QString& noWa) const {
+    const QVariant id = db().scalar(QStringLiteral("SELECT rowid FROM members WHERE no_wa = ?"), {noWa});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}

@@ -28,10 +28,8 @@ public:
     // Returns the rows deleted; kasbon payments and sales naming the member stay.
     int deleteMember(const QString& noWa);
 
-    // A value that moves whenever rows of the database file may have changed since it was last read:
-    // any insert, update or delete on this connection, a commit by another connection, or a reopened
-    // connection. Equal stamps mean a list read earlier is still what the file holds.
-    QString changeStamp() const;
+    // The row id SQLite keeps for this member (what Database's change journal names), or nothing.
+    std::optional<qint64> rowId(const QString& noWa) const;
 
 private:
     MemberRepository() = default;

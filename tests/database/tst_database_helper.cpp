@@ -69,6 +69,7 @@ private Q_SLOTS:
     void freshFileUsesInitialOwnerPasswordSetting();
     void versionOneFileIsUsedUnchanged();
     void closeThenReopenSeesReplacedFile();
+    void olderFileBuildsItsLookupIndexesOnceWithProgress();
     void notADatabaseIsNeverOverwritten();
     void deletesDoNotCascade();
     void transactionRollsBackOnThrow();
@@ -184,6 +185,52 @@ void TestDatabaseHelper::closeThenReopenSeesReplacedFile() {
     QVERIFY(QFile::copy(env.dataDir() + "/backup.db", env.dbPath()));
     QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT nama_toko FROM pengaturan").toString(),
              "Toko Pulih");
+}
+
+// A file made before the lookup indexes existed gets them at its next open; where a table already
+// holds rows the build is reported (the window shows progress), and the open after that builds nothing.
+void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    db.insert("barang", {{"kode_item", "A1"}, {"nama_barang", "Gula"}, {"satuan_dasar", "PCS"}});
+    db.insert("transaksi", {{"no_faktur", "N-1"},
+                            {"tanggal", "2025-01-01T08:00:00.000"},
+                            {"total_item", 1},
+                            {"total_qty", 1},
+                            {"grand_total", 1},
+                            {"bayar", 1},
+                            {"kembalian", 0},
+                            {"created_at", "2025-01-01T08:00:00.000"}});
+    const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
+    const int all = db.scalar(indexes).toInt();
+    QCOMPARE(all, 4);
+    for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
+                             "idx_transaksi_tanggal"})
+        db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));
+    DatabaseHelper::instance().close();
+
+    QStringList reports;
+    DatabaseHelper::setIndexProgress([&reports](const QString& label, int done, int total) {
+        reports << QStringLiteral("%1 %2/%3").arg(label).arg(done).arg(total);
+    });
+    QCOMPARE(DatabaseHelper::instance().database().scalar(indexes).toInt(), all);
+    // Only the tables with rows take time; the empty ones get theirs silently.
+    QCOMPARE(reports, QStringList({"Daftar barang 0/2", "Riwayat transaksi 1/2", " 2/2"}));
+    // The catalogue's ordered read uses the name index instead of sorting.
+    const QString plan =
+        DatabaseHelper::instance()
+            .database()
+            .rawQuery("EXPLAIN QUERY PLAN SELECT * FROM barang ORDER BY nama_barang ASC, id ASC")
+            .first()
+            .value("detail")
+            .toString();
+    QVERIFY2(plan.contains("idx_barang_nama") && !plan.contains("TEMP B-TREE"), qPrintable(plan));
+
+    reports.clear();
+    DatabaseHelper::instance().close();
+    DatabaseHelper::instance().database();
+    QVERIFY(reports.isEmpty());
+    DatabaseHelper::setIndexProgress({});
 }
 
 void TestDatabaseHelper::notADatabaseIsNeverOverwritten() {

@@ -78,8 +78,20 @@ class TstCrashStorm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void everyKillLeavesTheFileWhole();
 };
+
+void TstCrashStorm::initTestCase() {
+    // Every open of the file announces its place; hundreds of them would bury the storm's own report.
+    // Installed here, after the test library installed its own, which it passes the rest to.
+    static QtMessageHandler testLibrary = nullptr;
+    testLibrary =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.startsWith(QLatin1String("DEBUG: LOKASI DATABASE")))
+                testLibrary(type, context, message);
+        });
+}
 
 void TstCrashStorm::everyKillLeavesTheFileWhole() {
     const int kills = qEnvironmentVariableIsSet("LUMERA_STORM_KILLS")
@@ -163,12 +175,6 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
 int main(int argc, char** argv) {
     if (argc >= 2 && qstrcmp(argv[1], kChildFlag) == 0)
         return runChild(argc, argv);
-    // Every open of the file announces its place; hundreds of them would bury the storm's own report.
-    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.startsWith(QLatin1String("DEBUG: LOKASI DATABASE")))
-            standard(type, context, message);
-    });
     QCoreApplication app(argc, argv);
     TstCrashStorm test;
     return QTest::qExec(&test, argc, argv);

@@ -6,7 +6,9 @@
 
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
+#include "modules/kasir/controller/kasir_controller.h"
 #include "repository/barang_repository.h"
+#include "repository/stok_ledger.h"
 #include "support/demo_items.h"
 #include "support/test_env.h"
 
@@ -16,6 +18,25 @@ using DemoItems::item;
 
 int count(const QString& sql) {
     return DatabaseHelper::instance().database().scalar(sql).toInt();
+}
+
+// What a list shows, row by row, to compare a kept list with the file.
+QStringList rows(const QList<BarangModel>& list) {
+    QStringList out;
+    for (const BarangModel& b : list)
+        out << QStringLiteral("%1 %2 %3 %4").arg(*b.id).arg(b.kodeItem, b.namaBarang).arg(b.stok);
+    return out;
+}
+
+// Runs one statement on a second connection to the file, as another program would.
+void otherProgram(const QString& path, const QString& sql) {
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(sql));
+    }
+    QSqlDatabase::removeDatabase("other");
 }
 
 }  // namespace
@@ -33,6 +54,8 @@ private Q_SLOTS:
     void refreshReplacesOnlyTheGivenItems();
     void failureIsAnswerNotException();
     void reloadIsNeverStale();
+    void ownWritesNeedNoFullRead_data();
+    void ownWritesNeedNoFullRead();
 };
 
 void TestBarangController::insertRefusesDuplicateCode() {
@@ -181,6 +204,14 @@ void TestBarangController::refreshReplacesOnlyTheGivenItems() {
     // A page's copy of the old list is untouched.
     QCOMPARE(before.size(), 3);
     QCOMPARE(before.at(0).stok, 10.0);
+    // The whole list was on show: the kept catalogue follows, for the search box and the next opening.
+    QVERIFY(c.searchLoaded(" "));
+    QCOMPARE(c.items().size(), 2);
+    QCOMPARE(c.findById(a)->stok, 4.0);
+    QVERIFY(c.findById(cc) == nullptr);
+    QVERIFY(c.searchLoaded("A"));
+    QCOMPARE(c.items().size(), 1);
+    QCOMPARE(c.items().first().stok, 4.0);
 }
 
 void TestBarangController::failureIsAnswerNotException() {
@@ -209,28 +240,19 @@ void TestBarangController::reloadIsNeverStale() {
     QCOMPARE(stokOf(), 7.0);
 
     // A write by another connection to the same file.
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-        other.setDatabaseName(env.dbPath());
-        QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec("UPDATE barang SET stok = 9"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("other");
+    otherProgram(env.dbPath(), "UPDATE barang SET stok = 9");
     QVERIFY(c.loadBarang());
     QCOMPARE(stokOf(), 9.0);
 
-    // The file replaced while closed (a restore).
+    // The file replaced while closed (a restore). Read once on a fresh connection first, so that the
+    // connection's own counters stand where they will stand again after the reopen: only the new
+    // opening tells the two files apart.
+    DatabaseHelper::instance().close();
+    QVERIFY(c.loadBarang());
+    QCOMPARE(stokOf(), 9.0);
     DatabaseHelper::instance().close();
     QVERIFY(QFile::copy(env.dbPath(), env.dataDir() + "/copy.db"));
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-        other.setDatabaseName(env.dataDir() + "/copy.db");
-        QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec("UPDATE barang SET stok = 11"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("other");
+    otherProgram(env.dataDir() + "/copy.db", "UPDATE barang SET stok = 11");
     QVERIFY(QFile::remove(env.dbPath()));
     QVERIFY(QFile::copy(env.dataDir() + "/copy.db", env.dbPath()));
     QVERIFY(c.loadBarang());
@@ -242,6 +264,58 @@ void TestBarangController::reloadIsNeverStale() {
     QCOMPARE(c.items().size(), 1);
     QVERIFY(c.loadBarang());
     QCOMPARE(c.items().size(), 2);
+}
+
+void TestBarangController::ownWritesNeedNoFullRead_data() {
+    QTest::addColumn<QString>("write");
+    for (const char* w : {"sale", "edit", "rename", "adjustment", "insert", "delete", "other program"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+// After the program's own writes the next page opening reads only the rows they touched and still
+// shows exactly what the file holds; another program's write makes it read everything again.
+void TestBarangController::ownWritesNeedNoFullRead() {
+    QFETCH(QString, write);
+    TestEnv env;
+    auto& c = BarangController::instance();
+    auto& db = DatabaseHelper::instance().database();
+    DemoItems::storeItems(db, DemoItems::generate(40));
+    QVERIFY(c.loadBarang());
+    const int reads = c.catalogueReads();
+    BarangModel some = c.items().at(7);
+
+    if (write == "sale") {
+        CartItemModel line;
+        line.barang = some;
+        line.qty = 2;
+        line.harga = 1000;
+        line.satuan = some.satuanDasar;
+        SimpanTransaksiInput in;
+        in.items = {line};
+        in.total = in.bayar = 2000;
+        QVERIFY(KasirController::instance().simpanTransaksi(in));
+        QVERIFY(c.refreshBarang({*some.id}));  // what the cashier does after a sale
+    } else if (write == "edit") {
+        some.hargaDasarEcer = 777;
+        QVERIFY(c.updateBarang(some));
+    } else if (write == "rename") {
+        some.namaBarang = "AAA paling depan";  // moves to the top of the list
+        QVERIFY(c.updateBarang(some));
+    } else if (write == "adjustment") {
+        QVERIFY(StokLedger::apply(db, StokLedger::adjustment(some, "Opname", "PCS", 3)).has_value());
+    } else if (write == "insert") {
+        QVERIFY(c.insertBarang(item("NEW1", "Kecap Baru", 5)));
+    } else if (write == "delete") {
+        QVERIFY(c.deleteBarang(*some.id));
+    } else {
+        otherProgram(env.dbPath(), QStringLiteral("UPDATE barang SET stok = 1 WHERE id = %1").arg(*some.id));
+    }
+    QVERIFY(c.loadBarang());
+    QCOMPARE(c.catalogueReads() - reads, write == "other program" ? 1 : 0);
+    QCOMPARE(rows(c.items()), rows(BarangRepository::instance().getAll()));
+    // The search box works on the same kept catalogue.
+    QVERIFY(c.searchLoaded(" "));
+    QCOMPARE(rows(c.items()), rows(BarangRepository::instance().getAll()));
 }
 
 QTEST_GUILESS_MAIN(TestBarangController)

@@ -3,6 +3,7 @@
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "models/record_error.h"
+#include "modules/kasir/controller/kasir_controller.h"
 #include "modules/member/controller/member_controller.h"
 #include "repository/member_repository.h"
 #include "support/test_env.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void searchMatchesStoredRows_data();
     void searchMatchesStoredRows();
     void searchSeesWritesMadeElsewhere();
+    void refreshAfterSaleReadsOneMember();
 };
 
 void TestMember::fromMap_data() {
@@ -202,6 +204,49 @@ void TestMember::searchSeesWritesMadeElsewhere() {
     QCOMPARE(names(c.members()), (QStringList{"Sitompul", "Sitti"}));
     QVERIFY(c.loadMembers());
     QCOMPARE(c.members().size(), 2);
+}
+
+// After a sale only its member is read again; the kept list and the one on show carry the stored
+// figures, and the next page opening reads nothing whole. A write the program did not make (another
+// member changed meanwhile) is never hidden by the refresh.
+void TestMember::refreshAfterSaleReadsOneMember() {
+    TestEnv env;
+    auto& db = DatabaseHelper::instance().database();
+    auto& c = MemberController::instance();
+    for (const char* n : {"Andi", "Budi", "Citra"})
+        QVERIFY(c.insertMember(member(QStringLiteral("0812-%1").arg(n), n)));
+    QVERIFY(c.loadMembers());
+    const int reads = c.memberReads();
+    const MemberModel budi = *c.findByNoWa("0812-Budi");
+
+    SimpanTransaksiInput in;
+    CartItemModel line;
+    line.barang.id = 1;
+    line.qty = 1;
+    line.harga = 5000;
+    line.satuan = "PCS";
+    in.items = {line};
+    in.member = budi;
+    in.total = 5000;
+    in.bayar = 2000;  // 3 000 on credit
+    db.insert("barang", {{"id", 1}, {"kode_item", "A"}, {"nama_barang", "A"}, {"satuan_dasar", "PCS"}});
+    QVERIFY(KasirController::instance().simpanTransaksi(in));
+    QVERIFY(c.refreshMember(budi.noWa));
+    QCOMPARE(c.findByNoWa(budi.noWa)->kasbon, 3000.0);
+    QCOMPARE(c.findByNoWa(budi.noWa)->totalBelanja, 5000.0);
+    QVERIFY(c.loadMembers());
+    QCOMPARE(c.memberReads(), reads);
+    QCOMPARE(c.findByNoWa(budi.noWa)->kasbon, 3000.0);
+    QVERIFY(c.search("bud"));
+    QCOMPARE(c.members().first().kasbon, 3000.0);
+
+    // Another member's row changed before the refresh: the next opening reads everything.
+    QVERIFY(c.loadMembers());
+    db.execute("UPDATE members SET poin = 7 WHERE no_wa = '0812-Citra'");
+    QVERIFY(c.refreshMember(budi.noWa));
+    QVERIFY(c.loadMembers());
+    QCOMPARE(c.memberReads(), reads + 1);
+    QCOMPARE(c.findByNoWa("0812-Citra")->poin, 7);
 }
 
 QTEST_GUILESS_MAIN(TestMember)

@@ -22,8 +22,18 @@ const BarangModel* BarangController::findById(qint64 id) const {
     return it == m_indexById.cend() ? nullptr : &m_items.at(*it);
 }
 
-void BarangController::setItems(QList<BarangModel> items) {
+void BarangController::setItems(QList<BarangModel> items, bool samePlaces) {
+    // The very list on show already (a page opening with nothing changed): nothing to redo.
+    if (items.constData() == m_items.constData() && items.size() == m_items.size()) {
+        Q_EMIT changed();
+        return;
+    }
     m_items = std::move(items);
+    if (samePlaces) {  // new figures, every item where it was: the positions still hold
+        Q_EMIT itemsChanged();
+        Q_EMIT changed();
+        return;
+    }
     m_indexById.clear();
     m_indexById.reserve(m_items.size());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
@@ -37,19 +47,32 @@ void BarangController::setItems(QList<BarangModel> items) {
 bool BarangController::loadBarang(QString* error) {
     Q_EMIT changed();
     try {
-        // Reading 100 000 items takes most of a second; when nothing in the file changed since the
-        // last read, the catalogue in memory is that same list.
-        const QString stamp = DatabaseHelper::instance().database().changeStamp();
-        if (m_catalogueLoaded && stamp == m_catalogueStamp) {
-            setItems(m_catalogue);
-            return true;
+        Database& db = DatabaseHelper::instance().database();
+        // Reading 100 000 items takes a tenth of a second or more; after the program's own writes
+        // only the rows they touched are read again.
+        if (m_catalogueLoaded) {
+            const auto touched = db.changedRowsSince(m_catalogueMark, QStringLiteral("barang"));
+            if (touched) {
+                const Database::Mark now = db.mark();
+                const bool showingCatalogue = m_items.constData() == m_catalogue.constData();
+                bool moved = false;
+                if (!touched->isEmpty())
+                    moved =
+                        applyFresh(*touched, BarangRepository::instance().getByIds(touched->values()), false);
+                m_catalogueMark = now;
+                setItems(m_catalogue, showingCatalogue && !moved);
+                return true;
+            }
         }
+        const Database::Mark now = db.mark();  // reading changes nothing, so this mark holds after it
         QList<BarangModel> all = BarangRepository::instance().getAll();
+        ++m_catalogueReads;
         setCatalogue(all);
-        m_catalogueStamp = stamp;  // reading changes nothing, so the stamp taken before still holds
+        m_catalogueMark = now;
         setItems(std::move(all));
         return true;
     } catch (const DatabaseError& e) {
+        m_catalogueLoaded = false;
         return failed(e, error);
     }
 }
@@ -105,57 +128,95 @@ bool BarangController::searchLoaded(const QString& keyword, QString* error) {
     return true;
 }
 
+namespace {
+
+// The catalogue's order: names under SQLite's byte order (that of their UTF-8 bytes), equal names by id.
+bool sortsBefore(const BarangModel& a, const BarangModel& b) {
+    const QByteArray x = a.namaBarang.toUtf8();
+    const QByteArray y = b.namaBarang.toUtf8();
+    if (x != y)
+        return x < y;
+    return a.id.value_or(0) < b.id.value_or(0);
+}
+
+// Replaces, drops or moves the listed items of a sorted list; addNew also places fresh rows the list
+// does not hold yet (the whole catalogue does, a search result does not).
+// Answers whether any item changed its place (or came or went).
+bool patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64, const BarangModel*>& fresh,
+           bool addNew) {
+    QList<BarangModel> toPlace;
+    QSet<qint64> seen;
+    bool dropped = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const BarangModel& old = list.at(i);
+        if (!old.id || !ids.contains(*old.id))
+            continue;
+        seen.insert(*old.id);
+        const BarangModel* now = fresh.value(*old.id);
+        if (now && now->namaBarang == old.namaBarang) {
+            list[i] = *now;  // the usual case after a sale: same place, new stock
+            continue;
+        }
+        if (now)
+            toPlace.append(*now);
+        list[i].id.reset();  // marked, removed below
+        dropped = true;
+    }
+    if (dropped)
+        list.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
+    if (addNew) {
+        for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
+            if (!seen.contains(it.key()))
+                toPlace.append(**it);
+        }
+    }
+    for (const BarangModel& b : toPlace)
+        list.insert(std::lower_bound(list.begin(), list.end(), b, sortsBefore), b);
+    return dropped || !toPlace.isEmpty();
+}
+
+}  // namespace
+
+bool BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangModel>& fresh, bool alsoShown) {
+    QHash<qint64, const BarangModel*> freshById;
+    for (const BarangModel& b : fresh)
+        freshById.insert(*b.id, &b);
+    const bool showingCatalogue = m_catalogueLoaded && m_items.constData() == m_catalogue.constData();
+    bool moved = false;
+    if (m_catalogueLoaded) {
+        QList<BarangModel> catalogue = m_catalogue;
+        moved = patch(catalogue, ids, freshById, true);
+        setCatalogue(catalogue);
+    }
+    if (!alsoShown)
+        return moved;
+    if (showingCatalogue) {
+        setItems(m_catalogue, !moved);
+    } else {
+        QList<BarangModel> items = m_items;
+        const bool shownMoved = patch(items, ids, freshById, false);
+        setItems(std::move(items), !shownMoved);
+    }
+    return moved;
+}
+
 bool BarangController::refreshBarang(const QList<qint64>& ids, QString* error) {
-    QList<BarangModel> fresh;
     try {
-        fresh = BarangRepository::instance().getByIds(ids);
+        Database& db = DatabaseHelper::instance().database();
+        const QSet<qint64> asked(ids.cbegin(), ids.cend());
+        // When these items are all the program changed since the catalogue last agreed with the file,
+        // it agrees again after this, and the next page opening reads nothing.
+        std::optional<QSet<qint64>> touched;
+        if (m_catalogueLoaded)
+            touched = db.changedRowsSince(m_catalogueMark, QStringLiteral("barang"));
+        const Database::Mark now = db.mark();
+        applyFresh(asked, BarangRepository::instance().getByIds(ids), true);
+        if (touched && asked.contains(*touched))
+            m_catalogueMark = now;
+        return true;
     } catch (const DatabaseError& e) {
         return failed(e, error);
     }
-    QHash<qint64, qsizetype> freshById;
-    for (qsizetype i = 0; i < fresh.size(); ++i)
-        freshById.insert(*fresh.at(i).id, i);
-    // A copy with the changes, then replaced as a whole: pages holding the old list keep it intact.
-    QList<BarangModel> items = m_items;
-    bool dropped = false;
-    for (qint64 id : ids) {
-        const qsizetype at = m_indexById.value(id, -1);
-        if (at < 0)
-            continue;
-        const auto it = freshById.constFind(id);
-        if (it == freshById.cend()) {
-            items[at].id.reset();  // marked, removed below
-            dropped = true;
-        } else {
-            items[at] = fresh.at(*it);
-        }
-    }
-    if (dropped)
-        items.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
-    // The catalogue follows, so that the next keystroke on the items page shows the new stock.
-    if (m_catalogueLoaded && m_items.constData() == m_catalogue.constData()) {
-        setCatalogue(items);  // the list on show is the whole catalogue
-    } else if (m_catalogueLoaded) {
-        const QSet<qint64> asked(ids.cbegin(), ids.cend());
-        QList<BarangModel> catalogue = m_catalogue;
-        bool catalogueDropped = false;
-        for (BarangModel& b : catalogue) {
-            if (!b.id || !asked.contains(*b.id))
-                continue;
-            const auto it = freshById.constFind(*b.id);
-            if (it == freshById.cend()) {
-                b.id.reset();
-                catalogueDropped = true;
-            } else {
-                b = fresh.at(*it);
-            }
-        }
-        if (catalogueDropped)
-            catalogue.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
-        setCatalogue(catalogue);
-    }
-    setItems(std::move(items));
-    return true;
 }
 
 void BarangController::selectBarang(const BarangModel& item) {
@@ -225,7 +286,7 @@ void BarangController::reset() {
     m_selected.reset();
     m_catalogue.clear();
     m_catalogueLoaded = false;
-    m_catalogueStamp.clear();
+    m_catalogueMark = {};
     m_folded = false;
     m_foldedKode.clear();
     m_foldedNama.clear();

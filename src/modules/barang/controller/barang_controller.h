@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <optional>
 
+#include "database/database.h"
 #include "models/barang_model.h"
 
 // The one item list that the items, cashier, stock and purchase pages share, and the item selected on
@@ -25,8 +27,12 @@ public:
     int indexOfId(qint64 id) const { return int(m_indexById.value(id, -1)); }
     const std::optional<BarangModel>& selected() const { return m_selected; }
 
-    // Replaces the list with every item ordered by name.
+    // Replaces the list with every item ordered by name (equal names by id). The catalogue read last
+    // is kept: the rows this program changed since are read again one by one, and only a change it
+    // cannot account for (another program's write, a restored file) reads all of it again.
     bool loadBarang(QString* error = nullptr);
+    // How many times the whole catalogue was read from the file (page-opening tests watch it).
+    int catalogueReads() const { return m_catalogueReads; }
     // A keyword that is not blank narrows the list to the items whose code or name contains it (as
     // typed, untrimmed); a blank keyword loads the full list.
     bool search(const QString& keyword, QString* error = nullptr);
@@ -35,10 +41,9 @@ public:
     // milliseconds rather than a query. A blank keyword puts the whole catalogue back without a read.
     // Falls back to search() while nothing has been loaded.
     bool searchLoaded(const QString& keyword, QString* error = nullptr);
-    // Re-reads only these items and puts them in place in the current list (a deleted one drops out).
-    // After a sale or a purchase this brings the stock shown up to date in milliseconds, where a
-    // full loadBarang() of a large shop takes most of a second. Items keep their places (a renamed
-    // item moves to its sorted place at the next loadBarang()).
+    // Re-reads only these items and puts them in place in the current list and in the kept catalogue
+    // (a deleted one drops out, a renamed one moves to its sorted place). After a sale or a purchase
+    // this brings the stock shown up to date in milliseconds.
     bool refreshBarang(const QList<qint64>& ids, QString* error = nullptr);
     void selectBarang(const BarangModel& item);
     // Clears the selection (the items page is about to create an item).
@@ -68,9 +73,13 @@ Q_SIGNALS:
 
 private:
     BarangController() = default;
-    void setItems(QList<BarangModel> items);
+    // samePlaces: every item of the list on show keeps its position (only its figures changed).
+    void setItems(QList<BarangModel> items, bool samePlaces = false);
     void setCatalogue(const QList<BarangModel>& items);
     void foldCatalogue() const;
+    // Puts the fresh rows of these ids into the catalogue and, when asked, the list on show. Answers
+    // whether an item of the catalogue changed its place (or came or went).
+    bool applyFresh(const QSet<qint64>& ids, const QList<BarangModel>& fresh, bool alsoShown);
 
     QList<BarangModel> m_items;
     QHash<qint64, qsizetype> m_indexById;
@@ -80,7 +89,8 @@ private:
     // folded for matching (built at the first search after a load).
     QList<BarangModel> m_catalogue;
     bool m_catalogueLoaded = false;
-    QString m_catalogueStamp;  // the file's change stamp when the catalogue was last read whole
+    Database::Mark m_catalogueMark;  // where the file stood when the catalogue last agreed with it
+    int m_catalogueReads = 0;
     mutable QStringList m_foldedKode;
     mutable QStringList m_foldedNama;
     mutable bool m_folded = false;

@@ -550,7 +550,9 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
     m_qty->setText(QStringLiteral("1"));
     m_search->clear();
     BarangController::instance().refreshBarang(sold);
-    MemberController::instance().loadMembers();
+    // Only the sale's member changed; 20 000 others need no second read.
+    if (member)
+        MemberController::instance().refreshMember(member->noWa);
     kasir.searchIndex().ensureBuilt();
 
     // One notice shows at a time: a failed receipt stays readable instead of being replaced.

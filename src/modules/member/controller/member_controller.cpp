@@ -4,6 +4,7 @@
 
 #include "core/util/like_matcher.h"
 #include "database/database_error.h"
+#include "database/database_helper.h"
 #include "repository/member_repository.h"
 
 MemberController& MemberController::instance() {
@@ -20,8 +21,16 @@ const MemberModel* MemberController::findByNoWa(const QString& noWa) const {
     return it == m_indexByNoWa.cend() ? nullptr : &m_members.at(*it);
 }
 
-void MemberController::setMembers(QList<MemberModel> members) {
+void MemberController::setMembers(QList<MemberModel> members, bool samePlaces) {
+    if (members.constData() == m_members.constData() && members.size() == m_members.size()) {
+        Q_EMIT membersChanged();  // the list on show already; the index still holds
+        return;
+    }
     m_members = std::move(members);
+    if (samePlaces) {
+        Q_EMIT membersChanged();
+        return;
+    }
     m_indexByNoWa.clear();
     m_indexByNoWa.reserve(m_members.size());
     for (qsizetype i = 0; i < m_members.size(); ++i)
@@ -31,9 +40,14 @@ void MemberController::setMembers(QList<MemberModel> members) {
 
 const QList<MemberModel>& MemberController::allMembers() {
     auto& repository = MemberRepository::instance();
-    const QString stamp = repository.changeStamp();
-    if (stamp != m_allStamp || m_allStamp.isEmpty()) {
+    Database& db = DatabaseHelper::instance().database();
+    std::optional<QSet<qint64>> touched;
+    if (m_allLoaded)
+        touched = db.changedRowsSince(m_allMark, QStringLiteral("members"));
+    if (!touched || !touched->isEmpty()) {
+        const Database::Mark mark = db.mark();
         QList<MemberModel> all = repository.getAllMembers();
+        ++m_memberReads;
         m_foldedNama.clear();
         m_foldedNoWa.clear();
         m_foldedNama.reserve(all.size());
@@ -43,8 +57,9 @@ const QList<MemberModel>& MemberController::allMembers() {
             m_foldedNoWa << LikeMatcher::foldAscii(m.noWa);
         }
         m_all = std::move(all);
-        // Reading changes nothing, so the stamp taken before the read still describes the list.
-        m_allStamp = stamp;
+        // Reading changes nothing, so the mark taken before the read still describes the list.
+        m_allMark = mark;
+        m_allLoaded = true;
     }
     return m_all;
 }
@@ -54,7 +69,7 @@ bool MemberController::loadMembers(QString* error) {
         setMembers(allMembers());
         return true;
     } catch (const DatabaseError& e) {
-        m_allStamp.clear();
+        m_allLoaded = false;
         return failed(e, error);
     }
 }
@@ -74,7 +89,7 @@ bool MemberController::search(const QString& text, QString* error) {
         setMembers(std::move(found));
         return true;
     } catch (const DatabaseError& e) {
-        m_allStamp.clear();
+        m_allLoaded = false;
         return failed(e, error);
     }
 }
@@ -115,10 +130,52 @@ bool MemberController::deleteMember(const QString& noWa, QString* error) {
     return true;
 }
 
+bool MemberController::refreshMember(const QString& noWa, QString* error) {
+    try {
+        auto& repository = MemberRepository::instance();
+        Database& db = DatabaseHelper::instance().database();
+        std::optional<QSet<qint64>> touched;
+        if (m_allLoaded)
+            touched = db.changedRowsSince(m_allMark, QStringLiteral("members"));
+        const Database::Mark mark = db.mark();
+        const std::optional<MemberModel> fresh = repository.getMember(noWa);
+        const std::optional<qint64> rowId = repository.rowId(noWa);
+        // Only a member that keeps its name keeps its place; anything else waits for a full read.
+        const bool showingAll = m_members.constData() == m_all.constData();
+        bool inPlace = false;
+        for (qsizetype i = 0; fresh && i < m_all.size(); ++i) {
+            if (m_all.at(i).noWa != noWa)
+                continue;
+            if (m_all.at(i).nama == fresh->nama) {
+                m_all[i] = *fresh;
+                inPlace = true;
+            }
+            break;
+        }
+        if (inPlace && touched && rowId && touched->size() <= 1 &&
+            (touched->isEmpty() || touched->contains(*rowId)))
+            m_allMark = mark;
+        else
+            m_allLoaded = false;
+        const qsizetype shown = m_indexByNoWa.value(noWa, -1);
+        if (showingAll && inPlace) {
+            setMembers(m_all, true);
+        } else if (shown >= 0 && fresh) {
+            QList<MemberModel> members = m_members;
+            members[shown] = *fresh;
+            setMembers(std::move(members), m_members.at(shown).nama == fresh->nama);
+        }
+        return true;
+    } catch (const DatabaseError& e) {
+        m_allLoaded = false;
+        return failed(e, error);
+    }
+}
+
 void MemberController::reset() {
     m_all.clear();
     m_foldedNama.clear();
     m_foldedNoWa.clear();
-    m_allStamp.clear();
+    m_allLoaded = false;
     setMembers({});
 }

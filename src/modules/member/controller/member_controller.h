@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 
+#include "database/database.h"
 #include "modules/member/model/member_model.h"
 
 // The one member list that the members, kasbon and cashier pages share; whichever page loads last
@@ -28,6 +29,11 @@ public:
     // Writes the member by its number, then reloads the list.
     bool updateMember(const MemberModel& member, QString* error = nullptr);
     bool deleteMember(const QString& noWa, QString* error = nullptr);
+    // Re-reads one member (after a sale moved its totals, points or kasbon) and puts it in place in
+    // the kept list and the list on show, instead of reading all members again.
+    bool refreshMember(const QString& noWa, QString* error = nullptr);
+    // How many times every member was read from the file (tests watch it).
+    int memberReads() const { return m_memberReads; }
 
     // Empties the list, as at the start of a run.
     void reset();
@@ -40,9 +46,10 @@ Q_SIGNALS:
 
 private:
     MemberController() = default;
-    void setMembers(QList<MemberModel> members);
-    // Every member ordered by name, read again only when the file changed since the last read: a
-    // search on each keystroke over 20 000 members then filters in memory instead of reading them all.
+    // samePlaces: every member on show keeps its position (only figures changed).
+    void setMembers(QList<MemberModel> members, bool samePlaces = false);
+    // Every member ordered by name, read again only when the members table may have changed since the
+    // last read: a search on each keystroke over 20 000 members then filters in memory.
     const QList<MemberModel>& allMembers();
 
     QList<MemberModel> m_members;
@@ -50,6 +57,8 @@ private:
     // Name and number of each of m_all with ASCII letters lowered, for the search.
     QStringList m_foldedNama;
     QStringList m_foldedNoWa;
-    QString m_allStamp;
+    bool m_allLoaded = false;
+    Database::Mark m_allMark;
+    int m_memberReads = 0;
     QHash<QString, qsizetype> m_indexByNoWa;
 };

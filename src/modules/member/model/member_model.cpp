@@ -11,18 +11,46 @@ QString nonNull(const QString& text) {
 
 }  // namespace
 
-MemberModel MemberModel::fromMap(const QVariantMap& row) {
+const QStringList& MemberModel::columns() {
+    static const QStringList names{"no_wa", "nama",   "alamat",       "kategori",  "total_belanja",
+                                   "poin",  "kasbon", "limit_kasbon", "created_at"};
+    return names;
+}
+
+namespace {
+
+// The same rules over a map of a plain query or a row of a bulk read (columns() in order).
+template <typename Text, typename Real, typename Integer, typename OptionalText>
+MemberModel decode(Text text, Real real, Integer integer, OptionalText optionalText) {
     MemberModel m;
-    m.noWa = RowValues::text(row, QStringLiteral("no_wa"));
-    m.nama = RowValues::text(row, QStringLiteral("nama"));
-    m.alamat = RowValues::text(row, QStringLiteral("alamat"));
-    m.kategori = RowValues::text(row, QStringLiteral("kategori"), QStringLiteral("Ecer"));
-    m.totalBelanja = RowValues::real(row, QStringLiteral("total_belanja"));
-    m.poin = int(RowValues::integer(row, QStringLiteral("poin")));
-    m.kasbon = RowValues::real(row, QStringLiteral("kasbon"));
-    m.limitKasbon = RowValues::real(row, QStringLiteral("limit_kasbon"));
-    m.createdAt = RowValues::optionalText(row, QStringLiteral("created_at"));
+    m.noWa = text(0, QStringLiteral(""));
+    m.nama = text(1, QStringLiteral(""));
+    m.alamat = text(2, QStringLiteral(""));
+    m.kategori = text(3, QStringLiteral("Ecer"));
+    m.totalBelanja = real(4);
+    m.poin = int(integer(5));
+    m.kasbon = real(6);
+    m.limitKasbon = real(7);
+    m.createdAt = optionalText(8);
     return m;
+}
+
+}  // namespace
+
+MemberModel MemberModel::fromMap(const QVariantMap& row) {
+    const QStringList& n = columns();
+    return decode([&](int i, const QString& fallback) { return RowValues::text(row, n.at(i), fallback); },
+                  [&](int i) { return RowValues::real(row, n.at(i)); },
+                  [&](int i) { return RowValues::integer(row, n.at(i)); },
+                  [&](int i) { return RowValues::optionalText(row, n.at(i)); });
+}
+
+MemberModel MemberModel::fromRow(const Database::Row& row) {
+    const QStringList& n = columns();
+    return decode([&](int i, const QString& fallback) { return RowValues::text(row, i, fallback); },
+                  [&](int i) { return RowValues::optionalReal(row, i, n.at(i)).value_or(0.0); },
+                  [&](int i) { return RowValues::optionalInteger(row, i, n.at(i)).value_or(0); },
+                  [&](int i) { return RowValues::optionalText(row, i); });
 }
 
 QVariantMap MemberModel::toMap() const {
