@@ -5,7 +5,7 @@
 // nothing confirmed is missing, nothing is stored in part and no figure drifted.
 //
 // CTest runs the short form. The long form by hand:
-//   LUMERA_STORM_KILLS=5000 ./tst_crash_storm
+//   LUMERA_STORM_KILLS=5000 QTEST_FUNCTION_TIMEOUT=7200000 ./tst_crash_storm
 // LUMERA_STORM_SEED repeats a run; the seed is printed at the start.
 
 #include <unistd.h>
