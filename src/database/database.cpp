@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtDebug>
 
 namespace {
 
@@ -354,7 +355,29 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
     });
 }
 
+bool Database::sqliteInTransaction() const {
+    sqlite3* h = handle();
+    return h && sqlite3_get_autocommit(h) == 0;
+}
+
+bool Database::rollbackAll(QString* error) {
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("ROLLBACK")) && error)
+        *error = q.lastError().text();
+    return !sqliteInTransaction();
+}
+
 void Database::begin() {
+    if (m_depth == 0 && sqliteInTransaction()) {
+        // A transaction nobody owns is still open: an earlier ROLLBACK failed. Its writes belong to a
+        // unit of work that already failed, so they go now; if they cannot, nothing can be written.
+        QString error;
+        ++m_untracked;  // as in rollback(): the rows it puts back never reach the journal
+        if (!rollbackAll(&error)) {
+            qCritical().noquote() << "Error: transaksi lama tidak dapat dibatalkan:" << error;
+            throw DatabaseError(QStringLiteral("Transaksi sebelumnya tidak dapat dibatalkan: ") + error);
+        }
+    }
     // IMMEDIATE takes the write lock up front, so a transaction never fails half-way for a lock.
     execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                          : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -376,7 +399,12 @@ void Database::rollback() {
     --m_depth;
     QSqlQuery q(connection());
     if (m_depth == 0) {
-        q.exec(QStringLiteral("ROLLBACK"));
+        // A ROLLBACK that fails would leave the file inside the transaction and every later BEGIN
+        // refused, so the till could not sell until restarted: one more try, then a loud report (and
+        // the next begin() tries again before it starts).
+        QString error;
+        if (!rollbackAll(&error) && !rollbackAll(&error))
+            qCritical().noquote() << "Error: ROLLBACK gagal, transaksi masih terbuka:" << error;
     } else {
         q.exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
         q.exec(QStringLiteral("RELEASE sp%1").arg(m_depth));

@@ -128,6 +128,10 @@ private:
     void begin();
     void commit();
     void rollback();
+    // SQLite's own view: a transaction is open on the connection (whatever m_depth says).
+    bool sqliteInTransaction() const;
+    // ROLLBACK of the whole transaction; true when none is open afterwards.
+    bool rollbackAll(QString* error);
     void noteSql(const QString& sql) const;
     static void onRowChanged(void* self, int op, const char* database, const char* table, qint64 rowid);
 

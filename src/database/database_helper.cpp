@@ -290,6 +290,7 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         const char* table;
         const char* columns;
         const char* label;
+        const char* where = nullptr;  // a partial index: only the rows the one query that uses it reads
     };
     static const Index kIndexes[] = {
         // Same byte order as ORDER BY nama_barang, so the catalogue is read in order without a sort.
@@ -297,11 +298,17 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         {"idx_riwayat_stok_barang", "riwayat_stok", "id_barang, created_at", "Kartu stok"},
         {"idx_detail_transaksi_transaksi", "detail_transaksi", "id_transaksi", "Rincian transaksi"},
         {"idx_transaksi_tanggal", "transaksi", "tanggal", "Riwayat transaksi"},
+        {"idx_riwayat_kasbon_created_at", "riwayat_kasbon", "created_at", "Riwayat kasbon"},
+        {"idx_pengeluaran_created_at", "pengeluaran", "created_at", "Pengeluaran laci"},
+        // The low-stock list: the items at or below their minimum, already in stock order. The report's
+        // condition is the index's, so SQLite reads this short index instead of every item.
+        {"idx_barang_stok_tipis", "barang", "stok", "Stok tipis", "stok <= stok_minimal"},
     };
     auto create = [&db](const Index& index) {
         db.execute(
             QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)));
+                .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)) +
+            (index.where ? QStringLiteral(" WHERE ") + QLatin1String(index.where) : QString()));
     };
     QList<const Index*> missing;
     for (const Index& index : kIndexes) {

@@ -100,3 +100,40 @@ std::optional<BarangModel> BarangRepository::getById(qint64 id) const {
         return std::nullopt;
     return found.first();
 }
+
+std::optional<BarangRepository::Bentrok> BarangRepository::findBentrok(const BarangModel& item) const {
+    QStringList kodes;
+    for (const QString& k : {item.kodeItem, item.barcodePakRcg, item.barcodeDus}) {
+        if (!k.isEmpty() && !kodes.contains(k))
+            kodes << k;
+    }
+    if (kodes.isEmpty())
+        return std::nullopt;
+    const QString marks = QStringList(kodes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    QVariantList args;
+    for (int column = 0; column < 3; ++column) {
+        for (const QString& k : kodes)
+            args << k;
+    }
+    QString where =
+        QStringLiteral("(kode_item IN (%1) OR barcode_pak_rcg IN (%1) OR barcode_dus IN (%1))").arg(marks);
+    if (item.id) {
+        where += QStringLiteral(" AND id != ?");
+        args << *item.id;
+    }
+    const auto rows = db().query(kTable, where, args, QStringLiteral("id"), 1,
+                                 {QStringLiteral("kode_item"), QStringLiteral("nama_barang"),
+                                  QStringLiteral("barcode_pak_rcg"), QStringLiteral("barcode_dus")});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap& row = rows.first();
+    Bentrok found{QString(), row.value("kode_item").toString(), row.value("nama_barang").toString()};
+    for (const QString& k : kodes) {
+        if (k == found.kodeItem || k == row.value("barcode_pak_rcg").toString() ||
+            k == row.value("barcode_dus").toString()) {
+            found.kode = k;
+            break;
+        }
+    }
+    return found;
+}

@@ -26,6 +26,15 @@ public:
     int remove(qint64 id);
     // True when another row holds exactly this code (case-sensitive); exceptId excludes that row.
     bool isKodeItemExists(const QString& kode, std::optional<qint64> exceptId = std::nullopt) const;
+    // Another item (not exceptId) whose code, pack barcode or carton barcode is exactly one of the
+    // item's code and barcodes, or nothing. A shared code would make the cashier's scan ring up the
+    // wrong item at the wrong price.
+    struct Bentrok {
+        QString kode;  // the item's code or barcode that is taken
+        QString kodeItem;
+        QString namaBarang;
+    };
+    std::optional<Bentrok> findBentrok(const BarangModel& item) const;
     // The stored rows with these ids (in name order); ids that are not stored are left out.
     QList<BarangModel> getByIds(const QList<qint64>& ids) const;
     // The stored row with this id, or nothing.

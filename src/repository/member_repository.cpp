@@ -1,6 +1,6 @@
 #include "repository/member_repository.h"
 
-
+#include "core/util/format.h"
 #include "database/database_helper.h"
 
 namespace {
@@ -51,6 +51,18 @@ std::optional<MemberModel> MemberRepository::getMember(const QString& noWa) cons
 bool MemberRepository::exists(const QString& noWa) const {
     return !db().query(kTable, QStringLiteral("no_wa = ?"), {noWa}, {}, 1, {QStringLiteral("no_wa")})
                 .isEmpty();
+}
+
+std::optional<MemberModel> MemberRepository::findSameNumber(const QString& noWa) const {
+    const QString wanted = Format::normalizePhone(noWa);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    // Stored numbers are free text, so each is normalised here; this runs once per new member.
+    for (const QVariantMap& row : db().query(kTable, {}, {}, {}, -1, {QStringLiteral("no_wa")})) {
+        if (Format::normalizePhone(row.value(QStringLiteral("no_wa")).toString()) == wanted)
+            return getMember(row.value(QStringLiteral("no_wa")).toString());
+    }
+    return std::nullopt;
 }
 
 qint64 MemberRepository::insertMember(const MemberModel& member) {

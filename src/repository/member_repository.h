@@ -20,6 +20,9 @@ public:
     std::optional<MemberModel> getMember(const QString& noWa) const;
     // True when a member with exactly this number is stored.
     bool exists(const QString& noWa) const;
+    // A stored member whose number is the same WhatsApp number once normalised ("0813..." and
+    // "+62813..."), or nothing; numbers without digits never match.
+    std::optional<MemberModel> findSameNumber(const QString& noWa) const;
     // Inserts a new member; a number already stored fails (the stored member is never replaced).
     // Returns the new row id.
     qint64 insertMember(const MemberModel& member);

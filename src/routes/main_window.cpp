@@ -1,5 +1,6 @@
 #include "routes/main_window.h"
 
+#include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
 
@@ -7,6 +8,7 @@ MainWindow::MainWindow(const QString& initialRoute, QWidget* parent) : QMainWind
     setWindowTitle(QStringLiteral("Lumera App"));
     setObjectName(QStringLiteral("mainWindow"));
     resize(1366, 768);
+    TutupKasirDialog::pasangDiFrame();
     connect(&Navigator::instance(), &Navigator::replaceRequested, this, &MainWindow::showRoute);
     showRoute(initialRoute);
 }

@@ -11,6 +11,7 @@
 #include "modules/barang/view/barang_view.h"
 #include "modules/kasbon/view/kasbon_view.h"
 #include "modules/kasir/view/kasir_view.h"
+#include "modules/laporan/view/laporan_view.h"
 #include "modules/member/view/member_view.h"
 #include "modules/pembelian/view/pembelian_view.h"
 #include "modules/pengaturan/view/pengaturan_view.h"
@@ -56,7 +57,7 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/pembelian"), [] { return new PembelianView; }},
         {QStringLiteral("/member"), [] { return new MemberView; }},
         {QStringLiteral("/supplier"), [] { return new SupplierView; }},
-        {QStringLiteral("/laporan"), [] { return framedPlaceholder(QStringLiteral("/laporan")); }},
+        {QStringLiteral("/laporan"), [] { return new LaporanView; }},
         {QStringLiteral("/kasbon"), [] { return new KasbonView; }},
         {QStringLiteral("/analitik"), [] { return framedPlaceholder(QStringLiteral("/analitik")); }},
         {QStringLiteral("/data-user"), [] { return new DataUserView; }},

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void rupiah_data();
     void rupiah();
     void ribuanKeepsIntegersAndNull();
+    void qty_data();
+    void qty();
     void parseAmount();
     void formatterSequences_data();
     void formatterSequences();
@@ -52,6 +54,27 @@ void TestFormat::ribuanKeepsIntegersAndNull() {
     QCOMPARE(Format::currencyIdr(12500), QStringLiteral("Rp 12.500"));
 }
 
+void TestFormat::qty_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("whole, never grouped") << 1500.0 << "1500";
+    QTest::newRow("half") << 1.5 << "1,5";
+    QTest::newRow("below one") << 0.4 << "0,4";
+    QTest::newRow("two decimals") << 2.25 << "2,25";
+    QTest::newRow("three decimals at most") << 1.0 / 3 << "0,333";
+    QTest::newRow("sum with binary noise") << 0.1 + 0.2 << "0,3";
+    QTest::newRow("noise below the third decimal is whole") << 2.0000001 << "2";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+}
+
+void TestFormat::qty() {
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Format::qty(value), expected);
+}
+
 void TestFormat::parseAmount() {
     bool ok = false;
     QCOMPARE(Format::parseAmount(QStringLiteral("12.500"), &ok), 12500.0);
@@ -68,17 +91,23 @@ void TestFormat::formatterSequences_data() {
     const int thousands = int(InputFormatters::Kind::Thousands);
     const int digits = int(InputFormatters::Kind::DigitsThousands);
     const int ribuan = int(InputFormatters::Kind::Ribuan);
-    QTest::newRow("Thousands: letter makes 0") << thousands << "1.000" << QStringList{"1.000a"} << QStringList{"0"};
-    QTest::newRow("Thousands: delete last digit") << thousands << "1.000" << QStringList{"1.00"} << QStringList{"100"};
-    QTest::newRow("Thousands: type 5") << thousands << "1.000" << QStringList{"1.0005"} << QStringList{"10.005"};
+    QTest::newRow("Thousands: letter makes 0")
+        << thousands << "1.000" << QStringList{"1.000a"} << QStringList{"0"};
+    QTest::newRow("Thousands: delete last digit")
+        << thousands << "1.000" << QStringList{"1.00"} << QStringList{"100"};
+    QTest::newRow("Thousands: type 5")
+        << thousands << "1.000" << QStringList{"1.0005"} << QStringList{"10.005"};
     QTest::newRow("Thousands: only dots") << thousands << "" << QStringList{"."} << QStringList{""};
     QTest::newRow("Thousands: sign kept") << thousands << "" << QStringList{"-5000"} << QStringList{"-5.000"};
-    QTest::newRow("_Thousands: pasted Rp") << digits << "" << QStringList{"Rp 2.500,-"} << QStringList{"2.500"};
+    QTest::newRow("_Thousands: pasted Rp")
+        << digits << "" << QStringList{"Rp 2.500,-"} << QStringList{"2.500"};
     QTest::newRow("_Thousands: letters only") << digits << "" << QStringList{"abc"} << QStringList{""};
     QTest::newRow("Ribuan: typing 10000") << ribuan << "" << QStringList{"1", "10", "100", "1000", "1.0000"}
                                           << QStringList{"1", "10", "100", "1.000", "10.000"};
-    QTest::newRow("Ribuan: letter dropped") << ribuan << "1.000" << QStringList{"1.000x"} << QStringList{"1.000"};
-    QTest::newRow("Ribuan: leading zeros") << ribuan << "" << QStringList{"0004567"} << QStringList{"0.004.567"};
+    QTest::newRow("Ribuan: letter dropped")
+        << ribuan << "1.000" << QStringList{"1.000x"} << QStringList{"1.000"};
+    QTest::newRow("Ribuan: leading zeros")
+        << ribuan << "" << QStringList{"0004567"} << QStringList{"0.004.567"};
 }
 
 void TestFormat::formatterSequences() {
@@ -100,11 +129,16 @@ void TestFormat::formatterSequences() {
 void TestFormat::phone_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("dashes") << "0812-7788-990" << "628127788990";
-    QTest::newRow("plus 62") << "+62 812 7788 990" << "628127788990";
-    QTest::newRow("no leading zero") << "812778" << "812778";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("only first zero") << "00812" << "620812";
+    QTest::newRow("dashes") << "0812-7788-990"
+                            << "628127788990";
+    QTest::newRow("plus 62") << "+62 812 7788 990"
+                             << "628127788990";
+    QTest::newRow("no leading zero") << "812778"
+                                     << "812778";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only first zero") << "00812"
+                                     << "620812";
 }
 
 void TestFormat::phone() {
@@ -115,7 +149,8 @@ void TestFormat::phone() {
 
 void TestFormat::linkEncodesMessage() {
     TestEnv env;
-    const QUrl url = Format::whatsAppLink(QStringLiteral("628127788990"), QStringLiteral("a = b\n*Rp* (ok)!"));
+    const QUrl url =
+        Format::whatsAppLink(QStringLiteral("628127788990"), QStringLiteral("a = b\n*Rp* (ok)!"));
     QCOMPARE(url.toEncoded(), QByteArray("https://wa.me/628127788990?text=a%20%3D%20b%0A*Rp*%20(ok)!"));
     QCOMPARE(Format::whatsAppLink(QStringLiteral("62812")).toEncoded(), QByteArray("https://wa.me/62812"));
     QCOMPARE(Format::encodeUriComponent(QStringLiteral("é&")), QStringLiteral("%C3%A9%26"));

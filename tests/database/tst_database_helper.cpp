@@ -1,5 +1,8 @@
+#include <sqlite3.h>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -11,30 +14,51 @@
 // The file format: every table with its columns as "name TYPE [NN] [PK] [=default]", in creation order.
 static const QList<QPair<QString, QStringList>> kSchema = {
     {"barang",
-     {"id INTEGER PK", "kode_item TEXT NN", "nama_barang TEXT NN", "kategori TEXT", "supplier TEXT", "merk TEXT",
-      "satuan_dasar TEXT NN", "isi_pak_rcg INTEGER =0", "barcode_pak_rcg TEXT", "isi_dus INTEGER =0",
-      "barcode_dus TEXT", "stok REAL =0", "stok_minimal REAL =0", "harga_modal REAL =0", "harga_dasar_ecer REAL =0",
-      "harga_pak_ecer REAL =0", "harga_dus_ecer REAL =0", "harga_dasar_warung REAL =0", "harga_pak_warung REAL =0",
-      "harga_dus_warung REAL =0", "harga_dasar_grosir REAL =0", "harga_pak_grosir REAL =0",
-      "harga_dus_grosir REAL =0", "minimal_belanja_warung INTEGER =0", "status_jual INTEGER =1",
-      "is_poin_aktif INTEGER =1", "created_at TEXT", "updated_at TEXT"}},
+     {"id INTEGER PK",
+      "kode_item TEXT NN",
+      "nama_barang TEXT NN",
+      "kategori TEXT",
+      "supplier TEXT",
+      "merk TEXT",
+      "satuan_dasar TEXT NN",
+      "isi_pak_rcg INTEGER =0",
+      "barcode_pak_rcg TEXT",
+      "isi_dus INTEGER =0",
+      "barcode_dus TEXT",
+      "stok REAL =0",
+      "stok_minimal REAL =0",
+      "harga_modal REAL =0",
+      "harga_dasar_ecer REAL =0",
+      "harga_pak_ecer REAL =0",
+      "harga_dus_ecer REAL =0",
+      "harga_dasar_warung REAL =0",
+      "harga_pak_warung REAL =0",
+      "harga_dus_warung REAL =0",
+      "harga_dasar_grosir REAL =0",
+      "harga_pak_grosir REAL =0",
+      "harga_dus_grosir REAL =0",
+      "minimal_belanja_warung INTEGER =0",
+      "status_jual INTEGER =1",
+      "is_poin_aktif INTEGER =1",
+      "created_at TEXT",
+      "updated_at TEXT"}},
     {"riwayat_stok",
      {"id INTEGER PK", "id_barang INTEGER NN", "jenis_transaksi TEXT NN", "qty REAL =0", "satuan TEXT NN",
-      "no_transaksi TEXT", "keterangan TEXT", "masuk REAL =0", "keluar REAL =0", "saldo REAL =0", "nama_pihak TEXT",
-      "qty_konversi REAL =0", "stok_akhir REAL =0", "created_at TEXT"}},
+      "no_transaksi TEXT", "keterangan TEXT", "masuk REAL =0", "keluar REAL =0", "saldo REAL =0",
+      "nama_pihak TEXT", "qty_konversi REAL =0", "stok_akhir REAL =0", "created_at TEXT"}},
     {"members",
-     {"no_wa TEXT PK", "nama TEXT NN", "alamat TEXT", "kategori TEXT NN", "total_belanja REAL =0", "poin INTEGER =0",
-      "kasbon REAL =0", "limit_kasbon REAL =0", "created_at TEXT", "updated_at TEXT"}},
+     {"no_wa TEXT PK", "nama TEXT NN", "alamat TEXT", "kategori TEXT NN", "total_belanja REAL =0",
+      "poin INTEGER =0", "kasbon REAL =0", "limit_kasbon REAL =0", "created_at TEXT", "updated_at TEXT"}},
     {"transaksi",
      {"id INTEGER PK", "no_faktur TEXT NN", "tanggal TEXT NN", "id_member TEXT", "nama_member TEXT",
-      "nama_kasir TEXT ='-'", "total_item INTEGER NN", "total_qty REAL NN", "grand_total REAL NN", "bayar REAL NN",
-      "kembalian REAL NN", "catatan TEXT", "created_at TEXT NN", "updated_at TEXT"}},
+      "nama_kasir TEXT ='-'", "total_item INTEGER NN", "total_qty REAL NN", "grand_total REAL NN",
+      "bayar REAL NN", "kembalian REAL NN", "catatan TEXT", "created_at TEXT NN", "updated_at TEXT"}},
     {"detail_transaksi",
      {"id INTEGER PK", "id_transaksi INTEGER NN", "id_barang INTEGER NN", "qty REAL NN", "satuan TEXT NN",
       "harga_jual REAL NN", "diskon REAL =0", "subtotal REAL NN"}},
     {"riwayat_retur",
-     {"id INTEGER PK", "no_faktur TEXT NN", "id_barang INTEGER NN", "qty_retur REAL NN", "nominal_retur REAL NN",
-      "catatan TEXT", "created_at TEXT NN"}},
+     {"id INTEGER PK", "no_faktur TEXT NN", "id_barang INTEGER NN", "qty_retur REAL NN",
+      "nominal_retur REAL NN", "catatan TEXT", "created_at TEXT NN"}},
     {"pengaturan",
      {"id INTEGER PK", "nama_toko TEXT", "alamat_toko TEXT", "no_wa_toko TEXT", "no_wa_bos TEXT",
       "kelipatan_poin REAL =100000", "pesan_struk TEXT", "nilai_tukar_poin REAL =100", "tgl_awal_tukar TEXT",
@@ -45,8 +69,8 @@ static const QList<QPair<QString, QStringList>> kSchema = {
     {"pengeluaran",
      {"id INTEGER PK", "tanggal TEXT NN", "keterangan TEXT NN", "nominal REAL NN", "created_at TEXT NN"}},
     {"voucher",
-     {"id INTEGER PK", "kode_voucher TEXT NN", "id_member TEXT NN", "nominal_voucher REAL NN", "is_dipakai INTEGER =0",
-      "created_at TEXT NN", "expired_at TEXT NN"}},
+     {"id INTEGER PK", "kode_voucher TEXT NN", "id_member TEXT NN", "nominal_voucher REAL NN",
+      "is_dipakai INTEGER =0", "created_at TEXT NN", "expired_at TEXT NN"}},
     {"supplier",
      {"id INTEGER PK", "nama TEXT NN", "no_wa TEXT", "alamat TEXT", "hutang REAL =0", "created_at TEXT"}},
     {"pembelian",
@@ -56,11 +80,25 @@ static const QList<QPair<QString, QStringList>> kSchema = {
      {"id INTEGER PK", "no_faktur TEXT", "id_barang TEXT", "qty REAL", "satuan TEXT", "harga_modal REAL",
       "subtotal REAL"}},
     {"riwayat_hutang_supplier",
-     {"id INTEGER PK", "no_ref TEXT", "tanggal TEXT", "id_supplier INTEGER", "nominal_bayar REAL", "created_at TEXT"}},
+     {"id INTEGER PK", "no_ref TEXT", "tanggal TEXT", "id_supplier INTEGER", "nominal_bayar REAL",
+      "created_at TEXT"}},
     {"users",
      {"id INTEGER PK", "username TEXT NN", "password TEXT NN", "nama_lengkap TEXT NN", "role TEXT NN",
       "status INTEGER =1", "created_at TEXT"}},
 };
+
+namespace {
+
+// Rows of a small table with a NOT NULL column, for the transaction cases.
+int count() {
+    return DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM pengeluaran").toInt();
+}
+void add(const QString& what) {
+    DatabaseHelper::instance().database().insert(
+        "pengeluaran", {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
+}
+
+}  // namespace
 
 class TestDatabaseHelper : public QObject {
     Q_OBJECT
@@ -73,6 +111,8 @@ private Q_SLOTS:
     void notADatabaseIsNeverOverwritten();
     void deletesDoNotCascade();
     void transactionRollsBackOnThrow();
+    void failedRollbackLeavesNoTransactionOpen_data();
+    void failedRollbackLeavesNoTransactionOpen();
 };
 
 void TestDatabaseHelper::freshFileHasTheFileFormat() {
@@ -83,10 +123,12 @@ void TestDatabaseHelper::freshFileHasTheFileFormat() {
     QCOMPARE(db.scalar("PRAGMA user_version").toInt(), 1);
 
     QStringList expectedTables;
-    for (const auto& [table, columns] : kSchema) expectedTables << table;
+    for (const auto& [table, columns] : kSchema)
+        expectedTables << table;
     QStringList tables;
-    for (const auto& row : db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                       "'sqlite_%' ORDER BY rowid"))
+    for (const auto& row :
+         db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                     "'sqlite_%' ORDER BY rowid"))
         tables << row.value("name").toString();
     QCOMPARE(tables, expectedTables);
 
@@ -94,9 +136,12 @@ void TestDatabaseHelper::freshFileHasTheFileFormat() {
         QStringList actual;
         for (const auto& col : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
             QString text = col.value("name").toString() + " " + col.value("type").toString();
-            if (col.value("notnull").toInt()) text += " NN";
-            if (col.value("pk").toInt()) text += " PK";
-            if (!col.value("dflt_value").isNull()) text += " =" + col.value("dflt_value").toString();
+            if (col.value("notnull").toInt())
+                text += " NN";
+            if (col.value("pk").toInt())
+                text += " PK";
+            if (!col.value("dflt_value").isNull())
+                text += " =" + col.value("dflt_value").toString();
             actual << text;
         }
         QCOMPARE(actual, columns);
@@ -107,7 +152,8 @@ void TestDatabaseHelper::freshFileHasTheFileFormat() {
     QVERIFY(barangSql.contains("kode_item TEXT NOT NULL UNIQUE"));
     QVERIFY(barangSql.contains("PRIMARY KEY AUTOINCREMENT"));
     for (const char* unique : {"transaksi", "riwayat_kasbon", "voucher", "users"}) {
-        QVERIFY2(db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(unique)))
+        QVERIFY2(db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'")
+                               .arg(QLatin1String(unique)))
                      .toString()
                      .contains("UNIQUE"),
                  unique);
@@ -145,8 +191,10 @@ void TestDatabaseHelper::freshFileUsesInitialOwnerPasswordSetting() {
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[install]\ninitial_owner_password=tokoku88\n");
     ini.close();
-    const QString stored =
-        DatabaseHelper::instance().database().scalar("SELECT password FROM users WHERE username = 'admin'").toString();
+    const QString stored = DatabaseHelper::instance()
+                               .database()
+                               .scalar("SELECT password FROM users WHERE username = 'admin'")
+                               .toString();
     QVERIFY(!stored.contains("tokoku88"));
     QVERIFY(PasswordRecord::verifyPassword("tokoku88", stored).match);
     QVERIFY(!PasswordRecord::verifyPassword("5927", stored).match);
@@ -203,7 +251,7 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
                             {"created_at", "2025-01-01T08:00:00.000"}});
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
-    QCOMPARE(all, 4);
+    QCOMPARE(all, 7);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));
@@ -251,13 +299,23 @@ void TestDatabaseHelper::notADatabaseIsNeverOverwritten() {
 void TestDatabaseHelper::deletesDoNotCascade() {
     TestEnv env;
     Database& db = DatabaseHelper::instance().database();
-    const qint64 id = db.insert("barang", {{"kode_item", "A1"}, {"nama_barang", "Gula"}, {"satuan_dasar", "Kg"}});
+    const qint64 id =
+        db.insert("barang", {{"kode_item", "A1"}, {"nama_barang", "Gula"}, {"satuan_dasar", "Kg"}});
     db.insert("riwayat_stok", {{"id_barang", id}, {"jenis_transaksi", "SA"}, {"satuan", "Kg"}});
-    const qint64 trx = db.insert("transaksi", {{"no_faktur", "N-1"}, {"tanggal", "x"}, {"total_item", 1},
-                                               {"total_qty", 1}, {"grand_total", 1}, {"bayar", 1},
-                                               {"kembalian", 0}, {"created_at", "x"}});
-    db.insert("detail_transaksi", {{"id_transaksi", trx}, {"id_barang", id}, {"qty", 1}, {"satuan", "Kg"},
-                                   {"harga_jual", 1}, {"subtotal", 1}});
+    const qint64 trx = db.insert("transaksi", {{"no_faktur", "N-1"},
+                                               {"tanggal", "x"},
+                                               {"total_item", 1},
+                                               {"total_qty", 1},
+                                               {"grand_total", 1},
+                                               {"bayar", 1},
+                                               {"kembalian", 0},
+                                               {"created_at", "x"}});
+    db.insert("detail_transaksi", {{"id_transaksi", trx},
+                                   {"id_barang", id},
+                                   {"qty", 1},
+                                   {"satuan", "Kg"},
+                                   {"harga_jual", 1},
+                                   {"subtotal", 1}});
     db.remove("barang", "id = ?", {id});
     db.remove("transaksi", "id = ?", {trx});
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_stok").toInt(), 1);
@@ -267,10 +325,6 @@ void TestDatabaseHelper::deletesDoNotCascade() {
 void TestDatabaseHelper::transactionRollsBackOnThrow() {
     TestEnv env;
     Database& db = DatabaseHelper::instance().database();
-    auto count = [&] { return db.scalar("SELECT COUNT(*) FROM pengeluaran").toInt(); };
-    auto add = [&](const QString& what) {
-        db.insert("pengeluaran", {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
-    };
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db.transaction([&] {
         add("a");
         add(QString());  // NULL keterangan breaks NOT NULL: the first row must go too
@@ -290,6 +344,53 @@ void TestDatabaseHelper::transactionRollsBackOnThrow() {
     QCOMPARE(count(), 1);
     QVERIFY(!db.inTransaction());
     QCOMPARE(db.transaction([&] { return 42; }), 42);
+}
+
+namespace {
+
+// Refuses the next `refusals` ROLLBACK statements, as a failing disk would.
+int refusals = 0;
+int refuseRollback(void*, int action, const char* what, const char*, const char*, const char*) {
+    if (action == SQLITE_TRANSACTION && qstrcmp(what, "ROLLBACK") == 0 && refusals > 0) {
+        --refusals;
+        return SQLITE_DENY;
+    }
+    return SQLITE_OK;
+}
+
+sqlite3* handleOf(Database& db) {
+    return *static_cast<sqlite3* const*>(db.connection().driver()->handle().constData());
+}
+
+}  // namespace
+
+void TestDatabaseHelper::failedRollbackLeavesNoTransactionOpen_data() {
+    QTest::addColumn<int>("refused");
+    QTest::newRow("refused once: the retry ends it") << 1;
+    QTest::newRow("refused twice: the next transaction ends it first") << 2;
+}
+
+void TestDatabaseHelper::failedRollbackLeavesNoTransactionOpen() {
+    QFETCH(int, refused);
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    sqlite3_set_authorizer(handleOf(db), refuseRollback, nullptr);
+    refusals = refused;
+    if (refused > 1)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error: ROLLBACK gagal"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.transaction([&] {
+        add("gagal");
+        throw DatabaseError("batal");
+    }));
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(sqlite3_get_autocommit(handleOf(db)) != 0, refused < 2);
+
+    // The till keeps selling: the next unit of work starts, commits, and the failed one left nothing.
+    db.transaction([&] { add("berikut"); });
+    QCOMPARE(count(), 1);
+    QCOMPARE(db.scalar("SELECT keterangan FROM pengeluaran").toString(), QStringLiteral("berikut"));
+    QVERIFY(sqlite3_get_autocommit(handleOf(db)) != 0);
+    sqlite3_set_authorizer(handleOf(db), nullptr, nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseHelper)

@@ -1,8 +1,10 @@
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "models/record_error.h"
+#include "modules/barang/controller/kartu_stok_controller.h"
 #include "repository/barang_repository.h"
 #include "repository/riwayat_stok_repository.h"
 #include "repository/stok_ledger.h"
@@ -47,15 +49,16 @@ void TestStokLedger::saleLinesOfOneItemChainInOneDocument() {
     BarangModel b = storedItem("A001", 50, 10, 24);
     b.stok = 999;
     const QString waktu = "2025-03-05T09:07:00.000";
+    // Checked after the transaction: a failed check inside it would only leave the lambda, and the
+    // transaction would still commit.
+    std::optional<StokLedger::Entry> first, second;
     db().transaction([&] {
-        const auto first = StokLedger::apply(
-            db(), StokLedger::sale(*b.id, 1, "Pak", 10, "N-250305090700", QString(), waktu));
-        const auto second =
-            StokLedger::apply(db(), StokLedger::sale(*b.id, 3, "PCS", 1, "N-250305090700", QString(), waktu));
-        QVERIFY(first && second);
-        QCOMPARE(first->stokSebelum, 50.0);
-        QCOMPARE(second->stokSebelum, 40.0);
+        first = StokLedger::apply(db(), StokLedger::sale(*b.id, 1, "Pak", 10, "N-250305090700", QString(), waktu));
+        second = StokLedger::apply(db(), StokLedger::sale(*b.id, 3, "PCS", 1, "N-250305090700", QString(), waktu));
     });
+    QVERIFY(first && second);
+    QCOMPARE(first->stokSebelum, 50.0);
+    QCOMPARE(second->stokSebelum, 40.0);
     const auto rows = ledger();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].value("saldo").toDouble(), 40.0);
@@ -243,6 +246,17 @@ void TestStokLedger::movementListAndStockCard() {
     QCOMPARE(card.at(1).value("saldo").toDouble(), 2.0);
     QCOMPARE(RiwayatStokRepository::instance().getKartuStok(*kept.id, 2024, 3).size(), 1);
     QCOMPARE(RiwayatStokRepository::instance().getKartuStok(*gone.id, 2025, 4).size(), 0);
+
+    // The card's controller answers with the same rows, and with a message instead of an exception.
+    QList<QVariantMap> rows;
+    QString error;
+    QVERIFY(KartuStokController::getKartuStok(*kept.id, 2025, 3, &rows, &error));
+    QCOMPARE(rows, card);
+    db().execute("ALTER TABLE riwayat_stok RENAME TO riwayat_lama");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: .*riwayat_stok"));
+    QVERIFY(!KartuStokController::getKartuStok(*kept.id, 2025, 3, &rows, &error));
+    QVERIFY(rows.isEmpty());
+    QVERIFY2(error.contains("riwayat_stok"), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestStokLedger)

@@ -4,10 +4,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
-#include "core/platform/print_service.h"
-#include "core/platform/url_launcher.h"
+#include "support/fixed_clock.h"
+#include "support/pdf_file_print_service.h"
+#include "support/recording_url_launcher.h"
 
 // A fresh world for one test: an empty temporary data folder with its own preference store, a fixed
 // clock at 2025-03-05 09:07:00 and fake seams. By default the database is a copy of a freshly created

@@ -17,31 +17,22 @@ struct PrintDocument {
 };
 
 namespace PdfWriter {
-// Writes the document as a one-page PDF; false with *error set when the file cannot be written.
+// Writes the document as a one-page PDF; false with *error set when the file cannot be written or its
+// page size cannot be made exact, so a broken file is never reported as written.
 bool write(const PrintDocument& document, const QString& path, QString* error = nullptr);
-}
+// Sets the page box of a one-page PDF to the exact size in place; the failure as text, empty when done.
+QString setExactPageBox(QByteArray& pdf, const QSizeF& size);
+}  // namespace PdfWriter
 
 class PrintService {
 public:
     virtual ~PrintService() = default;
-    // Shows the system print dialog and prints; false when it failed (error set) or was cancelled.
+    // Shows the system print dialog and prints. False when nothing was printed: with *error set when
+    // printing failed, with *error left empty when the user cancelled (which is no failure).
     virtual bool print(const PrintDocument& document, QString* error) = 0;
 
     static PrintService& instance();
-    // The window side installs the dialog-backed service at start; tests install a PDF writer.
+    // The window side installs the dialog-backed service at start; tests install a PDF writer. Until
+    // then printing fails with a message (nothing is set up to print on).
     static void install(std::unique_ptr<PrintService> service);
-};
-
-// Prints into PDF files in a folder: the test double, and the fallback where no printing is set up.
-class PdfFilePrintService : public PrintService {
-public:
-    explicit PdfFilePrintService(const QString& folder) : m_folder(folder) {}
-    bool print(const PrintDocument& document, QString* error) override;
-    const QStringList& written() const { return m_written; }
-    void setFailure(const QString& failure) { m_failure = failure; }
-
-private:
-    QString m_folder;
-    QString m_failure;
-    QStringList m_written;
 };

@@ -19,19 +19,3 @@ public:
     bool canOpen(const QUrl& url) const override;
     bool open(const QUrl& url) override;
 };
-
-// For tests: remembers what it was asked to open and answers as told.
-class RecordingUrlLauncher : public UrlLauncher {
-public:
-    bool canOpen(const QUrl&) const override { return m_canOpen; }
-    bool open(const QUrl& url) override {
-        m_opened << url;
-        return m_canOpen;
-    }
-    void setCanOpen(bool can) { m_canOpen = can; }
-    const QList<QUrl>& opened() const { return m_opened; }
-
-private:
-    bool m_canOpen = true;
-    QList<QUrl> m_opened;
-};

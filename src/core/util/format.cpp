@@ -15,22 +15,26 @@ QString digitsOnly(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out.append(c);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out.append(c);
     }
     return out;
 }
 
 // Whole number as plain decimal text (no exponent), rounding halves away from zero.
 QString wholeNumber(double value) {
-    if (!std::isfinite(value)) return QStringLiteral("0");
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
     const double rounded = std::round(value);
     QString text = QString::number(rounded, 'f', 0);
-    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
     return text;
 }
 
 QString groupSigned(const QString& number) {
-    if (number.startsWith(QLatin1Char('-'))) return QLatin1Char('-') + groupDigits(number.mid(1));
+    if (number.startsWith(QLatin1Char('-')))
+        return QLatin1Char('-') + groupDigits(number.mid(1));
     return groupDigits(number);
 }
 
@@ -43,15 +47,32 @@ QString groupDigits(const QString& digits) {
     return out.replace(pattern, QStringLiteral("\\1."));
 }
 
-QString rupiah(double value) { return groupSigned(wholeNumber(value)); }
+QString rupiah(double value) {
+    return groupSigned(wholeNumber(value));
+}
+
+QString qty(double value) {
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    const double thousandths = std::round(value * 1000);
+    if (std::fmod(thousandths, 1000) == 0)
+        return QString::number(thousandths / 1000 == 0 ? 0.0 : thousandths / 1000, 'f', 0);
+    QString text = QString::number(thousandths / 1000, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
 
 QString rupiah(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return rupiah(0.0);
+    if (!value.isValid() || value.isNull())
+        return rupiah(0.0);
     return rupiah(value.toDouble());
 }
 
 QString ribuan(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return QStringLiteral("0");
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("0");
     switch (value.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
@@ -65,7 +86,8 @@ QString ribuan(const QVariant& value) {
 
 QString currencyIdr(double value) {
     const QString grouped = rupiah(value);
-    if (grouped.startsWith(QLatin1Char('-'))) return QStringLiteral("-Rp ") + grouped.mid(1);
+    if (grouped.startsWith(QLatin1Char('-')))
+        return QStringLiteral("-Rp ") + grouped.mid(1);
     return QStringLiteral("Rp ") + grouped;
 }
 
@@ -75,37 +97,45 @@ double parseAmount(const QString& text, bool* ok) {
     plain = plain.trimmed();
     bool parsed = false;
     const double value = plain.toDouble(&parsed);
-    if (ok) *ok = parsed;
+    if (ok)
+        *ok = parsed;
     return parsed ? value : 0.0;
 }
 
 QString thousandsFormatter(const QString& /*oldText*/, const QString& newText) {
-    if (newText.isEmpty()) return newText;
+    if (newText.isEmpty())
+        return newText;
     QString plain = newText;
     plain.remove(QLatin1Char('.'));
-    if (plain.isEmpty()) return QString();
+    if (plain.isEmpty())
+        return QString();
     bool ok = false;
     const qlonglong number = plain.toLongLong(&ok);
     return groupSigned(QString::number(ok ? number : 0));
 }
 
 QString digitsThousandsFormatter(const QString& /*oldText*/, const QString& newText) {
-    if (newText.isEmpty()) return newText;
+    if (newText.isEmpty())
+        return newText;
     const QString digits = digitsOnly(newText);
-    if (digits.isEmpty()) return QString();
+    if (digits.isEmpty())
+        return QString();
     return groupDigits(digits);
 }
 
 QString formatRibuan(const QString& /*oldText*/, const QString& newText) {
-    if (newText.isEmpty()) return newText;
+    if (newText.isEmpty())
+        return newText;
     const QString digits = digitsOnly(newText);
-    if (digits.isEmpty()) return newText;
+    if (digits.isEmpty())
+        return newText;
     return groupDigits(digits);
 }
 
 QString normalizePhone(const QString& phone) {
     QString digits = digitsOnly(phone);
-    if (digits.startsWith(QLatin1Char('0'))) digits.replace(0, 1, QStringLiteral("62"));
+    if (digits.startsWith(QLatin1Char('0')))
+        digits.replace(0, 1, QStringLiteral("62"));
     return digits;
 }
 
@@ -115,16 +145,19 @@ QString encodeUriComponent(const QString& text) {
 
 QUrl whatsAppLink(const QString& normalizedNumber, const QString& message) {
     QString host = AppSettings::whatsAppHost();
-    if (!host.endsWith(QLatin1Char('/'))) host += QLatin1Char('/');
+    if (!host.endsWith(QLatin1Char('/')))
+        host += QLatin1Char('/');
     QString link = host + normalizedNumber;
-    if (!message.isNull()) link += QStringLiteral("?text=") + encodeUriComponent(message);
+    if (!message.isNull())
+        link += QStringLiteral("?text=") + encodeUriComponent(message);
     return QUrl(link, QUrl::StrictMode);
 }
 
 bool openWhatsApp(const QString& phone, const QString& message) {
     const QUrl url = whatsAppLink(normalizePhone(phone), message);
     UrlLauncher& launcher = UrlLauncher::instance();
-    if (!launcher.canOpen(url)) return false;
+    if (!launcher.canOpen(url))
+        return false;
     return launcher.open(url);
 }
 

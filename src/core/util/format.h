@@ -14,6 +14,10 @@ QString groupDigits(const QString& digits);
 QString rupiah(double value);
 // Same, for a value read from the database: an integer or a real; NULL/invalid counts as 0.
 QString rupiah(const QVariant& value);
+// A quantity as the cart and the receipts show it: a whole number as plain digits ("3"), a fraction
+// with up to three decimals after a comma, trailing zeros dropped ("1,5"), so that price x quantity
+// on a receipt adds up to the amount charged.
+QString qty(double value);
 // The items screen's form of a number: NULL -> "0", a real rounded as rupiah(), an integer in plain decimal.
 QString ribuan(const QVariant& value);
 // The purchasing screen's currency form: "Rp 12.500".
@@ -28,9 +32,9 @@ inline constexpr double kMaxExact = 9007199254740992.0;
 double parseAmount(const QString& text, bool* ok = nullptr);
 
 // Input formatters: given the field's previous and new text, the text to show (the caret goes to the end).
-QString thousandsFormatter(const QString& oldText, const QString& newText);     // ThousandsFormatter
+QString thousandsFormatter(const QString& oldText, const QString& newText);        // ThousandsFormatter
 QString digitsThousandsFormatter(const QString& oldText, const QString& newText);  // _ThousandsFormatter
-QString formatRibuan(const QString& oldText, const QString& newText);           // FormatRibuan
+QString formatRibuan(const QString& oldText, const QString& newText);              // FormatRibuan
 
 // WhatsApp: digits only, a leading "0" becomes "62".
 QString normalizePhone(const QString& phone);

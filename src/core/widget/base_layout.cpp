@@ -12,6 +12,7 @@
 #include "core/config/app_color.h"
 #include "core/config/role_menu.h"
 #include "core/config/session_manager.h"
+#include "modules/kasir/controller/kasir_controller.h"
 #include "core/platform/clock.h"
 #include "routes/navigator.h"
 
@@ -141,6 +142,8 @@ QWidget* BaseLayout::buildMenu() {
                                          " color: #C62828; } QPushButton:hover { background: #FFEBEE; }"));
     connect(logout, &QPushButton::clicked, this, [] {
         SessionManager::logout();
+        // The next person to log in starts a sale of their own, for no customer.
+        KasirController::instance().reset();
         Navigator::instance().replace(QStringLiteral("/login"));
     });
     col->addWidget(logout);

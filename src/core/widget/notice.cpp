@@ -18,15 +18,25 @@ public:
         window->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) place(static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::Resize)
+            place(static_cast<QWidget*>(watched));
         return false;
     }
     void place(QWidget* window) {
-        m_label->adjustSize();
-        const int width = qMin(m_label->sizeHint().width(), window->width() - 40);
-        m_label->setFixedWidth(qMax(width, 120));
-        m_label->adjustSize();
-        m_label->move((window->width() - m_label->width()) / 2, window->height() - m_label->height() - 24);
+        // A word-wrapping label's size hint is a guess that wraps short texts into several lines and
+        // then clips them. The notice is as wide as its longest line needs, up to the window, and as
+        // tall as its text then is.
+        m_label->ensurePolished();
+        const QMargins margins = m_label->contentsMargins();
+        const int frame =
+            margins.left() + margins.right() + 2 * m_label->margin() + 2 * m_label->frameWidth();
+        int textWidth = 0;
+        for (const QString& line : m_label->text().split(QLatin1Char('\n')))
+            textWidth = qMax(textWidth, m_label->fontMetrics().horizontalAdvance(line));
+        const int width = qMax(qMin(textWidth + frame + 2, window->width() - 40), 120);
+        m_label->setFixedWidth(width);
+        m_label->setFixedHeight(m_label->heightForWidth(width));
+        m_label->move((window->width() - width) / 2, window->height() - m_label->height() - 24);
     }
 
 private:
@@ -38,7 +48,8 @@ private:
 namespace Notice {
 
 void show(QWidget* context, const QString& text, Kind kind, int durationMs) {
-    if (!context) return;
+    if (!context)
+        return;
     QWidget* window = context->window();
     auto* label = window->findChild<QLabel*>(QLatin1String(kNoticeName), Qt::FindDirectChildrenOnly);
     if (!label) {
@@ -60,8 +71,8 @@ void show(QWidget* context, const QString& text, Kind kind, int durationMs) {
                                         " padding: 12px 18px; font-size: 14px; }")
                              .arg(background));
     label->setProperty("kind", static_cast<int>(kind));
-    label->setFixedWidth(QWIDGETSIZE_MAX);
-    label->setMinimumWidth(0);
+    label->setMinimumSize(0, 0);
+    label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     label->setText(text);
     static_cast<NoticePlacer*>(label->findChild<QObject*>(QStringLiteral("noticePlacer")))->place(window);
     label->show();
@@ -71,7 +82,8 @@ void show(QWidget* context, const QString& text, Kind kind, int durationMs) {
 }
 
 QLabel* current(QWidget* context) {
-    if (!context) return nullptr;
+    if (!context)
+        return nullptr;
     auto* label =
         context->window()->findChild<QLabel*>(QLatin1String(kNoticeName), Qt::FindDirectChildrenOnly);
     return label && label->isVisible() ? label : nullptr;

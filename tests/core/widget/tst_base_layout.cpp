@@ -6,6 +6,7 @@
 #include "core/config/app_color.h"
 #include "core/config/session_manager.h"
 #include "core/widget/base_layout.h"
+#include "modules/kasir/controller/kasir_controller.h"
 #include "routes/navigator.h"
 #include "support/test_env.h"
 
@@ -88,8 +89,23 @@ void TestBaseLayout::logoutClearsSession() {
     SessionManager::loginUser(4, QStringLiteral("Sari"), QStringLiteral("OWNER"));
     BaseLayout frame(QStringLiteral("BARANG"), QString(), new QLabel, QStringLiteral("/barang"));
     QCOMPARE(frame.findChild<QLabel*>("userLabel")->text(), QStringLiteral("OWNER : Sari"));
+    auto& kasir = KasirController::instance();
+    SearchEntry entry;
+    entry.barang = BarangModel{};
+    entry.barang.id = 1;
+    entry.barang.stok = 10;
+    entry.barang.hargaDasarEcer = 1000;
+    entry.satuan = "PCS";
+    kasir.tambahKeKeranjang(entry, "2");
+    MemberModel member;
+    member.noWa = "0812";
+    kasir.setSelectedMember(member);
+    QCOMPARE(kasir.cart().size(), 1);
     frame.findChild<QPushButton*>("logoutButton")->click();
     QVERIFY(!SessionManager::isLoggedIn());
+    // The cart and the customer are not handed on to whoever logs in next.
+    QVERIFY(kasir.cart().isEmpty());
+    QVERIFY(!kasir.selectedMember());
     QCOMPARE(SessionManager::userRole(), QStringLiteral("KASIR"));
     QCOMPARE(Navigator::instance().lastRequested(), QStringLiteral("/login"));
 }

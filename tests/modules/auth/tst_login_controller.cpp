@@ -6,6 +6,7 @@
 #include "database/database_helper.h"
 #include "database/password_record.h"
 #include "modules/auth/controller/login_controller.h"
+#include "support/login_wait.h"
 #include "support/test_env.h"
 
 namespace {
@@ -15,7 +16,9 @@ const QString kNonaktif = QStringLiteral("Akun ini dinonaktifkan!");
 const QString kBerhasil = QStringLiteral("Login Berhasil!");
 const QString kMalformed = QStringLiteral("pbkdf2_sha256$600000$bm90LWJhc2U2NA$c2hvcnQ=");
 
-Database& db() { return DatabaseHelper::instance().database(); }
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
 
 QString storedOf(const QString& username) {
     return db().scalar("SELECT password FROM users WHERE username = ?", {username}).toString();
@@ -30,16 +33,6 @@ void addUser(const QString& username, const QString& stored, const QString& nama
                           {"status", status}});
 }
 
-// The page's way in: the check runs in the thread pool and the answer comes back through the event loop.
-std::optional<LoginResult> loginAsync(const QString& username, const QString& password) {
-    QObject context;
-    std::optional<LoginResult> result;
-    LoginController::instance().loginAsync(&context, username, password,
-                                           [&](const LoginResult& r) { result = r; });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000)) return std::nullopt;
-    return result;
-}
-
 }  // namespace
 
 class TestLoginController : public QObject {
@@ -47,14 +40,12 @@ class TestLoginController : public QObject {
 private Q_SLOTS:
     void login_data();
     void login();
-    void legacyPlainValueBecomesRecord_data();
     void legacyPlainValueBecomesRecord();
     void closedPageDropsTheAttempt();
 };
 
 void TestLoginController::login_data() {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<bool>("async");
     QTest::addColumn<QString>("username");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("status");
@@ -62,30 +53,45 @@ void TestLoginController::login_data() {
     QTest::addColumn<QString>("role");
 
     const QString none;
-    QTest::newRow("fresh database, initial password") << none << false << "admin" << "5927" << true << kBerhasil << "OWNER";
-    QTest::newRow("fresh database, in the background") << none << true << "admin" << "5927" << true << kBerhasil << "OWNER";
+    QTest::newRow("fresh database, initial password") << none << "admin"
+                                                      << "5927" << true << kBerhasil << "OWNER";
     // Trimming is the page's job: the controller checks exactly what it is given.
-    QTest::newRow("blanks are part of the password") << none << false << "admin" << " 5927 " << false << kSalah << "";
-    QTest::newRow("wrong password") << none << false << "admin" << "1234" << false << kSalah << "";
-    QTest::newRow("wrong password, in the background") << none << true << "admin" << "1234" << false << kSalah << "";
-    QTest::newRow("unknown user") << none << false << "budi" << "5927" << false << kSalah << "";
-    QTest::newRow("user name is case-sensitive") << none << true << "Admin" << "5927" << false << kSalah << "";
-    QTest::newRow("disabled, right password") << "disable" << false << "sari" << "kasir1" << false << kNonaktif << "";
-    QTest::newRow("disabled, in the background") << "disable" << true << "sari" << "kasir1" << false << kNonaktif << "";
-    QTest::newRow("disabled, wrong password") << "disable" << false << "sari" << "salah" << false << kSalah << "";
-    QTest::newRow("status NULL is active") << "statusNull" << false << "sari" << "kasir1" << true << kBerhasil << "KASIR";
-    QTest::newRow("malformed record, its own text") << "malformed" << false << "sari" << kMalformed << true << kBerhasil << "KASIR";
-    QTest::newRow("malformed record, other text") << "malformed" << false << "sari" << "kasir1" << false << kSalah << "";
-    QTest::newRow("deleted admin comes back") << "deleteAdmin" << false << "admin" << "1111" << true << kBerhasil << "OWNER";
-    QTest::newRow("deleted admin, in the background") << "deleteAdmin" << true << "admin" << "1111" << true << kBerhasil << "OWNER";
-    QTest::newRow("missing users table is created") << "dropUsers" << true << "admin" << "1111" << true << kBerhasil << "OWNER";
-    QTest::newRow("database error") << "brokenUsers" << false << "admin" << "5927" << false << "Error Sistem: " << "";
-    QTest::newRow("database error, in the background") << "brokenUsers" << true << "admin" << "5927" << false << "Error Sistem: " << "";
+    QTest::newRow("blanks are part of the password") << none << "admin"
+                                                     << " 5927 " << false << kSalah << "";
+    QTest::newRow("wrong password") << none << "admin"
+                                    << "1234" << false << kSalah << "";
+    QTest::newRow("unknown user") << none << "budi"
+                                  << "5927" << false << kSalah << "";
+    QTest::newRow("user name is case-sensitive") << none << "Admin"
+                                                 << "5927" << false << kSalah << "";
+    QTest::newRow("disabled, right password") << "disable"
+                                              << "sari"
+                                              << "kasir1" << false << kNonaktif << "";
+    QTest::newRow("disabled, wrong password") << "disable"
+                                              << "sari"
+                                              << "salah" << false << kSalah << "";
+    QTest::newRow("status NULL is active") << "statusNull"
+                                           << "sari"
+                                           << "kasir1" << true << kBerhasil << "KASIR";
+    QTest::newRow("malformed record, its own text") << "malformed"
+                                                    << "sari" << kMalformed << true << kBerhasil << "KASIR";
+    QTest::newRow("malformed record, other text") << "malformed"
+                                                  << "sari"
+                                                  << "kasir1" << false << kSalah << "";
+    QTest::newRow("deleted admin comes back") << "deleteAdmin"
+                                              << "admin"
+                                              << "1111" << true << kBerhasil << "OWNER";
+    QTest::newRow("missing users table is created") << "dropUsers"
+                                                    << "admin"
+                                                    << "1111" << true << kBerhasil << "OWNER";
+    QTest::newRow("database error") << "brokenUsers"
+                                    << "admin"
+                                    << "5927" << false << "Error Sistem: "
+                                    << "";
 }
 
 void TestLoginController::login() {
     QFETCH(QString, setup);
-    QFETCH(bool, async);
     QFETCH(QString, username);
     QFETCH(QString, password);
     QFETCH(bool, status);
@@ -110,12 +116,12 @@ void TestLoginController::login() {
         db().execute("CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT)");
     }
 
-    const std::optional<LoginResult> result =
-        async ? loginAsync(username, password) : std::optional(LoginController::instance().login(username, password));
+    const std::optional<LoginResult> result = loginAndWait(username, password);
     QVERIFY(result.has_value());
     QCOMPARE(result->status, status);
     if (pesan.endsWith(": ")) {
-        QVERIFY2(result->pesan.startsWith(pesan) && result->pesan.size() > pesan.size(), qPrintable(result->pesan));
+        QVERIFY2(result->pesan.startsWith(pesan) && result->pesan.size() > pesan.size(),
+                 qPrintable(result->pesan));
     } else {
         QCOMPARE(result->pesan, pesan);
     }
@@ -135,22 +141,14 @@ void TestLoginController::login() {
         QVERIFY(PasswordRecord::isRecord(admin.value("password").toString()));
     }
     // A malformed record is a legacy plain value: replaced by a real record after a good login only.
-    if (setup == "malformed") QCOMPARE(PasswordRecord::isRecord(storedOf("sari")), status);
-}
-
-void TestLoginController::legacyPlainValueBecomesRecord_data() {
-    QTest::addColumn<bool>("async");
-    QTest::newRow("direct") << false;
-    QTest::newRow("in the background") << true;
+    if (setup == "malformed")
+        QCOMPARE(PasswordRecord::isRecord(storedOf("sari")), status);
 }
 
 void TestLoginController::legacyPlainValueBecomesRecord() {
-    QFETCH(bool, async);
     TestEnv env;
     addUser("sari", "rahasia", "Sari", "ADMIN");
-    auto attempt = [&](const QString& pw) {
-        return async ? loginAsync("sari", pw).value_or(LoginResult{}) : LoginController::instance().login("sari", pw);
-    };
+    auto attempt = [&](const QString& pw) { return loginAndWait("sari", pw).value_or(LoginResult{}); };
 
     QCOMPARE(attempt("Rahasia").status, false);
     QCOMPARE(storedOf("sari"), QStringLiteral("rahasia"));
@@ -172,7 +170,8 @@ void TestLoginController::closedPageDropsTheAttempt() {
     bool called = false;
     {
         QObject page;
-        LoginController::instance().loginAsync(&page, "admin", "5927", [&](const LoginResult&) { called = true; });
+        LoginController::instance().loginAsync(&page, "admin", "5927",
+                                               [&](const LoginResult&) { called = true; });
     }
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();

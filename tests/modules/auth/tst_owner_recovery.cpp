@@ -4,6 +4,7 @@
 #include "database/database_helper.h"
 #include "modules/auth/controller/login_controller.h"
 #include "modules/auth/controller/owner_recovery.h"
+#include "support/login_wait.h"
 #include "support/test_env.h"
 
 namespace {
@@ -47,8 +48,8 @@ void TestOwnerRecovery::newPasswordLetsTheOwnerIn() {
     QVERIFY(h.output.contains(QStringLiteral("Password baru: ")));
     QVERIFY(h.output.contains(QStringLiteral("Password akun admin sudah diganti.")));
     QVERIFY(!h.output.contains(QStringLiteral("baru 123")));  // never echoed back
-    QVERIFY(!LoginController::instance().login("admin", "5927").status);
-    QVERIFY(LoginController::instance().login("admin", "baru 123").status);
+    QVERIFY(!loginAndWait("admin", "5927").value_or(LoginResult{}).status);
+    QVERIFY(loginAndWait("admin", "baru 123").value_or(LoginResult{}).status);
 }
 
 void TestOwnerRecovery::refusalsChangeNothing_data() {
@@ -82,7 +83,7 @@ void TestOwnerRecovery::missingAdminIsCreated() {
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value("role").toString(), QStringLiteral("OWNER"));
     QCOMPARE(rows[0].value("status").toInt(), 1);
-    QVERIFY(LoginController::instance().login("admin", "pulih").status);
+    QVERIFY(loginAndWait("admin", "pulih").value_or(LoginResult{}).status);
 }
 
 QTEST_GUILESS_MAIN(TestOwnerRecovery)

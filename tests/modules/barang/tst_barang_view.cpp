@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,9 +111,11 @@ class TestBarangView : public QObject {
 private Q_SLOTS:
     void addChangeAndDelete();
     void duplicateCodeStoresNothing();
-    void searchNarrowsAndSavingShowsAll();
+    void searchNarrowsAndSavingKeepsTheSearch();
     void databaseFailureKeepsTheForm();
     void kartuStokReadsEachMonth();
+    void columnsFitTheWindow_data();
+    void columnsFitTheWindow();
 };
 
 void TestBarangView::addChangeAndDelete() {
@@ -129,7 +132,7 @@ void TestBarangView::addChangeAndDelete() {
     QCOMPARE(totalText(view), QStringLiteral("Total: 1 Item"));
     QTRY_VERIFY(field(view, "searchField")->hasFocus());
 
-    // Add: prices are regrouped as typed, a count holding letters is stored as 0.
+    // Add: prices are regrouped as typed; a count holding letters is refused until corrected.
     click(view, "tambahBaruButton");
     QVERIFY(!showsEmptyPanel(view));
     QCOMPARE(field(view, "stokField")->text(), QStringLiteral("0"));
@@ -151,6 +154,15 @@ void TestBarangView::addChangeAndDelete() {
     QCOMPARE(supplier->currentIndex(), -1);
     supplier->setCurrentIndex(supplier->findText("CV Agen Jaya"));
     view.findChild<QCheckBox*>("poinSwitch")->click();
+    click(view, "simpanButton");
+    ErrorDialog* refused = errorDialog(view);
+    QVERIFY(refused);
+    QCOMPARE(refused->findChild<QLabel*>("errorMessage")->text(),
+             QStringLiteral("Isi Per Pak / Rcg harus bilangan bulat 0 sampai 1.000.000!"));
+    refused->findChild<QPushButton*>("closeButton")->click();
+    QTRY_VERIFY(!view.findChild<ErrorDialog*>());
+    QCOMPARE(count("SELECT COUNT(*) FROM barang"), 1);
+    field(view, "isiPakRcgField")->clear();
     click(view, "simpanButton");
     QVERIFY(!view.findChild<ErrorDialog*>());
     QVERIFY(showsEmptyPanel(view));
@@ -279,7 +291,7 @@ void TestBarangView::duplicateCodeStoresNothing() {
     QCOMPARE(rowOf("A001").value("nama_barang").toString(), QStringLiteral("Gula Pasir"));
 }
 
-void TestBarangView::searchNarrowsAndSavingShowsAll() {
+void TestBarangView::searchNarrowsAndSavingKeepsTheSearch() {
     TestEnv env;
     storeKopi();
     db().insert("barang", {{"kode_item", "A001"}, {"nama_barang", "Gula Pasir"}, {"satuan_dasar", "PCS"}});
@@ -302,7 +314,11 @@ void TestBarangView::searchNarrowsAndSavingShowsAll() {
     click(view, "ubahButton");
     retype(field(view, "hargaModalField"), "900");
     click(view, "simpanButton");
+    // The list still matches the box that holds the search.
     QCOMPARE(search->text(), QStringLiteral("A001"));
+    QCOMPARE(totalText(view), QStringLiteral("Total: 1 Item"));
+    QCOMPARE(cell(view, "A001", BarangTableModel::No), QStringLiteral("1"));
+    retype(search, "");
     QCOMPARE(totalText(view), QStringLiteral("Total: 3 Item"));
 }
 
@@ -426,6 +442,49 @@ void TestBarangView::kartuStokReadsEachMonth() {
 
     card->findChild<QPushButton*>("closeButton")->click();
     QTRY_VERIFY(!view.findChild<KartuStokDialog*>());
+}
+
+void TestBarangView::columnsFitTheWindow_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("1366 x 768") << 1366;
+    QTest::newRow("1600 x 900") << 1600;
+    QTest::newRow("1920 x 1080") << 1920;
+}
+
+void TestBarangView::columnsFitTheWindow() {
+    QFETCH(int, width);
+    TestEnv env;
+    storeKopi();
+    BarangView view;
+    view.resize(width, width * 9 / 16);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* table = view.findChild<QTableView*>("barangTable");
+    auto* header = table->horizontalHeader();
+    // Every column shows whole, its header readable, the last one ending inside the list.
+    QTest::qWait(50);
+    QStringList widths;
+    for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
+        widths << QString::number(table->columnWidth(c)) + "/" + QString::number(header->sectionSizeHint(c));
+    QVERIFY2(table->columnViewportPosition(BarangTableModel::HargaJual) +
+                     table->columnWidth(BarangTableModel::HargaJual) <=
+                 table->viewport()->width(),
+             qPrintable(QString::number(table->viewport()->width()) + ": " + widths.join(" ")));
+    for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
+        QVERIFY2(table->columnWidth(c) >= header->sectionSizeHint(c), qPrintable(QString::number(c)));
+    QVERIFY(table->columnWidth(BarangTableModel::Nama) > table->columnWidth(BarangTableModel::Stok));
+    QVERIFY(table->columnWidth(BarangTableModel::Stok) >= table->fontMetrics().horizontalAdvance("99999.0"));
+
+    // The stock card's headers are never cut either.
+    clickRow(view, "B001");
+    click(view, "kartuStokButton");
+    auto* card = view.findChild<KartuStokDialog*>();
+    QVERIFY(card);
+    auto* cardTable = card->findChild<QTableView*>();
+    for (int c = 0; c < cardTable->model()->columnCount(); ++c)
+        QVERIFY2(cardTable->columnWidth(c) >= cardTable->horizontalHeader()->sectionSizeHint(c),
+                 qPrintable(cardTable->model()->headerData(c, Qt::Horizontal).toString()));
+    card->reject();
 }
 
 QTEST_MAIN(TestBarangView)

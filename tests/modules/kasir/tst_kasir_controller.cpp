@@ -5,6 +5,7 @@
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
+#include "modules/kasir/controller/struk_builder.h"
 #include "repository/member_repository.h"
 #include "support/test_env.h"
 
@@ -100,6 +101,10 @@ private Q_SLOTS:
     void parseQty_data();
     void parseQty();
     void stockCheckCountsEveryLineOfTheItem();
+    void quantityRefused_data();
+    void quantityRefused();
+    void scanInQtyField_data();
+    void scanInQtyField();
     void addingMergesAndRefuses();
     void repricingAndTotals();
     void saleWritesEveryRowFromStoredStock();
@@ -110,6 +115,7 @@ private Q_SLOTS:
     void totalZero();
     void failureStoresNothing_data();
     void failureStoresNothing();
+    void receiptFromStoredFigures();
 };
 
 void TestKasirController::findBarang_data() {
@@ -181,6 +187,14 @@ void TestKasirController::indexFollowsReloads() {
     QVERIFY(BarangController::instance().loadBarang());
     QCOMPARE(entryFor("newpak").satuan, QStringLiteral("Pak"));
     QCOMPARE(int(kasir.findBarang("899PAK").kind), int(BarangSearchIndex::Kind::None));
+    QCOMPARE(kasir.searchIndex().entryCount(), 8);
+
+    // The items page narrowing its list (in memory or in the file) never narrows what can be scanned.
+    QVERIFY(BarangController::instance().searchLoaded("kopi"));
+    QCOMPARE(BarangController::instance().items().size(), 1);
+    QCOMPARE(entryFor("IND02").barang.namaBarang, QStringLiteral("Indomie Soto"));
+    QVERIFY(BarangController::instance().search("rokok"));
+    QCOMPARE(entryFor("ind01").barang.namaBarang, QStringLiteral("Indomie Goreng"));
     QCOMPARE(kasir.searchIndex().entryCount(), 8);
 }
 
@@ -266,9 +280,92 @@ void TestKasirController::stockCheckCountsEveryLineOfTheItem() {
              int(KasirController::TambahStatus::StokKurang));
     QCOMPARE(kasir.cart().size(), 2);
     QCOMPARE(kasir.totalQty(), 7.0);
-    // A huge quantity is refused by the stock check, never a line.
+    // A huge quantity is refused, never a line.
     QCOMPARE(int(kasir.tambahKeKeranjang(entryFor("IND02"), "99999999999999999999").status),
-             int(KasirController::TambahStatus::StokKurang));
+             int(KasirController::TambahStatus::QtyTidakValid));
+}
+
+void TestKasirController::quantityRefused_data() {
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("pesan");  // for a refused quantity
+    const int refused = int(KasirController::TambahStatus::QtyTidakValid);
+    const QString notPositive = "GAGAL! Jumlah harus lebih dari 0. Retur dicatat lewat menu Laporan.";
+    QTest::newRow("negative") << "-10" << refused << notPositive;
+    QTest::newRow("negative fraction") << "-0,5" << refused << notPositive;
+    QTest::newRow("zero") << "0" << refused << notPositive;
+    QTest::newRow("zero with decimals") << "0,00" << refused << notPositive;
+    QTest::newRow("beyond the bound") << "1000001" << refused << "GAGAL! Jumlah maksimal 1.000.000!";
+    QTest::newRow("a scanned barcode as quantity")
+        << "8991040000017" << refused << "GAGAL! Jumlah maksimal 1.000.000!";
+    QTest::newRow("at the bound: only the stock refuses")
+        << "1000000" << int(KasirController::TambahStatus::StokKurang) << "";
+    QTest::newRow("a fraction") << "0,5" << int(KasirController::TambahStatus::Ditambah) << "";
+    QTest::newRow("unreadable counts as 1") << "lima" << int(KasirController::TambahStatus::Ditambah) << "";
+}
+
+void TestKasirController::quantityRefused() {
+    QFETCH(QString, qty);
+    QFETCH(int, status);
+    QFETCH(QString, pesan);
+    TestEnv env;
+    seedShop();
+    auto& kasir = KasirController::instance();
+    kasir.tambahKeKeranjang(entryFor("IND02"), "3");
+    const auto r = kasir.tambahKeKeranjang(entryFor("IND02"), qty);
+    QCOMPARE(int(r.status), status);
+    const bool added = status == int(KasirController::TambahStatus::Ditambah);
+    QCOMPARE(kasir.cart().first().qty, added ? 3 + KasirController::parseQty(qty) : 3.0);
+    QCOMPARE(kasir.grandTotal(), kasir.cart().first().qty * 3000);
+    if (!pesan.isEmpty())
+        QCOMPARE(KasirController::pesanQtyTidakValid(r.qty), pesan);
+}
+
+void TestKasirController::scanInQtyField_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found");  // "kode/satuan", empty: a quantity as typed
+    QTest::newRow("item code with letters") << "IND02"
+                                            << "IND02/PCS";
+    QTest::newRow("pack barcode, other case") << "899pak"
+                                              << "IND01/Pak";
+    QTest::newRow("carton barcode with blanks") << " 899DUS "
+                                                << "IND01/Dus";
+    QTest::newRow("thirteen-digit barcode") << "8991040000017"
+                                            << "TB01/Pak";
+    QTest::newRow("numeric code with a leading zero") << "0042"
+                                                      << "0042/PCS";
+    QTest::newRow("quantity") << "12"
+                              << "";
+    QTest::newRow("decimal quantity") << "2,5"
+                                      << "";
+    QTest::newRow("six-digit code stays a quantity") << "123456"
+                                                     << "";
+    QTest::newRow("seven digits, no such code") << "1234567"
+                                                << "";
+    QTest::newRow("negative: a quantity, refused when added") << "-10"
+                                                              << "";
+    QTest::newRow("letters that are no code") << "abc"
+                                              << "";
+    QTest::newRow("part of a code") << "IND0"
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestKasirController::scanInQtyField() {
+    QFETCH(QString, text);
+    QFETCH(QString, found);
+    TestEnv env;
+    BarangModel teh = item("TB01", "Teh Botol", 50, 4000);
+    teh.isiPakRcg = 12;
+    teh.barcodePakRcg = "8991040000017";  // only a pack barcode: the pack entry
+    store(teh);
+    store(item("0042", "Gula Curah", 50, 14000));
+    store(item("123456", "Garam", 50, 2000));
+    seedShop();
+    const auto entry = KasirController::instance().scanDiJumlah(text);
+    QCOMPARE(entry ? entry->barang.kodeItem + "/" + entry->satuan : QString(),
+             found.isEmpty() ? QString() : found);
 }
 
 void TestKasirController::addingMergesAndRefuses() {
@@ -283,10 +380,8 @@ void TestKasirController::addingMergesAndRefuses() {
     QCOMPARE(kasir.cart().size(), 1);
     QCOMPARE(kasir.cart().first().qty, 5.5);
     QCOMPARE(kasir.cart().first().harga, 3000.0);
-    kasir.tambahKeKeranjang(soto, "-1");
-    QCOMPARE(kasir.cart().first().qty, 4.5);
     kasir.tambahKeKeranjang(soto, "lima");
-    QCOMPARE(kasir.cart().first().qty, 5.5);
+    QCOMPARE(kasir.cart().first().qty, 6.5);
 
     // A unit without a price is refused and adds nothing.
     const auto r = kasir.tambahKeKeranjang(entryFor("RKPAK"), "1");
@@ -456,18 +551,26 @@ void TestKasirController::creditSale() {
 }
 
 void TestKasirController::payCreditFromChange_data() {
-    QTest::addColumn<double>("kasbon");
+    QTest::addColumn<double>("kasbon");      // stored
+    QTest::addColumn<double>("copyKasbon");  // on the cashier's copy of the member
     QTest::addColumn<bool>("potong");
     QTest::addColumn<double>("kembalian");
     QTest::addColumn<double>("kasbonAfter");
     QTest::addColumn<double>("paid");
-    QTest::newRow("kasbon 30.000") << 30000.0 << true << 20000.0 << 0.0 << 30000.0;
-    QTest::newRow("kasbon 80.000") << 80000.0 << true << 0.0 << 30000.0 << 50000.0;
-    QTest::newRow("without the flag") << 30000.0 << false << 50000.0 << 30000.0 << 0.0;
+    QTest::newRow("kasbon 30.000") << 30000.0 << 30000.0 << true << 20000.0 << 0.0 << 30000.0;
+    QTest::newRow("kasbon 80.000") << 80000.0 << 80000.0 << true << 0.0 << 30000.0 << 50000.0;
+    QTest::newRow("without the flag") << 30000.0 << 30000.0 << false << 50000.0 << 30000.0 << 0.0;
+    // Paid off meanwhile down to 5.000: only that is taken from the change.
+    QTest::newRow("stale copy owes more") << 5000.0 << 30000.0 << true << 45000.0 << 0.0 << 5000.0;
+    // Paid off completely meanwhile: nothing is taken, no payment row.
+    QTest::newRow("stale copy, nothing owed") << 0.0 << 30000.0 << true << 50000.0 << 0.0 << 0.0;
+    // Borrowed more meanwhile: the stored debt is what is paid from the change.
+    QTest::newRow("stale copy owes less") << 40000.0 << 10000.0 << true << 10000.0 << 0.0 << 40000.0;
 }
 
 void TestKasirController::payCreditFromChange() {
     QFETCH(double, kasbon);
+    QFETCH(double, copyKasbon);
     QFETCH(bool, potong);
     QFETCH(double, kembalian);
     QFETCH(double, kasbonAfter);
@@ -477,6 +580,7 @@ void TestKasirController::payCreditFromChange() {
     SimpanTransaksiInput in;
     in.items = {line(id, 1, 50000)};
     in.member = member("0812000222", "Warung", kasbon);
+    in.member->kasbon = copyKasbon;
     in.bayarKasbonDariKembalian = potong;
     in.total = 50000;
     in.bayar = 100000;
@@ -485,6 +589,8 @@ void TestKasirController::payCreditFromChange() {
     QVERIFY(KasirController::instance().simpanTransaksi(in, &r));
     QCOMPARE(r.kembalian, kembalian);
     QCOMPARE(r.kasbonDibayar, paid);
+    QCOMPARE(r.kasbonSebelum, kasbon);
+    QCOMPARE(r.kasbonSesudah, kasbonAfter);
     QCOMPARE(one("SELECT kembalian FROM transaksi").value("kembalian").toDouble(), kembalian);
     QCOMPARE(one("SELECT kasbon FROM members").value("kasbon").toDouble(), kasbonAfter);
     const auto rows = DatabaseHelper::instance().database().rawQuery("SELECT * FROM riwayat_kasbon");
@@ -519,6 +625,7 @@ void TestKasirController::failureStoresNothing_data() {
     QTest::newRow("credit sale without a member") << "credit";
     QTest::newRow("item deleted meanwhile") << "deleted";
     QTest::newRow("member update refused") << "trigger";
+    QTest::newRow("member deleted meanwhile") << "member gone";
 }
 
 void TestKasirController::failureStoresNothing() {
@@ -538,9 +645,15 @@ void TestKasirController::failureStoresNothing() {
         in.bayar = 100000;
     } else if (fault == "deleted") {
         in.items.append(line(id + 100, 1, 50000));
-    } else {
+    } else if (fault == "trigger") {
         db.execute(
             "CREATE TRIGGER no_member BEFORE UPDATE ON members BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    } else {
+        // Chosen at the till, then deleted on the members page; a credit sale must not lose its debt.
+        KasirController::instance().setSelectedMember(in.member);
+        db.execute("DELETE FROM members");
+        in.bayar = 100000;
+        in.kembalian = -50000;
     }
     QString error;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
@@ -551,8 +664,56 @@ void TestKasirController::failureStoresNothing() {
     for (const char* table : {"transaksi", "detail_transaksi", "riwayat_stok", "riwayat_kasbon"})
         QCOMPARE(count(table), 0);
     QCOMPARE(one("SELECT stok FROM barang").value("stok").toDouble(), 100.0);
+    if (fault == "member gone") {
+        QCOMPARE(error,
+                 QStringLiteral("Member Bu 444 tidak ditemukan! Transaksi dibatalkan, pilih member lagi."));
+        QVERIFY(!KasirController::instance().selectedMember());
+        return;
+    }
     QCOMPARE(one("SELECT kasbon FROM members").value("kasbon").toDouble(), 30000.0);
     QCOMPARE(one("SELECT total_belanja FROM members").value("total_belanja").toDouble(), 1000.0);
+}
+
+void TestKasirController::receiptFromStoredFigures() {
+    TestEnv env;
+    seedShop();
+    auto& kasir = KasirController::instance();
+    // Stored: owes 5.000 with 40 points. The cashier's copy still says 30.000 and 3 points.
+    MemberModel copy = member("0812000555", "Ecer", 5000, 0, 40);
+    copy.kasbon = 30000;
+    copy.poin = 3;
+    kasir.setSelectedMember(copy);
+    kasir.tambahKeKeranjang(entryFor("IND02"), "2,5");  // 7.500
+
+    PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), {{"kelipatan_poin", 5000}},
+                              TestEnv::defaultTime());
+    calc.setBayarText("20.000");
+    const SimpanTransaksiInput in = kasir.inputPenjualan(calc, true, "titip");
+    QCOMPARE(in.items.size(), 1);
+    QCOMPARE(in.total, 7500.0);
+    QCOMPARE(in.bayar, 20000.0);
+    QCOMPARE(in.kembalian, 12500.0);
+    QCOMPARE(in.poinDidapat, qint64(1));
+    QCOMPARE(in.catatan, QStringLiteral("titip"));
+    QCOMPARE(in.member->noWa, copy.noWa);
+
+    SimpanTransaksiResult stored;
+    QVERIFY(kasir.simpanTransaksi(in, &stored));
+    const StrukData struk = KasirController::strukPenjualan(in, stored, {{"nama_toko", "Toko Maju"}});
+    QCOMPARE(struk.namaToko, QStringLiteral("Toko Maju"));
+    QCOMPARE(struk.noFaktur, stored.noFaktur);
+    QCOMPARE(struk.kembalian, 7500.0);
+    QCOMPARE(struk.kasbonDibayar, 5000.0);
+    QVERIFY(struk.bayarKasbonDariKembalian);
+    QVERIFY(!struk.isKasbon);
+    QCOMPARE(struk.member->kasbon, 5000.0);
+    // The receipt's after-figures are exactly what the member row now holds.
+    const QVariantMap row = one("SELECT kasbon, poin FROM members WHERE no_wa = '0812000555'");
+    QCOMPARE(struk.sisaHutang(), row.value("kasbon").toDouble());
+    QCOMPARE(struk.totalPoin(), row.value("poin").toLongLong());
+    QCOMPARE(struk.totalPoin(), qint64(41));
+    QVERIFY(StrukBuilder::teksWA(struk).contains("Nominal Bayar : Rp 5.000\nSISA HUTANG : Rp 0\n"));
+    QVERIFY(StrukBuilder::teksWA(struk).contains("TOTAL POIN   : 41 Pts"));
 }
 
 QTEST_GUILESS_MAIN(TestKasirController)

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -61,6 +62,13 @@ void seed() {
         {{"nama_toko", "Toko Maju"}, {"kelipatan_poin", 10000}});
 }
 
+// The page at a laptop's size, on screen.
+bool tampilkan(KasirView& view) {
+    view.resize(1280, 800);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 QWidget* focused() {
     return QApplication::focusWidget();
 }
@@ -107,6 +115,10 @@ private Q_SLOTS:
     void shortPaymentAndFailures();
     void pointsSwitchInTheRedemptionPeriod();
     void cartAndMemberSurviveTheCompactPage();
+    void afterTheSaleNotices_data();
+    void afterTheSaleNotices();
+    void memberDeletedMeanwhile();
+    void scannerOnlySale();
 };
 
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
@@ -114,9 +126,7 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     seed();
     SessionManager::loginUser(7, QStringLiteral("Rina"), QStringLiteral("KASIR"));
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     auto* qtyField = view.findChild<QLineEdit*>("qtyField");
     QVERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
 
@@ -137,6 +147,18 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     QVERIFY(picker);
     auto* memberSearch = picker->findChild<QLineEdit*>("memberSearchField");
     QTRY_VERIFY(memberSearch->hasFocus());
+    // Each name is drawn once: left of where the row's own text starts there is only background
+    // (the style's copy of the name would start there).
+    {
+        auto* list = picker->findChild<QListView*>("memberList");
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QImage image = list->viewport()->grab().toImage();
+        const QRgb background = image.pixel(row.left() + 1, row.top() + 2);
+        for (int x = row.left() + 1; x < row.left() + 11; ++x) {
+            for (int y = row.top() + 3; y < row.bottom() - 3; ++y)
+                QVERIFY2(image.pixel(x, y) == background, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    }
     QTest::keyClicks(memberSearch, "BUDI");
     QCOMPARE(picker->highlighted(), -1);
     QTest::keyClick(memberSearch, Qt::Key_Down);
@@ -208,9 +230,7 @@ void TestKasirView::popupStockOutAndRefusals() {
     TestEnv env;
     seed();
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     auto* qtyField = view.findChild<QLineEdit*>("qtyField");
     auto* search = view.findChild<QLineEdit*>("searchField");
 
@@ -227,6 +247,13 @@ void TestKasirView::popupStockOutAndRefusals() {
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->rowCount(), 3);
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->index(1, 2).data().toString(),
              QStringLiteral("2.5"));  // 100 base units in cartons of 40
+    // Barcodes show whole, so a pack row and a carton row never look alike.
+    auto* itemTable = popup->findChild<QTableView*>("itemTable");
+    for (int row = 0; row < itemTable->model()->rowCount(); ++row) {
+        const QModelIndex barcode = itemTable->model()->index(row, 0);
+        const QFont font = barcode.data(Qt::FontRole).value<QFont>();
+        QVERIFY(itemTable->columnWidth(0) > QFontMetrics(font).horizontalAdvance(barcode.data().toString()));
+    }
     QTest::keyClick(focused(), Qt::Key_Up);
     QCOMPARE(popup->highlighted(), 0);
     QTest::keyClick(focused(), Qt::Key_Down);
@@ -279,9 +306,9 @@ void TestKasirView::popupStockOutAndRefusals() {
     QTest::keyClick(search, Qt::Key_Return);
     ring(view, "2,5", "ind02");
     QTRY_COMPARE(KasirController::instance().cart().size(), 2);
-    QCOMPARE(cell(view, 1, 3), QStringLiteral("3"));
+    QCOMPARE(cell(view, 1, 3), QStringLiteral("2,5"));
     QCOMPARE(cell(view, 1, 6), QStringLiteral("7.500"));
-    QCOMPARE(view.findChild<QLabel*>("totalQtyLabel")->text(), QStringLiteral("Total Qty: 5"));
+    QCOMPARE(view.findChild<QLabel*>("totalQtyLabel")->text(), QStringLiteral("Total Qty: 4,5"));
     view.findChild<QPushButton*>("hapusLineButton_0")->click();
     QCOMPARE(KasirController::instance().cart().size(), 1);
     QCOMPARE(cell(view, 0, 0), QStringLiteral("1"));
@@ -293,15 +320,28 @@ void TestKasirView::popupStockOutAndRefusals() {
     QVERIFY(KasirController::instance().cart().isEmpty());
     QVERIFY(!KasirController::instance().selectedMember());
     QVERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
+
+    // Esc does the same from either field; inside a popup it only closes the popup.
+    ring(view, "1", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    ring(view, "1", "indomie");
+    QVERIFY(openDialog<ItemSearchPopup>(view));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!view.findChild<ItemSearchPopup*>());
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QTRY_VERIFY(qtyField->hasFocus());
+    KasirController::instance().setSelectedMember(MemberModel{});
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(KasirController::instance().cart().isEmpty());
+    QVERIFY(!KasirController::instance().selectedMember());
+    QTRY_VERIFY(qtyField->hasFocus());
 }
 
 void TestKasirView::shortPaymentAndFailures() {
     TestEnv env;
     seed();
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     ring(view, "25", "ind01");  // 75.000
     QTRY_COMPARE(KasirController::instance().cart().size(), 1);
 
@@ -340,7 +380,7 @@ void TestKasirView::shortPaymentAndFailures() {
     env.printer().setFailure("Printer mati");
     pay->findChild<QPushButton*>("cetakWaHutangButton")->click();
     QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
-    QCOMPARE(noticeText(&view), QStringLiteral("Gagal Print PDF: Printer mati"));
+    QCOMPARE(noticeText(&view), QStringLiteral("Transaksi berhasil!\nGagal Print PDF: Printer mati"));
     QCOMPARE(db.scalar("SELECT kembalian FROM transaksi").toDouble(), 0.0);
     QCOMPARE(db.scalar("SELECT kasbon FROM members WHERE no_wa = '085711112222'").toDouble(), 45000.0);
     QCOMPARE(env.urls().opened().size(), 1);
@@ -355,9 +395,7 @@ void TestKasirView::pointsSwitchInTheRedemptionPeriod() {
         {{"tgl_awal_tukar", "2025-03-01"}, {"tgl_akhir_tukar", "2025-03-05"}});
     PengaturanController::instance().reset();
     KasirView view;
-    view.resize(1280, 800);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(tampilkan(view));
     ring(view, "25", "ind01");
     QTRY_COMPARE(KasirController::instance().cart().size(), 1);
     KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("081234567890"));
@@ -410,6 +448,137 @@ void TestKasirView::cartAndMemberSurviveTheCompactPage() {
     QCOMPARE(KasirController::instance().cart().first().qty, 3.0);
     QCOMPARE(cell(*view, 0, 1), QStringLiteral("Indomie Soto"));
     QCOMPARE(view->findChild<QLabel*>("memberNameLabel")->text(), QStringLiteral("<b>Ani</b>"));
+}
+
+void TestKasirView::afterTheSaleNotices_data() {
+    QTest::addColumn<QString>("printer");  // "ok", "cancel", "fail"
+    QTest::addColumn<bool>("waOpens");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("printed and sent") << "ok" << true << "Transaksi berhasil!";
+    QTest::newRow("print dialog cancelled") << "cancel" << true << "Transaksi berhasil!";
+    QTest::newRow("WhatsApp fails") << "cancel" << false << "Transaksi berhasil!\nGagal membuka WhatsApp!";
+    QTest::newRow("both fail")
+        << "fail" << false << "Transaksi berhasil!\nGagal Print PDF: Kertas habis\nGagal membuka WhatsApp!";
+}
+
+void TestKasirView::afterTheSaleNotices() {
+    QFETCH(QString, printer);
+    QFETCH(bool, waOpens);
+    QFETCH(QString, notice);
+    TestEnv env;
+    seed();
+    env.printer().setCancelled(printer == "cancel");
+    if (printer == "fail")
+        env.printer().setFailure("Kertas habis");
+    env.urls().setCanOpen(waOpens);
+    KasirView view;
+    QVERIFY(tampilkan(view));
+    ring(view, "1", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "5000");
+    pay->findChild<QPushButton*>("cetakWaButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+    QCOMPARE(noticeText(&view), notice);
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM transaksi").toInt(), 1);
+    QCOMPARE(env.printer().written().size(), printer == "ok" ? 1 : 0);
+}
+
+void TestKasirView::memberDeletedMeanwhile() {
+    TestEnv env;
+    seed();
+    KasirView view;
+    QVERIFY(tampilkan(view));
+    ring(view, "2", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
+    Database& db = DatabaseHelper::instance().database();
+    db.execute("DELETE FROM members WHERE no_wa = '085711112222'");
+
+    // A credit sale to the vanished member: refused whole, the member cleared, the cart kept.
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "1000");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: Member Ani tidak ditemukan"));
+    pay->findChild<QPushButton*>("waSajaHutangButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+    QCOMPARE(noticeText(&view),
+             QStringLiteral("Member Ani tidak ditemukan! Transaksi dibatalkan, pilih member lagi."));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM transaksi").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT stok FROM barang WHERE kode_item = 'IND02'").toDouble(), 5.0);
+    QVERIFY(!KasirController::instance().selectedMember());
+    QVERIFY(!view.findChild<QLabel*>("memberNameLabel"));
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QTRY_VERIFY(view.findChild<QLineEdit*>("qtyField")->hasFocus());
+}
+
+void TestKasirView::scannerOnlySale() {
+    TestEnv env;
+    seed();
+    BarangModel teh;
+    teh.kodeItem = "8991040000017";
+    teh.namaBarang = "Teh Botol";
+    teh.stok = 50;
+    teh.hargaDasarEcer = 4000;
+    DatabaseHelper::instance().database().insert("barang", teh.toMap());
+    KasirView view;
+    QVERIFY(tampilkan(view));
+    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
+    auto& kasir = KasirController::instance();
+
+    // A scanner types the code and Enter into whatever holds the focus, which after each line is
+    // the quantity field.
+    auto scan = [&](const QString& code) {
+        QTRY_VERIFY(qtyField->hasFocus());
+        QCOMPARE(qtyField->selectedText(), qtyField->text());
+        QTest::keyClicks(focused(), code);
+        QTest::keyClick(focused(), Qt::Key_Return);
+    };
+    scan("IND01");
+    QTRY_COMPARE(kasir.cart().size(), 1);
+    scan("8991040000017");
+    QTRY_COMPARE(kasir.cart().size(), 2);
+    scan("899DUS");
+    QTRY_COMPARE(kasir.cart().size(), 3);
+    QTRY_VERIFY(qtyField->hasFocus());
+    QCOMPARE(qtyField->text(), QStringLiteral("1"));
+
+    // The typed flow is as it was: quantity, Enter, code, Enter.
+    ring(view, "2", "ind02");
+    QTRY_COMPARE(kasir.cart().size(), 4);
+    QCOMPARE(kasir.cart().at(3).qty, 2.0);
+    // A negative quantity is refused and adds nothing.
+    ring(view, "-10", "ind02");
+    QCOMPARE(noticeText(&view),
+             QStringLiteral("GAGAL! Jumlah harus lebih dari 0. Retur dicatat lewat menu Laporan."));
+    QCOMPARE(kasir.cart().at(3).qty, 2.0);
+    QCOMPARE(kasir.grandTotal(), 3000 + 4000 + 110000 + 6000.0);
+
+    QTRY_VERIFY(qtyField->hasFocus());
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "125000");
+    QTest::keyClick(pay->findChild<QLineEdit*>("cashField"), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+
+    Database& db = DatabaseHelper::instance().database();
+    QCOMPARE(db.scalar("SELECT grand_total FROM transaksi").toDouble(), 123000.0);
+    QCOMPARE(db.scalar("SELECT kembalian FROM transaksi").toDouble(), 2000.0);
+    const auto lines = db.rawQuery(
+        "SELECT b.kode_item, d.satuan, d.qty FROM detail_transaksi d JOIN barang b ON b.id = d.id_barang "
+        "ORDER BY d.id");
+    QStringList got;
+    for (const auto& l : lines)
+        got << QStringLiteral("%1/%2/%3")
+                   .arg(l.value("kode_item").toString(), l.value("satuan").toString(),
+                        l.value("qty").toString());
+    QCOMPARE(got, (QStringList{"IND01/PCS/1", "8991040000017/PCS/1", "IND01/Dus/1", "IND02/PCS/2"}));
+    QCOMPARE(db.scalar("SELECT stok FROM barang WHERE kode_item = 'IND01'").toDouble(), 100.0 - 1 - 40);
 }
 
 QTEST_MAIN(TestKasirView)

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void pointsEarned_data();
     void pointsEarned();
     void switchingPointsOnTrimsTheCash();
+    void fractionalAmountDueShownRounded();
     void buttons_data();
     void buttons();
 };
@@ -142,7 +143,7 @@ void TestPembayaranCalculator::switchingPointsOnTrimsTheCash() {
     QCOMPARE(calc.bayar(), 100000.0);
     const auto shown = calc.setPakaiPoin(true);
     QVERIFY(shown);
-    QCOMPARE(*shown, 45000.0);
+    QCOMPARE(*shown, QStringLiteral("45000"));
     QCOMPARE(calc.bayar(), 45000.0);
     QCOMPARE(calc.totalTagihan(), 45000.0);
     QCOMPARE(int(calc.tombol()), int(Tombol::Tunai));
@@ -159,6 +160,28 @@ void TestPembayaranCalculator::switchingPointsOnTrimsTheCash() {
     QCOMPARE(all.totalTagihan(), 0.0);
     QCOMPARE(int(all.tombol()), int(Tombol::Nonaktif));
     QCOMPARE(int(all.enter()), int(Enter::Tunai));
+}
+
+void TestPembayaranCalculator::fractionalAmountDueShownRounded() {
+    // 2,5 x 3.733 = 9.332,5 less 10 points of 100: 8.332,5 due, owed credit 5.000.
+    CartItemModel l = line(0);
+    l.qty = 2.5;
+    l.harga = 3733;
+    PembayaranCalculator calc({l}, member(5000, 0, 10), kMaret, kNow);
+    calc.setBayarText("10.000");
+    const auto shown = calc.setPakaiPoin(true);
+    QVERIFY(shown);
+    QCOMPARE(*shown, QStringLiteral("8333"));
+    // The field's textChanged hands the shown figure back: the cash stays the exact amount due.
+    calc.setBayarText(*shown);
+    QCOMPARE(calc.bayar(), 8332.5);
+    QCOMPARE(calc.bayar() - calc.totalTagihan(), 0.0);
+    QCOMPARE(int(calc.tombol()), int(Tombol::Tunai));  // no orange row: there is no change
+    // The same text typed again after another amount is what it says.
+    calc.setBayarText("9.000");
+    calc.setBayarText("8333");
+    QCOMPARE(calc.bayar(), 8333.0);
+    QCOMPARE(int(calc.tombol()), int(Tombol::TunaiPotongKasbon));
 }
 
 void TestPembayaranCalculator::buttons_data() {
@@ -186,6 +209,11 @@ void TestPembayaranCalculator::buttons_data() {
         << 100000.0 << true << 10000.0 << 0.0 << int(Tombol::TunaiPotongKasbon) << int(Enter::Tunai) << false;
     QTest::newRow("exact cash with credit owed")
         << 75000.0 << true << 10000.0 << 0.0 << int(Tombol::Tunai) << int(Enter::Tunai) << false;
+    // Beyond Rp 1.000.000.000.000 the cash is a slip: nothing can be stored from it.
+    QTest::newRow("cash at the bound")
+        << 1e12 << false << 0.0 << 0.0 << int(Tombol::Tunai) << int(Enter::Tunai) << false;
+    QTest::newRow("18-digit cash") << 123456789012345678.0 << true << 10000.0 << 0.0 << int(Tombol::Nonaktif)
+                                   << int(Enter::Tidak) << false;
 }
 
 void TestPembayaranCalculator::buttons() {
@@ -206,6 +234,7 @@ void TestPembayaranCalculator::buttons() {
     QCOMPARE(calc.overLimit(), overLimit);
     QCOMPARE(calc.kurang(), bayar > 0 && bayar < 75000);
     QCOMPARE(calc.sisaLimit().has_value(), withMember && limit > 0);
+    QCOMPARE(calc.bayarTerlaluBesar(), bayar > 1e12);
 }
 
 QTEST_GUILESS_MAIN(TestPembayaranCalculator)

@@ -1,6 +1,6 @@
 #include <QFile>
-#include <QUrlQuery>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "core/platform/url_launcher.h"
 #include "modules/kasir/controller/struk_builder.h"
@@ -24,11 +24,13 @@ StrukData penjualan(QList<StrukItem> items, double totalBayar, double bayar, dou
     return d;
 }
 
-StrukMember siti(double kasbon) { return {QStringLiteral("Siti Aminah"), QStringLiteral("0813-2222-3333"), kasbon, 12}; }
+StrukMember siti(double kasbon) {
+    return {QStringLiteral("Siti Aminah"), QStringLiteral("0813-2222-3333"), kasbon, 12};
+}
 
 StrukData potongKasbon(double kasbon, double kembalian, double dibayar) {
-    StrukData d = penjualan({{QStringLiteral("Telur Ayam"), 2, QStringLiteral("kg"), 25000, 0}}, 50000, 100000,
-                            kembalian);
+    StrukData d = penjualan({{QStringLiteral("Telur Ayam"), 2, QStringLiteral("kg"), 25000, 0}}, 50000,
+                            100000, kembalian);
     d.member = siti(kasbon);
     d.bayarKasbonDariKembalian = true;
     d.kasbonDibayar = dibayar;
@@ -37,7 +39,8 @@ StrukData potongKasbon(double kasbon, double kembalian, double dibayar) {
 
 QString fixture(const QString& name) {
     QFile f(QStringLiteral(LUMERA_TEST_FIXTURES "/struk/") + name + QStringLiteral(".txt"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<fixture %1 tidak ada>").arg(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<fixture %1 tidak ada>").arg(name);
     return QString::fromUtf8(f.readAll());
 }
 
@@ -83,8 +86,8 @@ void TestStrukBuilder::teksWA_data() {
     QTest::newRow("potong_kasbon_30rb") << potongKasbon(30000, 20000, 30000);
     QTest::newRow("potong_kasbon_80rb") << potongKasbon(80000, 0, 50000);
 
-    QTest::newRow("qty_pecahan") << penjualan({{QStringLiteral("Gula Pasir"), 2.5, QStringLiteral("kg"), 17400, 0}},
-                                              43500, 50000, 6500);
+    QTest::newRow("qty_pecahan") << penjualan(
+        {{QStringLiteral("Gula Pasir"), 2.5, QStringLiteral("kg"), 17400, 0}}, 43500, 50000, 6500);
 }
 
 void TestStrukBuilder::teksWA() {
@@ -119,17 +122,13 @@ void TestStrukBuilder::derivedFigures() {
     kurang.isKasbon = true;
     QVERIFY(!kurang.adaBagianKasbon());
     QVERIFY(!StrukBuilder::teksWA(kurang).contains(QStringLiteral("KASBON")));
-
-    QCOMPARE(StrukBuilder::formatQty(2.5), QStringLiteral("3"));
-    QCOMPARE(StrukBuilder::formatQty(0.4), QStringLiteral("0"));
-    QCOMPARE(StrukBuilder::formatQty(1500), QStringLiteral("1500"));
 }
 
 void TestStrukBuilder::dataTokoFromSettings() {
     TestEnv env;
     // The seeded settings row has a name only; the other fields fall back.
     StrukData d;
-    d.isiDataToko();
+    d.isiDataToko(PengaturanController::instance().data());
     QCOMPARE(d.namaToko, QStringLiteral("Toko Baru"));
     QCOMPARE(d.alamatToko, QString());
     QCOMPARE(d.noWaToko, QString());
@@ -139,10 +138,10 @@ void TestStrukBuilder::dataTokoFromSettings() {
     QVERIFY(PengaturanController::instance().updatePengaturan(
         {{QStringLiteral("nama_toko"), QStringLiteral("Toko Sejahtera")},
          {QStringLiteral("pesan_struk"), QStringLiteral("Sampai jumpa")}}));
-    d.isiDataToko();
+    d.isiDataToko(PengaturanController::instance().data());
     QCOMPARE(d.namaToko, QStringLiteral("Toko Baru"));
     PengaturanController::instance().reset();
-    d.isiDataToko();
+    d.isiDataToko(PengaturanController::instance().data());
     QCOMPARE(d.namaToko, QStringLiteral("Toko Sejahtera"));
     QCOMPARE(d.pesanStruk, QStringLiteral("Sampai jumpa"));
 }

@@ -25,7 +25,8 @@ StrukData penjualanLengkap(int jumlahBaris) {
     for (int i = 1; i < jumlahBaris; ++i)
         d.items.append({QStringLiteral("Kopi Sachet %1").arg(i), 1, QStringLiteral("Pak"), 12500, 0});
     double total = 0;
-    for (const StrukItem& item : d.items) total += item.subtotal();
+    for (const StrukItem& item : d.items)
+        total += item.subtotal();
     d.member = StrukMember{QStringLiteral("Siti Aminah"), QStringLiteral("0813"), 10000, 300};
     d.diskonPoin = 3500;
     d.poinDipakai = 35;
@@ -40,17 +41,21 @@ StrukData penjualanLengkap(int jumlahBaris) {
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QSizeF pageSize(const QString& pdf) {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
-                                          .match(run(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+            .match(run(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
-QString simplified(const QString& text) { return text.simplified(); }
+QString simplified(const QString& text) {
+    return text.simplified();
+}
 
 // True when every fragment occurs in the text, each after the one before.
 bool inOrder(const QString& text, const QStringList& fragments, QString* missing) {
@@ -78,19 +83,22 @@ private Q_SLOTS:
     void everyLineInOrder();
     void layoutStyles();
     void printsStoredSaleTimeAndReportsFailures();
+    void pageBoxFailuresAreReported_data();
+    void pageBoxFailuresAreReported();
 };
 
 void TestStrukPdf::initTestCase() {
-    if (run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).isNull() &&
-        QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0)
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    // The set-up installs poppler-utils: without it these checks would prove nothing, so they fail.
+    if (QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0)
+        QFAIL("pdftotext (poppler-utils) is not installed");
 }
 
 void TestStrukPdf::fontHasHelveticaMetrics() {
     const QString family = QFontInfo(StrukLayout::font(false, 9)).family();
-    QVERIFY2(QStringList({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")})
-                 .contains(family),
-             qPrintable(family));
+    QVERIFY2(
+        QStringList({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")})
+            .contains(family),
+        qPrintable(family));
 }
 
 void TestStrukPdf::pageIsRollWideAndAsLongAsItsContent() {
@@ -118,7 +126,8 @@ void TestStrukPdf::everyLineInOrder() {
     TestEnv env;
     const QString pdf = env.dataDir() + QStringLiteral("/struk.pdf");
     QVERIFY(StrukBuilder::simpanPdf(penjualanLengkap(2), pdf, nullptr));
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(!text.isEmpty());
     // Gula 2.5 x 17.400 = 43.500, kopi 12.500: total 56.000, less 3.500 from points = 52.500.
     const QStringList expected = {
@@ -129,10 +138,10 @@ void TestStrukPdf::everyLineInOrder() {
         QStringLiteral("Kasir: Rina 09:07"),
         QStringLiteral("Pel. : Siti Aminah"),
         QStringLiteral("GULA PASIR"),
-        QStringLiteral("17.400 x 3 KG = 43.500"),
+        QStringLiteral("17.400 x 2,5 KG = 43.500"),
         QStringLiteral("KOPI SACHET 1"),
         QStringLiteral("12.500 x 1 PAK = 12.500"),
-        QStringLiteral("BRS=2 , QTY=4"),
+        QStringLiteral("BRS=2 , QTY=3,5"),
         QStringLiteral("Subtotal = 56.000"),
         QStringLiteral("Tukar Poin (35) = - 3.500"),
         QStringLiteral("TOTAL = 52.500"),
@@ -148,14 +157,15 @@ void TestStrukPdf::everyLineInOrder() {
     QString missing;
     QVERIFY2(inOrder(text, expected, &missing), qPrintable(missing + QStringLiteral(" in:\n") + text));
     // With a points discount the BRS row carries no amount.
-    QVERIFY2(!simplified(text).contains(QStringLiteral("QTY=4 52.500")), qPrintable(text));
+    QVERIFY2(!simplified(text).contains(QStringLiteral("QTY=3,5 52.500")), qPrintable(text));
 }
 
 void TestStrukPdf::layoutStyles() {
     const StrukLayout l = StrukBuilder::layout(penjualanLengkap(2));
     auto find = [&l](const QString& text) {
         for (const StrukLayout::Baris& b : l.baris())
-            if (b.text == text) return b;
+            if (b.text == text)
+                return b;
         return StrukLayout::Baris{};
     };
     const qreal left = StrukLayout::kMargin;
@@ -175,7 +185,8 @@ void TestStrukPdf::layoutStyles() {
     QVERIFY(qAbs(amount.rect.right() - right) < 0.01);
     QCOMPARE(label.baseline, amount.baseline);
     QVERIFY(!find(QStringLiteral("Tunai      =")).font.bold());
-    QCOMPARE(QStringLiteral("Subtotal   =").size(), 12);
+    QVERIFY(!find(QStringLiteral("Subtotal   =")).font.bold());
+    QVERIFY(qAbs(find(QStringLiteral("56.000")).rect.right() - right) < 0.01);
 
     for (const QString& t : {QStringLiteral("TAMBAH KASBON"), QStringLiteral("SISA HUTANG: Rp 42.500"),
                              QStringLiteral("TOTAL POIN: 267 Pts")}) {
@@ -219,8 +230,9 @@ void TestStrukPdf::printsStoredSaleTimeAndReportsFailures() {
     QString error;
     QVERIFY2(StrukBuilder::cetakStruk(d, &error), qPrintable(error));
     QCOMPARE(env.printer().written().size(), 1);
-    const QString text = run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-layout"), env.printer().written().first(), QStringLiteral("-")});
+    const QString text =
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), env.printer().written().first(), QStringLiteral("-")});
     QVERIFY2(simplified(text).contains(QStringLiteral("No. : N-250305090700 05-03-2025")), qPrintable(text));
     QVERIFY2(simplified(text).contains(QStringLiteral("Kasir: Rina 09:07")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("09:08")));
@@ -230,6 +242,38 @@ void TestStrukPdf::printsStoredSaleTimeAndReportsFailures() {
     QVERIFY(!StrukBuilder::cetakStruk(d, &error));
     QCOMPARE(error, QStringLiteral("Printer tidak ditemukan"));
     QCOMPARE(env.printer().written().size(), 1);
+}
+
+void TestStrukPdf::pageBoxFailuresAreReported_data() {
+    QTest::addColumn<QByteArray>("pdf");
+    QTest::addColumn<QByteArray>("after");  // empty: refused, the bytes untouched
+    QTest::newRow("exact box, padded to its old length")
+        << QByteArray("<< /MediaBox [0 0 164.0000 300.0000] >>")
+        << QByteArray("<< /MediaBox [0 0.4 164.4 300      ] >>");
+    QTest::newRow("no page box") << QByteArray("<< /Type /Page >>") << QByteArray();
+    QTest::newRow("two pages") << QByteArray("/MediaBox [0 0 1 2] /MediaBox [0 0 1 2]") << QByteArray();
+    QTest::newRow("box never closed") << QByteArray("/MediaBox [0 0 164 300") << QByteArray();
+    QTest::newRow("three numbers") << QByteArray("/MediaBox [0 164 300]") << QByteArray();
+    QTest::newRow("not a number") << QByteArray("/MediaBox [0 0 164 abc]") << QByteArray();
+    QTest::newRow("no room for the exact figures") << QByteArray("/MediaBox [0 0 1 300]") << QByteArray();
+}
+
+void TestStrukPdf::pageBoxFailuresAreReported() {
+    QFETCH(QByteArray, pdf);
+    QFETCH(QByteArray, after);
+    QByteArray bytes = pdf;
+    const QString error = PdfWriter::setExactPageBox(bytes, QSizeF(164.4, 299.6));
+    QCOMPARE(error.isEmpty(), !after.isEmpty());
+    QCOMPARE(bytes, after.isEmpty() ? pdf : after);
+    QCOMPARE(bytes.size(), pdf.size());
+
+    // A file that cannot be written is a failure with its path, never a success.
+    TestEnv env;
+    QString writeError;
+    const QString path = env.dataDir() + QStringLiteral("/tidak/ada/struk.pdf");
+    QVERIFY(!StrukBuilder::simpanPdf(penjualanLengkap(1), path, &writeError));
+    QVERIFY2(writeError.startsWith(QStringLiteral("File PDF tidak dapat ditulis: ") + path),
+             qPrintable(writeError));
 }
 
 QTEST_MAIN(TestStrukPdf)

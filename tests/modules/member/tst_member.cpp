@@ -34,6 +34,8 @@ private Q_SLOTS:
     void toMapStampsTimes();
     void loadAndSearch();
     void duplicateNumberLeavesStoredMemberAlone();
+    void sameNumberWrittenAnotherWay_data();
+    void sameNumberWrittenAnotherWay();
     void updateAndDelete();
     void searchMatchesStoredRows_data();
     void searchMatchesStoredRows();
@@ -131,6 +133,31 @@ void TestMember::duplicateNumberLeavesStoredMemberAlone() {
     QCOMPARE(db.rawQuery("SELECT * FROM members"), QList<QVariantMap>{before});
 }
 
+void TestMember::sameNumberWrittenAnotherWay_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("0 and +62") << "081322223333" << "+6281322223333" << true;
+    QTest::newRow("+62 and 0") << "+6281322223333" << "081322223333" << true;
+    QTest::newRow("dashes and spaces") << "0813-2222-3333" << "62 813 2222 3333" << true;
+    QTest::newRow("another number") << "081322223333" << "081322223334" << false;
+    QTest::newRow("no digits never match") << "-" << "--" << false;
+}
+
+void TestMember::sameNumberWrittenAnotherWay() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    TestEnv env;
+    auto& c = MemberController::instance();
+    QVERIFY(c.insertMember(member(stored, "Siti")));
+    QString error;
+    QCOMPARE(c.insertMember(member(typed, "Siti Lagi"), &error), !refused);
+    if (refused)
+        QCOMPARE(error, QStringLiteral("Gagal! Nomor WA %1 sama dengan %2 milik Siti.").arg(typed, stored));
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM members").toInt(), refused ? 1 : 2);
+}
+
 void TestMember::updateAndDelete() {
     TestEnv env;
     auto& db = DatabaseHelper::instance().database();
@@ -213,11 +240,12 @@ void TestMember::refreshAfterSaleReadsOneMember() {
     TestEnv env;
     auto& db = DatabaseHelper::instance().database();
     auto& c = MemberController::instance();
-    for (const char* n : {"Andi", "Budi", "Citra"})
-        QVERIFY(c.insertMember(member(QStringLiteral("0812-%1").arg(n), n)));
+    // Numbers that differ in their digits: the same digits would be the same WhatsApp number.
+    for (const char* n : {"1-Andi", "2-Budi", "3-Citra"})
+        QVERIFY(c.insertMember(member(QStringLiteral("0812-%1").arg(n), QString::fromLatin1(n).mid(2))));
     QVERIFY(c.loadMembers());
     const int reads = c.memberReads();
-    const MemberModel budi = *c.findByNoWa("0812-Budi");
+    const MemberModel budi = *c.findByNoWa("0812-2-Budi");
 
     SimpanTransaksiInput in;
     CartItemModel line;
@@ -242,11 +270,11 @@ void TestMember::refreshAfterSaleReadsOneMember() {
 
     // Another member's row changed before the refresh: the next opening reads everything.
     QVERIFY(c.loadMembers());
-    db.execute("UPDATE members SET poin = 7 WHERE no_wa = '0812-Citra'");
+    db.execute("UPDATE members SET poin = 7 WHERE no_wa = '0812-3-Citra'");
     QVERIFY(c.refreshMember(budi.noWa));
     QVERIFY(c.loadMembers());
     QCOMPARE(c.memberReads(), reads + 1);
-    QCOMPARE(c.findByNoWa("0812-Citra")->poin, 7);
+    QCOMPARE(c.findByNoWa("0812-3-Citra")->poin, 7);
 }
 
 QTEST_GUILESS_MAIN(TestMember)

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTest>
 
 #include "database/database_helper.h"
@@ -10,6 +11,7 @@ private Q_SLOTS:
     void dataKeepsFirstReadWhileGetSeesChanges();
     void updateTouchesOnlyRowOne();
     void noRow();
+    void readFailureIsAnAnswer();
 };
 
 void TestPengaturanController::dataKeepsFirstReadWhileGetSeesChanges() {
@@ -43,6 +45,21 @@ void TestPengaturanController::noRow() {
     QVERIFY(c.data().isEmpty());
     QVERIFY(!c.getPengaturan().has_value());
     QVERIFY(!c.updatePengaturan({{"nama_toko", "X"}}));
+}
+
+void TestPengaturanController::readFailureIsAnAnswer() {
+    TestEnv env;
+    DatabaseHelper::instance().database().execute("ALTER TABLE pengaturan RENAME TO pengaturan_lama");
+    auto& c = PengaturanController::instance();
+    QString error;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: .*pengaturan"));
+    QVERIFY(!c.getPengaturan(&error).has_value());
+    QVERIFY2(error.contains("pengaturan"), qPrintable(error));
+    // The kept copy is not taken from a failed read: the next call reads again.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
+    QVERIFY(c.data().isEmpty());
+    DatabaseHelper::instance().database().execute("ALTER TABLE pengaturan_lama RENAME TO pengaturan");
+    QCOMPARE(c.data().value("nama_toko").toString(), QStringLiteral("Toko Baru"));
 }
 
 QTEST_GUILESS_MAIN(TestPengaturanController)

@@ -4,6 +4,7 @@
 #include "database/password_record.h"
 #include "modules/auth/controller/login_controller.h"
 #include "modules/user/controller/user_controller.h"
+#include "support/login_wait.h"
 #include "support/test_env.h"
 
 namespace {
@@ -64,7 +65,7 @@ void TestUserController::addedAccountLogsInWithTrimmedPassword() {
     QCOMPARE(row.value("status").toInt(), 1);
     QVERIFY(PasswordRecord::isRecord(row.value("password").toString()));
     // The login page trims what is typed; the account must let that in.
-    QVERIFY(LoginController::instance().login("kasir1", "rahasia 1").status);
+    QVERIFY(loginAndWait("kasir1", "rahasia 1").value_or(LoginResult{}).status);
 }
 
 void TestUserController::addRefusals_data() {

@@ -53,6 +53,8 @@ void TestWelcomeView::savesEachFieldWhereItBelongs() {
     QSignalSpy navigated(&Navigator::instance(), &Navigator::replaceRequested);
     auto* pwField = page.view->findChild<QLineEdit*>("passwordAdminField");
     QCOMPARE(pwField->echoMode(), QLineEdit::Password);
+    QVERIFY(QTest::qWaitForWindowActive(page.route.get()));
+    QTRY_VERIFY(page.view->findChild<QLineEdit*>("namaPemilikField")->hasFocus());
 
     type(page.view, "namaPemilikField", " Budi Santoso");
     type(page.view, "namaTokoField", "Toko Maju Jaya ");

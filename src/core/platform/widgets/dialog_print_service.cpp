@@ -14,13 +14,13 @@ bool DialogPrintService::print(const PrintDocument& document, QString* error) {
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Cetak ") + document.title);
-    if (dialog.exec() != QDialog::Accepted) {
-        if (error) *error = QStringLiteral("Cetak dibatalkan");
+    // Cancelled: nothing printed, and nothing failed either.
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (error) *error = QStringLiteral("Printer tidak dapat dibuka");
+        if (error)
+            *error = QStringLiteral("Printer tidak dapat dibuka");
         return false;
     }
     // The layout draws in points; scale to the printer's resolution.

@@ -130,23 +130,6 @@ LoginResult LoginController::selesai(const Akun& akun, const Pemeriksaan& hasil)
     return {true, kBerhasil};
 }
 
-LoginResult LoginController::login(const QString& username, const QString& password) {
-    try {
-        if (siapkanTabel()) {
-            const HashAwal awal = hitungHashAwal(AppSettings::initialOwnerPassword());
-            if (!awal.error.isEmpty()) return gagalSistem(awal.error);
-            buatAdmin(awal.record);
-        }
-        const auto akun = cariAkun(username);
-        if (!akun) return {false, kSalah};
-        return selesai(*akun, periksa(password, akun->stored));
-    } catch (const DatabaseError& e) {
-        return gagalSistem(e.message());
-    } catch (const std::exception& e) {
-        return gagalSistem(QString::fromUtf8(e.what()));
-    }
-}
-
 void LoginController::loginAsync(QObject* context, const QString& username, const QString& password,
                                  std::function<void(const LoginResult&)> done) {
     // Each database stage catches for itself: an exception must not leave a callback on a worker's way.

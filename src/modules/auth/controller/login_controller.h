@@ -16,13 +16,11 @@ struct LoginResult {
 // Checks a user name and password against the users table and records the session on success.
 // The key derivation is slow on purpose, and the Qt SQL connection belongs to the window thread, so
 // a login is three stages: database reads on the calling thread, the password check (and any hashing)
-// on a worker, then the writes back on the calling thread. login() runs them in a row; loginAsync()
-// runs the middle stage in the thread pool. Neither ever throws.
+// on a worker, then the writes back on the calling thread; loginAsync() runs the middle stage in the
+// thread pool. It never throws.
 class LoginController {
 public:
     static LoginController& instance();
-
-    LoginResult login(const QString& username, const QString& password);
 
     // Calls done on the thread of context once the result is there. When context is destroyed first,
     // the attempt is dropped: nothing is written and done is never called.

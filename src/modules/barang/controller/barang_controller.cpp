@@ -17,6 +17,19 @@ QString BarangController::duplicateKodeMessage(const QString& kode) {
     return QStringLiteral("Gagal! Kode Item '") + kode + QStringLiteral("' sudah digunakan.");
 }
 
+QString BarangController::bentrokMessage(const QString& kode, const QString& namaBarang,
+                                         const QString& kodeItem) {
+    return QStringLiteral("Gagal! Kode/Barcode '%1' sudah dipakai oleh %2 (%3).")
+        .arg(kode, namaBarang, kodeItem);
+}
+
+// A code or barcode that is another item's code or barcode, as a refusal text; empty when free.
+static QString bentrok(const BarangModel& item) {
+    const auto found = BarangRepository::instance().findBentrok(item);
+    return found ? BarangController::bentrokMessage(found->kode, found->namaBarang, found->kodeItem)
+                 : QString();
+}
+
 const BarangModel* BarangController::findById(qint64 id) const {
     const auto it = m_indexById.constFind(id);
     return it == m_indexById.cend() ? nullptr : &m_items.at(*it);
@@ -94,6 +107,7 @@ void BarangController::setCatalogue(const QList<BarangModel>& items) {
     m_folded = false;
     m_foldedKode.clear();
     m_foldedNama.clear();
+    Q_EMIT catalogueChanged();
 }
 
 void BarangController::foldCatalogue() const {
@@ -244,6 +258,11 @@ bool BarangController::insertBarang(const BarangModel& item, QString* error) {
                 *error = duplicateKodeMessage(item.kodeItem);
             return false;
         }
+        if (const QString taken = bentrok(item); !taken.isEmpty()) {
+            if (error)
+                *error = taken;
+            return false;
+        }
         repository.insert(item);
     } catch (const DatabaseError& e) {
         return failed(e, error);
@@ -258,6 +277,11 @@ bool BarangController::updateBarang(const BarangModel& item, QString* error) {
         if (repository.isKodeItemExists(item.kodeItem, item.id)) {
             if (error)
                 *error = duplicateKodeMessage(item.kodeItem);
+            return false;
+        }
+        if (const QString taken = bentrok(item); !taken.isEmpty()) {
+            if (error)
+                *error = taken;
             return false;
         }
         repository.update(item);
@@ -285,6 +309,7 @@ bool BarangController::deleteBarang(qint64 id, QString* error) {
 void BarangController::reset() {
     m_selected.reset();
     m_catalogue.clear();
+    Q_EMIT catalogueChanged();
     m_catalogueLoaded = false;
     m_catalogueMark = {};
     m_folded = false;

@@ -21,6 +21,9 @@ public:
 
     // The current list: all items by name after loadBarang(), the matches after search().
     const QList<BarangModel>& items() const { return m_items; }
+    // Every stored item as last read whole and kept up to date by the program's own writes; never
+    // narrowed by a search (the cashier scans from it). Empty until loadBarang() has run.
+    const QList<BarangModel>& catalogue() const { return m_catalogue; }
     // The item with this id in the current list, or nullptr (constant time).
     const BarangModel* findById(qint64 id) const;
     // Its position in the current list, or -1.
@@ -50,7 +53,8 @@ public:
     void newBarang();
     // Announces that the selected item is being edited; nothing without a selection.
     void editBarang();
-    // Refuses a code already in use with "Gagal! Kode Item '<kode>' sudah digunakan." and writes nothing;
+    // Refuses a code already in use with "Gagal! Kode Item '<kode>' sudah digunakan.", and a code or
+    // barcode that is another item's code or barcode with bentrokMessage, and writes nothing;
     // otherwise stores the item (with its opening stock row) and reloads the list.
     bool insertBarang(const BarangModel& item, QString* error = nullptr);
     // False, with nothing written, when another item holds the code (error then holds the same
@@ -63,12 +67,15 @@ public:
     void reset();
 
     static QString duplicateKodeMessage(const QString& kode);
+    static QString bentrokMessage(const QString& kode, const QString& namaBarang, const QString& kodeItem);
 
 Q_SIGNALS:
     // After every change of the list or of the selection, and when editing starts.
     void changed();
     // The list was replaced (a table model resets on this one only).
     void itemsChanged();
+    // The catalogue was read or changed.
+    void catalogueChanged();
     void selectionChanged();
 
 private:

@@ -1,5 +1,8 @@
 #include "modules/barang/model/barang_form.h"
 
+#include <cmath>
+
+#include "core/util/batas.h"
 #include "core/util/format.h"
 
 namespace {
@@ -139,6 +142,33 @@ BarangModel BarangForm::toItem(const std::optional<BarangModel>& stored, const Q
     item.supplier = supplier;
     item.updatedAt = now;
     return item;
+}
+
+QString BarangForm::periksa() const {
+    for (const Field& f : fields()) {
+        const QString text = texts.value(f.column).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (f.kind == K::Amount) {
+            bool ok = false;
+            const double value = Format::parseAmount(text, &ok);
+            if (ok && std::abs(value) > Batas::kUang) {
+                // The tier prices are labelled by their unit only, under a heading.
+                QString label = f.label;
+                if (f.column.endsWith(QLatin1String("_warung")))
+                    label = QStringLiteral("Harga Warung ") + label;
+                else if (f.column.endsWith(QLatin1String("_grosir")))
+                    label = QStringLiteral("Harga Grosir ") + label;
+                return Batas::uangTerlaluBesar(label);
+            }
+        } else if (f.kind == K::Count) {
+            bool ok = false;
+            const qlonglong value = text.toLongLong(&ok);
+            if (!ok || value < 0 || value > Batas::kJumlah)
+                return f.label + QStringLiteral(" harus bilangan bulat 0 sampai 1.000.000!");
+        }
+    }
+    return QString();
 }
 
 double BarangForm::readAmount(const QString& text) {

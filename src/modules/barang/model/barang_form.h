@@ -34,6 +34,10 @@ public:
     static BarangForm cleared();
     // The form of a stored item. The supplier is kept only when it is exactly one of supplierNames.
     static BarangForm fromItem(const BarangModel& item, const QStringList& supplierNames);
+    // The first thing that must not be stored, as the message to show; empty when the form may be
+    // saved. A price beyond Rp 1.000.000.000.000, or contents of a pack or carton that are not a whole
+    // number from 0 to 1.000.000 (typed "-5x" would otherwise be stored as 0 and the unit vanish).
+    QString periksa() const;
     // The record to store. A new item (no stored one) starts with stock 0, no brand, for sale, no
     // minimum purchase and created now; an edited one keeps those from what is stored, because its
     // stock changes only through stock movements.

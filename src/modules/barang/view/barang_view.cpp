@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,8 +69,9 @@ BarangView::BarangView(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(_buildList(), 6);
-    row->addWidget(_buildDetail(), 4);
+    // 13 : 7 rather than 6 : 4: at 1366 px the list needs the room to show every column whole.
+    row->addWidget(_buildList(), 13);
+    row->addWidget(_buildDetail(), 7);
 
     const PageTitle t = PageTitles::forRoute(QStringLiteral("/barang"));
     auto* outer = new QVBoxLayout(this);
@@ -134,6 +136,7 @@ QWidget* BarangView::_buildList() {
     header->setTextElideMode(Qt::ElideRight);
     for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, BarangTableModel::columnWidth(c));
+    m_table->viewport()->installEventFilter(this);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -320,6 +323,48 @@ QWidget* BarangView::_buildDetail() {
     return m_panel;
 }
 
+bool BarangView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        _aturLebarKolom();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BarangView::_aturLebarKolom() {
+    // The columns fit the list's width where they can: the name takes what is left, and on a narrow
+    // window (1366 px) the others give up room down to what their header and a typical value need,
+    // so Stok and the prices are not cut off at the right edge. Never measured from the rows.
+    static const QString kContoh[BarangTableModel::ColumnCount] = {
+        QStringLiteral("99999"),   QStringLiteral("BRG000000"), QString(),
+        QStringLiteral("Sembako"), QStringLiteral("Sachet"),    QStringLiteral("99999.0"),
+        QStringLiteral("999.999"), QStringLiteral("999.999")};
+    const auto* header = m_table->horizontalHeader();
+    const int nama = BarangTableModel::Nama;
+    auto minimum = [&](int c) {
+        const int sample = m_table->fontMetrics().horizontalAdvance(kContoh[c]) + 16;
+        return qMin(BarangTableModel::columnWidth(c), qMax(header->sectionSizeHint(c), sample));
+    };
+    int others = 0;
+    int shrinkable = 0;
+    for (int c = 0; c < BarangTableModel::ColumnCount; ++c) {
+        if (c == nama)
+            continue;
+        others += BarangTableModel::columnWidth(c);
+        shrinkable += BarangTableModel::columnWidth(c) - minimum(c);
+    }
+    const int namaMin = header->sectionSizeHint(nama) + 20;
+    const int excess = others + namaMin - m_table->viewport()->width();
+    int used = 0;
+    for (int c = 0; c < BarangTableModel::ColumnCount; ++c) {
+        if (c == nama)
+            continue;
+        const int room = BarangTableModel::columnWidth(c) - minimum(c);
+        const int give = excess > 0 && shrinkable > 0 ? qMin(room, room * excess / shrinkable + 1) : 0;
+        m_table->setColumnWidth(c, BarangTableModel::columnWidth(c) - give);
+        used += BarangTableModel::columnWidth(c) - give;
+    }
+    m_table->setColumnWidth(nama, qMax(namaMin, m_table->viewport()->width() - used));
+}
+
 void BarangView::_onSearch(const QString& text) {
     QString error;
     if (!BarangController::instance().searchLoaded(text, &error))
@@ -417,7 +462,12 @@ void BarangView::_simpan() {
     if (!m_editing)
         return;
     auto& controller = BarangController::instance();
-    const BarangModel item = _bacaForm().toItem(m_new ? std::nullopt : m_selected, Clock::nowTimestamp());
+    const BarangForm form = _bacaForm();
+    if (const QString salah = form.periksa(); !salah.isEmpty()) {
+        ErrorDialog::showError(this, salah);
+        return;
+    }
+    const BarangModel item = form.toItem(m_new ? std::nullopt : m_selected, Clock::nowTimestamp());
     QString error;
     bool ok = false;
     if (m_new) {
@@ -434,6 +484,9 @@ void BarangView::_simpan() {
     }
     controller.newBarang();
     _batal();
+    // The save reloaded the whole list; the list on show is still the one the search box asks for.
+    if (!m_search->text().trimmed().isEmpty())
+        _onSearch(m_search->text());
 }
 
 void BarangView::_hapus() {

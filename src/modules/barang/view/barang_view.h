@@ -23,7 +23,11 @@ class BarangView : public QWidget {
 public:
     explicit BarangView(QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void _aturLebarKolom();
     void _onSearch(const QString& text);
     void _refreshList();
     void _refreshSuppliers();

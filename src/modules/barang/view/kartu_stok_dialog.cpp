@@ -13,9 +13,8 @@
 
 #include "core/config/app_color.h"
 #include "core/platform/clock.h"
-#include "database/database_error.h"
+#include "modules/barang/controller/kartu_stok_controller.h"
 #include "modules/barang/model/kartu_stok_table_model.h"
-#include "repository/riwayat_stok_repository.h"
 
 namespace {
 
@@ -130,13 +129,12 @@ KartuStokDialog::KartuStokDialog(const BarangModel& item, QWidget* parent)
 
 void KartuStokDialog::_muatRiwayat() {
     QList<QVariantMap> rows;
-    try {
-        rows = RiwayatStokRepository::instance().getKartuStok(m_item.id.value_or(-1), m_period.year(),
-                                                              m_period.month());
-    } catch (const DatabaseError& e) {
+    QString error;
+    if (!KartuStokController::getKartuStok(m_item.id.value_or(-1), m_period.year(), m_period.month(), &rows,
+                                           &error)) {
         // The card has nothing to show but the reason.
         m_model->setRows({}, Clock::instance().now());
-        m_empty->setText(QStringLiteral("Gagal memuat kartu stok: ") + e.message());
+        m_empty->setText(QStringLiteral("Gagal memuat kartu stok: ") + error);
         m_body->setCurrentIndex(Empty);
         return;
     }
@@ -163,6 +161,7 @@ void KartuStokDialog::_aturLebarKolom() {
             width = rest * 3 / 5;
         else if (c == KartuStokTableModel::Pihak)
             width = rest - rest * 3 / 5;
-        m_table->setColumnWidth(c, qMax(width, 40));
+        // Never narrower than its header: a cut title ("elanggan/Supplier") reads as another word.
+        m_table->setColumnWidth(c, qMax(width, m_table->horizontalHeader()->sectionSizeHint(c)));
     }
 }

@@ -3,7 +3,9 @@
 #include "modules/barang/controller/barang_controller.h"
 
 BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {
-    connect(&BarangController::instance(), &BarangController::itemsChanged, this,
+    // The whole catalogue, never the list the items page narrows while it searches: what the cashier
+    // can scan must not depend on what another page shows.
+    connect(&BarangController::instance(), &BarangController::catalogueChanged, this,
             &BarangSearchIndex::markDirty);
 }
 
@@ -58,7 +60,7 @@ void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
 void BarangSearchIndex::ensureBuilt() {
     if (!m_dirty)
         return;
-    const QList<BarangModel>& items = BarangController::instance().items();
+    const QList<BarangModel>& items = BarangController::instance().catalogue();
     if (sameShape(items))
         m_items = items;
     else
@@ -74,6 +76,14 @@ int BarangSearchIndex::entryCount() {
 SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
     const Slot& s = m_slots.at(i);
     return SearchEntry{m_items.at(s.item), s.satuan, s.pengali, s.barcode};
+}
+
+std::optional<SearchEntry> BarangSearchIndex::findExact(const QString& text) {
+    ensureBuilt();
+    const auto exact = m_firstByBarcode.constFind(text.trimmed().toLower());
+    if (exact == m_firstByBarcode.cend())
+        return std::nullopt;
+    return entryAt(*exact);
 }
 
 BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "models/barang_model.h"
 
@@ -16,11 +17,11 @@ struct SearchEntry {
     QString barcode;
 };
 
-// The searchable entries of the shared item list (per item, in list order: base unit, "Pak", "Dus"),
-// built once per reload of that list instead of once per scan. A scanned barcode is found through a
-// hash of the lower-cased barcodes that remembers the first entry holding each one, which is the
-// entry a walk of the list in order would stop at. The substring search still walks the entries, but
-// over lower-cased texts prepared with them.
+// The searchable entries of the whole catalogue (per item, in catalogue order: base unit, "Pak",
+// "Dus"), built once per change of the catalogue instead of once per scan. A scanned barcode is found through
+// a hash of the lower-cased barcodes that remembers the first entry holding each one, which is the entry a
+// walk of the list in order would stop at. The substring search still walks the entries, but over lower-cased
+// texts prepared with them.
 class BarangSearchIndex : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +41,9 @@ public:
     // barcode holds the keyword; with "%" every part (trimmed) must occur in the name, or every part
     // in the barcode.
     Result find(const QString& text);
+    // The entry whose barcode (an item's code for its base unit) is exactly the text, ignoring case
+    // and surrounding blanks; the same entry find() would give for it.
+    std::optional<SearchEntry> findExact(const QString& text);
 
     // Builds now what the next lookup would otherwise build (the cashier calls it after a reload so
     // that the first scan does not pay for it).

@@ -1,10 +1,12 @@
 #include "modules/kasir/controller/kasir_controller.h"
 
+#include <QRegularExpression>
 #include <QtDebug>
 #include <cmath>
 
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
+#include "core/util/batas.h"
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
@@ -80,10 +82,33 @@ double KasirController::getHargaByMember(const BarangModel& barang, const QStrin
     return hargaByMember(barang, satuan, m_member ? &*m_member : nullptr);
 }
 
+QString KasirController::pesanQtyTidakValid(double qty) {
+    if (qty > Batas::kJumlah)
+        return Batas::jumlahTerlaluBesar(QStringLiteral("GAGAL! Jumlah"));
+    return QStringLiteral("GAGAL! Jumlah harus lebih dari 0. Retur dicatat lewat menu Laporan.");
+}
+
+bool KasirController::jumlahMasukAkal(const QString& text) {
+    static const QRegularExpression plausible(QStringLiteral("^(0|[1-9][0-9]{0,5})([.,][0-9]+)?$"));
+    return plausible.match(text.trimmed()).hasMatch();
+}
+
+std::optional<SearchEntry> KasirController::scanDiJumlah(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || jumlahMasukAkal(t))
+        return std::nullopt;
+    return m_index.findExact(t);
+}
+
 KasirController::TambahResult KasirController::tambahKeKeranjang(const SearchEntry& entry,
                                                                  const QString& qtyText) {
     TambahResult result;
     result.qty = parseQty(qtyText);
+    // A negative line would pay cash out and put stock back without a return; zero is no sale.
+    if (!(result.qty > 0) || result.qty > Batas::kJumlah) {
+        result.status = TambahStatus::QtyTidakValid;
+        return result;
+    }
     const qint64 id = entry.barang.id.value_or(-1);
 
     int existing = -1;
@@ -142,6 +167,47 @@ double KasirController::grandTotal() const {
     return sum;
 }
 
+SimpanTransaksiInput KasirController::inputPenjualan(const PembayaranCalculator& calc,
+                                                     bool bayarKasbonDariKembalian,
+                                                     const QString& catatan) const {
+    SimpanTransaksiInput in;
+    in.items = m_cart;
+    in.catatan = calc.catatan(catatan);
+    in.bayarKasbonDariKembalian = bayarKasbonDariKembalian;
+    in.member = m_member;
+    in.poinDidapat = calc.poinDidapat();
+    in.bayar = calc.bayar();
+    in.total = calc.totalTagihan();
+    in.kembalian = calc.bayar() - calc.totalTagihan();
+    in.poinDipakai = calc.poinDipakai();
+    in.diskonPoin = calc.diskonPoin();
+    return in;
+}
+
+StrukData KasirController::strukPenjualan(const SimpanTransaksiInput& in, const SimpanTransaksiResult& stored,
+                                          const QVariantMap& pengaturan) {
+    StrukData struk;
+    struk.isiDataToko(pengaturan);
+    struk.noFaktur = stored.noFaktur;
+    struk.waktu = stored.waktu;
+    struk.namaKasir = stored.namaKasir;
+    for (const CartItemModel& line : in.items)
+        struk.items.append(StrukItem{line.barang.namaBarang, line.qty, line.satuan, line.harga, line.diskon});
+    if (in.member)
+        struk.member =
+            StrukMember{in.member->nama, in.member->noWa, stored.kasbonSebelum, stored.poinSebelum};
+    struk.bayar = in.bayar;
+    struk.diskonPoin = in.diskonPoin;
+    struk.poinDipakai = in.poinDipakai;
+    struk.poinDidapat = in.poinDidapat;
+    struk.totalBayar = in.total;
+    struk.kembalian = stored.kembalian;
+    struk.isKasbon = stored.hutangBaru > 0;
+    struk.bayarKasbonDariKembalian = stored.kasbonDibayar > 0;
+    struk.kasbonDibayar = stored.kasbonDibayar;
+    return struk;
+}
+
 QString KasirController::noFakturFor(const QDateTime& time) {
     return QStringLiteral("N-") + QString::number(time.date().year() % 100) +
            time.toString(QStringLiteral("MMddHHmmss"));
@@ -155,19 +221,39 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
 
     SimpanTransaksiResult r;
     r.waktu = now;
+    bool memberHilang = false;
     try {
-        if (in.bayar >= in.total) {
-            if (in.bayarKasbonDariKembalian && member && member->kasbon > 0)
-                r.kasbonDibayar = std::min(member->kasbon, in.kembalian);
-            r.kembalian = in.kembalian - r.kasbonDibayar;
-        } else {
-            if (!member)
-                throw DatabaseError(QStringLiteral("Gagal! Transaksi Kasbon wajib memilih Nama Member!"));
-            r.hutangBaru = in.total - in.bayar;
-        }
+        if (in.bayar < in.total && !member)
+            throw DatabaseError(QStringLiteral("Gagal! Transaksi Kasbon wajib memilih Nama Member!"));
 
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
+            // The member's figures are the stored ones, read inside this transaction: the copy the
+            // cashier holds may be stale (another payment, another page) or its row gone altogether.
+            QVariantMap stored;
+            if (member) {
+                const auto rows = db.rawQuery(
+                    QStringLiteral("SELECT kasbon, total_belanja, poin FROM members WHERE no_wa = ?"),
+                    {member->noWa});
+                if (rows.isEmpty()) {
+                    memberHilang = true;
+                    throw DatabaseError(
+                        QStringLiteral("Member %1 tidak ditemukan! Transaksi dibatalkan, pilih member lagi.")
+                            .arg(member->nama));
+                }
+                stored = rows.first();
+                r.kasbonSebelum = stored.value("kasbon").toDouble();
+                r.poinSebelum = stored.value("poin").toLongLong();
+            }
+
+            if (in.bayar >= in.total) {
+                if (in.bayarKasbonDariKembalian && member && r.kasbonSebelum > 0)
+                    r.kasbonDibayar = std::max(0.0, std::min(r.kasbonSebelum, in.kembalian));
+                r.kembalian = in.kembalian - r.kasbonDibayar;
+            } else {
+                r.hutangBaru = in.total - in.bayar;
+            }
+
             // Two sales within one second would share a number and the second would be refused on
             // the unique invoice number, losing the sale; it takes the next free second's number.
             QDateTime numbered = now;
@@ -218,18 +304,19 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             }
 
             if (member) {
-                const auto rows = db.rawQuery(
-                    QStringLiteral("SELECT kasbon, total_belanja, poin FROM members WHERE no_wa = ?"),
-                    {member->noWa});
-                const QVariantMap stored = rows.isEmpty() ? QVariantMap() : rows.first();
-                db.update(QStringLiteral("members"),
-                          {
-                              {"kasbon", stored.value("kasbon").toDouble() + r.hutangBaru - r.kasbonDibayar},
-                              {"total_belanja", stored.value("total_belanja").toDouble() + in.total},
-                              {"poin", stored.value("poin").toLongLong() + in.poinDidapat - in.poinDipakai},
-                              {"updated_at", waktu},
-                          },
-                          QStringLiteral("no_wa = ?"), {member->noWa});
+                r.kasbonSesudah = r.kasbonSebelum + r.hutangBaru - r.kasbonDibayar;
+                r.poinSesudah = r.poinSebelum + in.poinDidapat - in.poinDipakai;
+                const int changed =
+                    db.update(QStringLiteral("members"),
+                              {
+                                  {"kasbon", r.kasbonSesudah},
+                                  {"total_belanja", stored.value("total_belanja").toDouble() + in.total},
+                                  {"poin", r.poinSesudah},
+                                  {"updated_at", waktu},
+                              },
+                              QStringLiteral("no_wa = ?"), {member->noWa});
+                if (changed != 1)
+                    throw DatabaseError(QStringLiteral("Member %1 tidak tersimpan.").arg(member->nama));
 
                 if (in.bayarKasbonDariKembalian && r.kasbonDibayar > 0) {
                     // Same rule as the invoice number: a reference taken in this second moves on.
@@ -249,6 +336,9 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             }
         });
     } catch (const DatabaseError& e) {
+        // A customer whose row is gone cannot stay chosen: the next attempt would fail the same way.
+        if (memberHilang && m_member && m_member->noWa == member->noWa)
+            setSelectedMember(std::nullopt);
         return failed(e, error);
     }
     if (out)

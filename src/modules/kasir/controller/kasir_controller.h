@@ -8,6 +8,8 @@
 
 #include "models/cart_item_model.h"
 #include "modules/kasir/controller/barang_search_index.h"
+#include "modules/kasir/controller/pembayaran_calculator.h"
+#include "modules/kasir/model/struk_data.h"
 #include "modules/member/model/member_model.h"
 
 // What a stored sale is made of, as the payment step hands it over.
@@ -21,6 +23,7 @@ struct SimpanTransaksiInput {
     double total = 0;      // amount charged: the cart total less the points discount
     double kembalian = 0;  // cash paid - total; negative on a credit sale
     qint64 poinDipakai = 0;
+    double diskonPoin = 0;  // for the receipts; the sale stores the total after it
 };
 
 // What was stored, for the receipts.
@@ -32,6 +35,11 @@ struct SimpanTransaksiResult {
     double kembalian = 0;      // the change as stored
     double kasbonDibayar = 0;  // credit paid from the change
     double hutangBaru = 0;     // new credit of a credit sale
+    // The member's figures as the transaction read and wrote them (0 without a member).
+    double kasbonSebelum = 0;
+    double kasbonSesudah = 0;
+    qint64 poinSebelum = 0;
+    qint64 poinSesudah = 0;
 };
 
 // The sale being rung up and its customer, shared by the cashier pages for the whole run, with the
@@ -39,7 +47,12 @@ struct SimpanTransaksiResult {
 class KasirController : public QObject {
     Q_OBJECT
 public:
-    enum class TambahStatus { Ditambah, StokKurang, HargaKosong };
+    enum class TambahStatus {
+        Ditambah,
+        StokKurang,
+        HargaKosong,
+        QtyTidakValid  // 0 or less (returns have their own flow), or beyond the sane bound
+    };
     struct TambahResult {
         TambahStatus status = TambahStatus::Ditambah;
         double qty = 0;
@@ -70,7 +83,18 @@ public:
     static double hargaByMember(const BarangModel& barang, const QString& satuan, const MemberModel* member);
     double getHargaByMember(const BarangModel& barang, const QString& satuan) const;
 
-    // Adds the entry with the typed quantity: refused when the item's stock (base units, over all its
+    // The message for a refused quantity (QtyTidakValid).
+    static QString pesanQtyTidakValid(double qty);
+
+    // A scan that landed in the quantity field: text that cannot be a typed quantity (a letter or any
+    // other sign than digits and one decimal point or comma, more than six digits before it, or a
+    // leading zero before another digit) and is exactly an item's code or a unit's barcode gives that
+    // entry, to be added with quantity 1. Anything else is a quantity as before.
+    std::optional<SearchEntry> scanDiJumlah(const QString& text);
+    static bool jumlahMasukAkal(const QString& text);
+
+    // Adds the entry with the typed quantity: refused when the quantity is 0 or less or beyond the
+    // sane bound, when the item's stock (base units, over all its
     // lines) would not cover it or when the unit has no price for the customer; otherwise merged into
     // the line of the same item and unit (keeping that line's price) or appended.
     TambahResult tambahKeKeranjang(const SearchEntry& entry, const QString& qtyText);
@@ -81,10 +105,21 @@ public:
     double grandTotal() const;
 
     // Stores the sale in one transaction: the sale row, per line its detail row, its "KSR" ledger row
-    // and the item's stock, the member's totals and a credit payment made from the change. False, with
-    // nothing stored and "Error: " on the console, on any failure. Leaves the cart alone.
+    // and the item's stock, the member's totals and a credit payment made from the change. The
+    // member's figures and the credit paid from the change come from the member's stored row, never
+    // from the copy in the input. False, with nothing stored and "Error: " on the console, on any
+    // failure; a member whose row is gone also stops being the selected member. Leaves the cart alone.
     bool simpanTransaksi(const SimpanTransaksiInput& input, SimpanTransaksiResult* result = nullptr,
                          QString* error = nullptr);
+
+    // The sale the payment dialog's figures describe, for the cart and customer held here: the exact
+    // cash and amount due (never the rounded figure a field shows), the note with the points note.
+    SimpanTransaksiInput inputPenjualan(const PembayaranCalculator& calc, bool bayarKasbonDariKembalian,
+                                        const QString& catatan) const;
+    // What both receipts show: the lines and payment of the sale, and the invoice, time, change,
+    // credit and points as the transaction stored them; the shop's identity from its settings.
+    static StrukData strukPenjualan(const SimpanTransaksiInput& in, const SimpanTransaksiResult& stored,
+                                    const QVariantMap& pengaturan);
 
     // The invoice number of a sale at this time: "N-" + year % 100 + MMddHHmmss.
     static QString noFakturFor(const QDateTime& time);

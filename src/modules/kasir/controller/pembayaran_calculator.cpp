@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/util/batas.h"
 #include "core/util/format.h"
 
 namespace {
@@ -68,11 +69,16 @@ double PembayaranCalculator::nilaiSemuaPoin() const {
 
 void PembayaranCalculator::setBayarText(const QString& text) {
     bool ok = false;
-    const double value = Format::parseAmount(text, &ok);
-    m_bayar = ok && std::isfinite(value) ? value : 0;
+    double value = Format::parseAmount(text, &ok);
+    value = ok && std::isfinite(value) ? value : 0;
+    // Reading back the rounded figure the field was given would turn 8.332,5 due into 8.333 paid.
+    if (m_bayarTampil && value == *m_bayarTampil)
+        return;
+    m_bayarTampil.reset();
+    m_bayar = value;
 }
 
-std::optional<double> PembayaranCalculator::setPakaiPoin(bool on) {
+std::optional<QString> PembayaranCalculator::setPakaiPoin(bool on) {
     m_pakaiPoin = on && bisaTukarPoin();
     if (m_pakaiPoin) {
         const double semua = nilaiSemuaPoin();
@@ -89,7 +95,8 @@ std::optional<double> PembayaranCalculator::setPakaiPoin(bool on) {
     }
     if (m_bayar >= totalTagihan()) {
         m_bayar = totalTagihan();
-        return m_bayar;
+        m_bayarTampil = std::round(m_bayar);
+        return QString::number(*m_bayarTampil, 'f', 0);
     }
     return std::nullopt;
 }
@@ -105,8 +112,12 @@ bool PembayaranCalculator::overLimit() const {
     return kurang() && sisa && totalTagihan() - m_bayar > *sisa;
 }
 
+bool PembayaranCalculator::bayarTerlaluBesar() const {
+    return m_bayar > Batas::kUang;
+}
+
 PembayaranCalculator::Tombol PembayaranCalculator::tombol() const {
-    if (m_bayar <= 0)
+    if (m_bayar <= 0 || bayarTerlaluBesar())
         return Tombol::Nonaktif;
     if (kurang())
         return !m_member || overLimit() ? Tombol::Sesuaikan : Tombol::Hutang;
@@ -116,6 +127,8 @@ PembayaranCalculator::Tombol PembayaranCalculator::tombol() const {
 }
 
 PembayaranCalculator::Enter PembayaranCalculator::enter() const {
+    if (bayarTerlaluBesar())
+        return Enter::Tidak;
     if (m_bayar >= totalTagihan())
         return Enter::Tunai;
     if (kurang() && m_member && !overLimit())

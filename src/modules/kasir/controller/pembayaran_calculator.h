@@ -48,14 +48,21 @@ public:
     qint64 poinDipakai() const { return m_poinDipakai; }
     double bayar() const { return m_bayar; }
 
-    void setBayar(double bayar) { m_bayar = bayar; }
-    // The cash field's text: dots removed; empty or unreadable gives 0.
+    void setBayar(double bayar) {
+        m_bayar = bayar;
+        m_bayarTampil.reset();
+    }
+    // The cash field's text: dots removed; empty or unreadable gives 0. The text this calculator
+    // itself put in the field (setPakaiPoin) keeps the exact amount it stands for.
     void setBayarText(const QString& text);
-    // Switching points on or off; when the cash covered the new amount due it becomes that amount,
-    // and the dialog then shows it as a plain number (the return value).
-    std::optional<double> setPakaiPoin(bool on);
+    // Switching points on or off; when the cash covered the new amount due it becomes exactly that
+    // amount, and the return value is the text the field shows for it: a whole number, so a
+    // fractional amount due shows rounded while the cash stays exact.
+    std::optional<QString> setPakaiPoin(bool on);
 
     double totalTagihan() const { return m_grandTotal - m_diskon; }
+    // Cash beyond the sane bound: no button stores it and Enter does nothing.
+    bool bayarTerlaluBesar() const;
     bool kurang() const { return m_bayar > 0 && m_bayar < totalTagihan(); }
     // nullopt: no limit.
     std::optional<double> sisaLimit() const;
@@ -77,4 +84,5 @@ private:
     double m_diskon = 0;
     qint64 m_poinDipakai = 0;
     double m_bayar = 0;
+    std::optional<double> m_bayarTampil;  // the value of the text handed out for m_bayar
 };

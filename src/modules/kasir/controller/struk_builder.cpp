@@ -10,9 +10,13 @@ namespace {
 
 const QString kGarisWA = QString(34, QLatin1Char('-'));
 
-QString rp(double value) { return Format::rupiah(value); }
+QString rp(double value) {
+    return Format::rupiah(value);
+}
 
-QString pelanggan(const StrukData& d) { return d.member ? d.member->nama : QStringLiteral("UMUM/CASH"); }
+QString pelanggan(const StrukData& d) {
+    return d.member ? d.member->nama : QStringLiteral("UMUM/CASH");
+}
 
 QString hargaKaliQty(const StrukItem& item) {
     return rp(item.harga) + QStringLiteral(" x ") + StrukBuilder::formatQty(item.qty) + QLatin1Char(' ') +
@@ -27,15 +31,16 @@ QString brsQty(const StrukData& d) {
 }  // namespace
 
 QString StrukBuilder::formatQty(double qty) {
-    const double rounded = std::round(qty);
-    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 0);
+    return Format::qty(qty);
 }
 
 QString StrukBuilder::teksWA(const StrukData& d) {
     QStringList l;
     l << QLatin1Char('*') + d.namaToko.toUpper() + QLatin1Char('*');
-    if (!d.alamatToko.isEmpty()) l << d.alamatToko;
-    if (!d.noWaToko.isEmpty()) l << QStringLiteral("Telp/WA: ") + d.noWaToko;
+    if (!d.alamatToko.isEmpty())
+        l << d.alamatToko;
+    if (!d.noWaToko.isEmpty())
+        l << QStringLiteral("Telp/WA: ") + d.noWaToko;
     l << QString();
     l << QStringLiteral("No.   : ") + d.noFaktur;
     l << QStringLiteral("Tgl   : ") + d.tanggal() + QLatin1Char(' ') + d.jam();
@@ -82,8 +87,10 @@ StrukLayout StrukBuilder::layout(const StrukData& d) {
     const StrukLayout::Gaya tebal10{true, 10, Qt::AlignLeft, Qt::black};
 
     s.teks(d.namaToko.toUpper(), {true, 12, Qt::AlignHCenter, Qt::black});
-    if (!d.alamatToko.isEmpty()) s.teks(d.alamatToko, tengah);
-    if (!d.noWaToko.isEmpty()) s.teks(QStringLiteral("Telp/WA: ") + d.noWaToko, tengah);
+    if (!d.alamatToko.isEmpty())
+        s.teks(d.alamatToko, tengah);
+    if (!d.noWaToko.isEmpty())
+        s.teks(QStringLiteral("Telp/WA: ") + d.noWaToko, tengah);
     s.jarak(5);
     s.kolom(QStringLiteral("No. : ") + d.noFaktur, d.tanggal());
     s.kolom(QStringLiteral("Kasir: ") + d.namaKasir, d.jam());
@@ -112,7 +119,8 @@ StrukLayout StrukBuilder::layout(const StrukData& d) {
     }
     if (d.member) {
         s.garis();
-        s.teks(QStringLiteral("TOTAL POIN: ") + QString::number(d.totalPoin()) + QStringLiteral(" Pts"), tebal10);
+        s.teks(QStringLiteral("TOTAL POIN: ") + QString::number(d.totalPoin()) + QStringLiteral(" Pts"),
+               tebal10);
     }
     s.jarak(10);
     s.teks(d.pesanStruk, tengah);
@@ -136,4 +144,6 @@ bool StrukBuilder::simpanPdf(const StrukData& d, const QString& path, QString* e
     return PdfWriter::write(dokumen(d), path, error);
 }
 
-bool StrukBuilder::kirimWA(const QString& noWa, const QString& teks) { return Format::openWhatsApp(noWa, teks); }
+bool StrukBuilder::kirimWA(const QString& noWa, const QString& teks) {
+    return Format::openWhatsApp(noWa, teks);
+}

@@ -26,6 +26,6 @@ public:
     // caller shows "Gagal membuka WhatsApp!").
     static bool kirimWA(const QString& noWa, const QString& teks);
 
-    // A quantity as receipts show it: rounded to a whole number, halves away from zero, no grouping.
+    // A quantity as receipts and the cart show it (Format::qty): "2", "1,5".
     static QString formatQty(double qty);
 };

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "modules/pengaturan/controller/pengaturan_controller.h"
-
 namespace {
 QString textOr(const QVariantMap& map, const char* key, const QString& fallback) {
     const QVariant value = map.value(QString::fromLatin1(key));
     return value.isNull() ? fallback : value.toString();
 }
 }  // namespace
-
-void StrukData::isiDataToko() { isiDataToko(PengaturanController::instance().data()); }
 
 void StrukData::isiDataToko(const QVariantMap& pengaturan) {
     namaToko = textOr(pengaturan, "nama_toko", QStringLiteral("Toko Saya"));
@@ -20,17 +16,24 @@ void StrukData::isiDataToko(const QVariantMap& pengaturan) {
     pesanStruk = textOr(pengaturan, "pesan_struk", QStringLiteral("Terima Kasih telah berbelanja."));
 }
 
-QString StrukData::tanggal() const { return waktu.toString(QStringLiteral("dd-MM-yyyy")); }
+QString StrukData::tanggal() const {
+    return waktu.toString(QStringLiteral("dd-MM-yyyy"));
+}
 
-QString StrukData::jam() const { return waktu.toString(QStringLiteral("HH:mm")); }
+QString StrukData::jam() const {
+    return waktu.toString(QStringLiteral("HH:mm"));
+}
 
 double StrukData::totalQty() const {
     double sum = 0;
-    for (const StrukItem& item : items) sum += item.qty;
+    for (const StrukItem& item : items)
+        sum += item.qty;
     return sum;
 }
 
-double StrukData::hutangBaru() const { return isKasbon ? totalBayar - bayar : 0.0; }
+double StrukData::hutangBaru() const {
+    return isKasbon ? totalBayar - bayar : 0.0;
+}
 
 double StrukData::sisaHutang() const {
     const double before = member ? member->kasbon : 0.0;

@@ -50,8 +50,7 @@ struct StrukData {
     bool bayarKasbonDariKembalian = false;
     double kasbonDibayar = 0;  // credit paid from the change, as stored
 
-    // Reads the shop identity from the settings kept for this run and applies the fallbacks.
-    void isiDataToko();
+    // The shop identity from its settings record, with the fallbacks applied.
     void isiDataToko(const QVariantMap& pengaturan);
 
     QString tanggal() const;  // dd-MM-yyyy of the sale time

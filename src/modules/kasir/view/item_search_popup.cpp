@@ -30,7 +30,8 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
     resize(900, 500);
 
     auto* layout = new QVBoxLayout(this);
-    auto* title = DialogParts::addTitleBar(this, layout, QStringLiteral("⌕ Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"), 16);
+    auto* title = DialogParts::addTitleBar(
+        this, layout, QStringLiteral("⌕ Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"), 16);
     title->setObjectName(QStringLiteral("titleLabel"));
 
     m_model = new QStandardItemModel(0, 5, this);
@@ -56,6 +57,9 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setAutoScroll(false);
     m_table->verticalHeader()->hide();
+    // Every column but the name is as wide as its longest text: a cut barcode would make a pack row
+    // and a carton row of the same item look alike.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_table->horizontalHeader()->setStyleSheet(
         QStringLiteral(

@@ -107,8 +107,7 @@ QWidget* KasirView::_buildTopRow() {
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_qty->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; padding: 8px;"));
     m_qty->installEventFilter(this);
-    connect(m_qty, &QLineEdit::returnPressed, this,
-            [this] { QTimer::singleShot(10, m_search, [this] { m_search->setFocus(); }); });
+    connect(m_qty, &QLineEdit::returnPressed, this, &KasirView::_onQtyEnter);
     qtyBox->addWidget(m_qty);
     layout->addLayout(qtyBox);
 
@@ -352,13 +351,16 @@ bool KasirView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if ((key->key() == Qt::Key_F4 || key->key() == Qt::Key_End) && widget &&
-            (widget == this || isAncestorOf(widget)) && !_dialogOpen()) {
+        // Esc does what the "Esc BATAL" button does; in a popup or dialog it stays theirs.
+        if ((key->key() == Qt::Key_F4 || key->key() == Qt::Key_End || key->key() == Qt::Key_Escape) &&
+            widget && (widget == this || isAncestorOf(widget)) && !_dialogOpen()) {
             if (!key->isAutoRepeat()) {
                 if (key->key() == Qt::Key_F4)
                     _bukaMemberPicker();
-                else
+                else if (key->key() == Qt::Key_End)
                     _tampilkanPopUpPembayaran();
+                else
+                    _batal();
             }
             return true;
         }
@@ -381,6 +383,18 @@ void KasirView::_focusQty(int delayMs) {
 void KasirView::_resetInput() {
     m_search->clear();
     m_qty->setText(QStringLiteral("1"));
+    // Selected at once: a scan that follows straight away replaces the "1" instead of extending it.
+    m_qty->selectAll();
+}
+
+void KasirView::_onQtyEnter() {
+    // After each line the focus is back here, so a scanner's next code lands in this field.
+    if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text())) {
+        m_qty->setText(QStringLiteral("1"));
+        _tambahKeKeranjang(*scanned);
+        return;
+    }
+    QTimer::singleShot(10, m_search, [this] { m_search->setFocus(); });
 }
 
 void KasirView::_onSearchEnter() {
@@ -432,6 +446,11 @@ void KasirView::_tambahKeKeranjang(const SearchEntry& entry) {
             dialog->open();
             return;
         }
+        case KasirController::TambahStatus::QtyTidakValid:
+            Notice::error(this, KasirController::pesanQtyTidakValid(result.qty));
+            _resetInput();
+            _focusQty();
+            return;
         case KasirController::TambahStatus::HargaKosong:
             Notice::error(this,
                           QStringLiteral("GAGAL! Harga ") + entry.barang.namaBarang +
@@ -492,51 +511,33 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
     const PembayaranCalculator& calc = dialog->calculator();
     const std::optional<MemberModel> member = kasir.selectedMember();
 
-    SimpanTransaksiInput in;
-    in.items = kasir.cart();
-    in.catatan = calc.catatan(m_note->toPlainText());
-    in.bayarKasbonDariKembalian = pilihan.potongKasbon;
-    in.member = member;
-    in.poinDidapat = calc.poinDidapat();
-    in.bayar = calc.bayar();
-    in.total = calc.totalTagihan();
-    in.kembalian = calc.bayar() - calc.totalTagihan();
-    in.poinDipakai = calc.poinDipakai();
+    const SimpanTransaksiInput in = kasir.inputPenjualan(calc, pilihan.potongKasbon, m_note->toPlainText());
     SimpanTransaksiResult stored;
-    if (!kasir.simpanTransaksi(in, &stored)) {
+    QString error;
+    if (!kasir.simpanTransaksi(in, &stored, &error)) {
+        if (member && !kasir.selectedMember()) {
+            // The member's row is gone: the dialog's figures no longer hold, the cashier chooses again.
+            dialog->reject();
+            Notice::error(this, error);
+            return;
+        }
         Notice::error(this, QStringLiteral("GAGAL! Database nolak simpan data. Cek Terminal!"));
         return;
     }
+    const StrukData struk =
+        KasirController::strukPenjualan(in, stored, PengaturanController::instance().data());
 
-    StrukData struk;
-    struk.isiDataToko();
-    struk.noFaktur = stored.noFaktur;
-    struk.waktu = stored.waktu;
-    struk.namaKasir = stored.namaKasir;
-    for (const CartItemModel& line : in.items)
-        struk.items.append(StrukItem{line.barang.namaBarang, line.qty, line.satuan, line.harga, line.diskon});
-    if (member)
-        struk.member = StrukMember{member->nama, member->noWa, member->kasbon, member->poin};
-    struk.bayar = in.bayar;
-    struk.diskonPoin = calc.diskonPoin();
-    struk.poinDipakai = in.poinDipakai;
-    struk.poinDidapat = in.poinDidapat;
-    struk.totalBayar = in.total;
-    struk.kembalian = stored.kembalian;
-    struk.isKasbon = pilihan.kasbon;
-    struk.bayarKasbonDariKembalian = pilihan.potongKasbon;
-    struk.kasbonDibayar = stored.kasbonDibayar;
-
-    // The sale is stored: a receipt that fails is reported and the steps go on.
-    QString gagal;
+    // The sale is stored whatever happens to its receipts: a failed receipt is reported beside that,
+    // never instead of it, and a print dialog the cashier cancelled is no failure at all.
+    QStringList gagal;
     if (pilihan.cetak) {
-        QString error;
-        if (!StrukBuilder::cetakStruk(struk, &error) && !error.isEmpty())
-            gagal = QStringLiteral("Gagal Print PDF: ") + error;
+        QString printError;
+        if (!StrukBuilder::cetakStruk(struk, &printError) && !printError.isEmpty())
+            gagal << QStringLiteral("Gagal Print PDF: ") + printError;
     }
     if (member && !member->noWa.isEmpty()) {
         if (!StrukBuilder::kirimWA(member->noWa, StrukBuilder::teksWA(struk)))
-            gagal = QStringLiteral("Gagal membuka WhatsApp!");
+            gagal << QStringLiteral("Gagal membuka WhatsApp!");
     }
 
     dialog->accept();
@@ -555,10 +556,10 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
         MemberController::instance().refreshMember(member->noWa);
     kasir.searchIndex().ensureBuilt();
 
-    // One notice shows at a time: a failed receipt stays readable instead of being replaced.
+    // One notice shows at a time, so a failed receipt shares it with the news that the sale is stored.
     if (gagal.isEmpty())
         Notice::success(this, QStringLiteral("Transaksi berhasil!"));
     else
-        Notice::error(this, gagal);
+        Notice::error(this, QStringLiteral("Transaksi berhasil!\n") + gagal.join(QLatin1Char('\n')), 6000);
     _focusQty(0);
 }

@@ -34,6 +34,7 @@ private:
     void _rebuildShortcutPanel();
     void _refreshCart();
 
+    void _onQtyEnter();
     void _onSearchEnter();
     // Resolves the typed text: the single entry, or nothing after a notice or the item popup.
     std::optional<SearchEntry> _findBarang(const QString& text);

@@ -1,5 +1,6 @@
 #include "modules/kasir/view/member_picker_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,9 +24,13 @@ public:
         return {option.rect.width(), 2 * option.fontMetrics.height() + 16};
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // Only the background and highlight come from the style: its own paint() would fill the text
+        // in again from the model and the name would be drawn twice, once over the other.
         QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
         opt.text.clear();
-        QStyledItemDelegate::paint(p, opt, index);  // background and highlight
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
         const QRect r = option.rect.adjusted(12, 6, -12, -6);
         const bool selected = option.state & QStyle::State_Selected;
         p->save();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/util/batas.h"
 #include "core/util/format.h"
 #include "core/widget/dialog_parts.h"
 #include "core/widget/input_formatters.h"
@@ -72,7 +73,7 @@ PembayaranDialog::PembayaranDialog(const PembayaranCalculator& calculator,
         m_poin->setFocusPolicy(Qt::NoFocus);
         connect(m_poin, &QCheckBox::toggled, this, [this](bool on) {
             if (const auto shown = m_calc.setPakaiPoin(on))
-                m_cash->setText(QString::number(*shown, 'f', 0));
+                m_cash->setText(*shown);
             refresh();
         });
         row->addWidget(m_poin);
@@ -150,7 +151,11 @@ void PembayaranDialog::refresh() {
 
     const double bayar = m_calc.bayar();
     m_kembalian->setVisible(bayar > 0);
-    if (m_calc.kurang()) {
+    if (m_calc.bayarTerlaluBesar()) {
+        m_kembalian->setText(Batas::uangTerlaluBesar(QStringLiteral("Uang diterima")));
+        m_kembalian->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kRed));
+    } else if (m_calc.kurang()) {
         m_kembalian->setText(QStringLiteral("Kurang: Rp ") + Format::rupiah(m_calc.totalTagihan() - bayar));
         m_kembalian->setStyleSheet(
             QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kRed));

@@ -102,6 +102,13 @@ bool MemberController::insertMember(const MemberModel& member, QString* error) {
                 *error = duplicateNoWaMessage(member.noWa);
             return false;
         }
+        // The same customer written another way would be a second account with its own debt.
+        if (const auto same = repository.findSameNumber(member.noWa)) {
+            if (error)
+                *error = QStringLiteral("Gagal! Nomor WA %1 sama dengan %2 milik %3.")
+                             .arg(member.noWa, same->noWa, same->nama);
+            return false;
+        }
         repository.insertMember(member);
     } catch (const DatabaseError& e) {
         return failed(e, error);

@@ -11,22 +11,26 @@ PengaturanController& PengaturanController::instance() {
 
 QVariantMap PengaturanController::data() {
     if (!m_data) {
-        try {
-            m_data = getPengaturan().value_or(QVariantMap());
-        } catch (const DatabaseError& e) {
-            qWarning().noquote() << "Error:" << e.message();
+        QString error;
+        const auto row = getPengaturan(&error);
+        if (!error.isEmpty())
             return {};
-        }
+        m_data = row.value_or(QVariantMap());
     }
     return *m_data;
 }
 
-std::optional<QVariantMap> PengaturanController::getPengaturan() {
-    const auto rows =
-        DatabaseHelper::instance().database().query(QStringLiteral("pengaturan"), {}, {}, {}, 1);
-    if (rows.isEmpty())
+std::optional<QVariantMap> PengaturanController::getPengaturan(QString* error) {
+    try {
+        const auto rows =
+            DatabaseHelper::instance().database().query(QStringLiteral("pengaturan"), {}, {}, {}, 1);
+        if (rows.isEmpty())
+            return std::nullopt;
+        return rows.first();
+    } catch (const DatabaseError& e) {
+        failed(e, error);
         return std::nullopt;
-    return rows.first();
+    }
 }
 
 bool PengaturanController::updatePengaturan(const QVariantMap& values, QString* error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariantMap>
 #include <optional>
 
@@ -12,8 +13,9 @@ public:
     // The kept settings row (empty map when there is none); the first call reads it.
     // A read failure gives an empty map and is retried on the next call.
     QVariantMap data();
-    // The settings row as stored now; nothing when there is no row.
-    std::optional<QVariantMap> getPengaturan();
+    // The settings row as stored now; nothing when there is no row, or when it cannot be read (then
+    // with *error set and "Error: " on the console). Never throws.
+    std::optional<QVariantMap> getPengaturan(QString* error = nullptr);
     // Updates the row with id 1; true only when a row changed, else false with the reason in *error.
     bool updatePengaturan(const QVariantMap& values, QString* error = nullptr);
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/widget/busy_spinner.h"
@@ -118,6 +119,9 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
 
     scroll->setWidget(form);
     row->addWidget(scroll, 1);
+    // The first field takes the keyboard: a new shop starts typing at once.
+    setFocusProxy(m_namaPemilik);
+    QTimer::singleShot(0, m_namaPemilik, [this] { m_namaPemilik->setFocus(); });
 }
 
 void WelcomeView::_setBusy(bool busy) {

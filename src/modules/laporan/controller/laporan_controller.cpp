@@ -1,0 +1,374 @@
+#include "modules/laporan/controller/laporan_controller.h"
+
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+
+#include "core/platform/clock.h"
+#include "database/database_helper.h"
+#include "repository/stok_ledger.h"
+
+namespace {
+
+Database& db() {
+    return DatabaseHelper::instance().database();
+}
+
+const QString kSemuaKasir = QStringLiteral("Semua Kasir");
+
+double angka(const QVariant& v) {
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// A number in the order of the local wall-clock time it names (microseconds, months of 31 days).
+qint64 kunciWaktu(int y, int mo, int d, int h, int mi, int sec, int us) {
+    return ((((qint64(y) * 12 + mo) * 31 + d) * 24 + h) * 60 + mi) * 60 * 1000000LL + qint64(sec) * 1000000 +
+           us;
+}
+
+qint64 kunciWaktu(const QDateTime& t) {
+    const QDate d = t.date();
+    const QTime c = t.time();
+    return kunciWaktu(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second(), c.msec() * 1000);
+}
+
+// The sort key of a stored time. Sorting a long period parses every entry, so the stored shapes
+// ("yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss" with up to six fraction digits) are read directly; anything
+// else goes through the general parser. Nothing when the text names no time.
+std::optional<qint64> kunciWaktu(const QString& text) {
+    auto num = [&](int from, int len) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return -1;
+            v = v * 10 + (c.unicode() - '0');
+        }
+        return v;
+    };
+    const int n = int(text.size());
+    if (n >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int y = num(0, 4), mo = num(5, 2), d = num(8, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && QDate::isValid(y, mo, d)) {
+            if (n == 10)
+                return kunciWaktu(y, mo, d, 0, 0, 0, 0);
+            if (n >= 19 && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')) &&
+                text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')) {
+                const int h = num(11, 2), mi = num(14, 2), sec = num(17, 2);
+                int us = 0, digits = 0;
+                bool ok = h >= 0 && h < 24 && mi >= 0 && mi < 60 && sec >= 0 && sec < 60;
+                if (ok && n > 19) {
+                    ok = text.at(19) == QLatin1Char('.') && n > 20 && n <= 26;
+                    for (int i = 20; ok && i < n; ++i, ++digits) {
+                        const QChar c = text.at(i);
+                        ok = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                        us = us * 10 + (c.unicode() - '0');
+                    }
+                    for (; ok && digits < 6; ++digits)
+                        us *= 10;
+                }
+                if (ok)
+                    return kunciWaktu(y, mo, d, h, mi, sec, us);
+            }
+        }
+    }
+    const QDateTime t = LaporanController::parseTanggal(text);
+    if (!t.isValid())
+        return std::nullopt;
+    return kunciWaktu(t);
+}
+
+template <typename Fn>
+auto baca(const char* what, Fn&& fn) -> std::optional<decltype(fn())> {
+    try {
+        return fn();
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error:" << what << e.message();
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+LaporanController& LaporanController::instance() {
+    static LaporanController controller;
+    return controller;
+}
+
+QString LaporanController::batasAtas(const QString& tanggal) {
+    if (tanggal.isEmpty())
+        return tanggal;
+    QString upper = tanggal;
+    upper[upper.size() - 1] = QChar(upper.at(upper.size() - 1).unicode() + 1);
+    return upper;
+}
+
+QDateTime LaporanController::parseTanggal(const QString& raw) {
+    QString text = raw.trimmed();
+    if (text.size() == 10) {
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        return d.isValid() ? d.startOfDay() : QDateTime();
+    }
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    // Qt reads at most milliseconds; the stored form may carry microseconds as well.
+    const int dot = text.indexOf(QLatin1Char('.'), 19);
+    if (dot == 19 && text.size() > 23) {
+        int end = 20;
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        if (end - 20 > 3)
+            text.remove(23, end - 23);
+    }
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (t.isValid() && t.timeSpec() != Qt::LocalTime)
+        t = t.toLocalTime();
+    return t;
+}
+
+QString LaporanController::formatTanggalLengkap(const QString& text) {
+    const QDateTime t = parseTanggal(text);
+    return t.isValid() ? t.toString(QStringLiteral("d/M/yyyy, HH:mm")) : QStringLiteral("-");
+}
+
+QString LaporanController::formatTanggalSingkat(const QString& text) {
+    const QDateTime t = parseTanggal(text);
+    return t.isValid() ? t.toString(QStringLiteral("d/M/yyyy\nHH:mm")) : QStringLiteral("-");
+}
+
+QString LaporanController::noPengeluaran(qint64 id) {
+    return QStringLiteral("EXP-") + QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
+}
+
+QString LaporanController::formatQtyPolos(double qty) {
+    if (std::isfinite(qty) && qty == std::trunc(qty))
+        return QString::number(qty, 'f', 1);
+    return QString::number(qty, 'g', 15);
+}
+
+std::optional<double> LaporanController::parseJumlahRetur(const QString& text, double maks) {
+    bool ok = false;
+    const double qty = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(qty) || qty <= 0 || qty > maks)
+        return std::nullopt;
+    return qty;
+}
+
+QPair<QDate, QDate> LaporanController::periode(const QString& label, const QDate& hariIni) {
+    if (label == QLatin1String("Minggu Ini"))
+        return {hariIni.addDays(-(hariIni.dayOfWeek() - 1)), hariIni};
+    if (label == QLatin1String("Bulan Ini")) {
+        const QDate awal(hariIni.year(), hariIni.month(), 1);
+        return {awal, awal.addMonths(1).addDays(-1)};
+    }
+    return {hariIni, hariIni};
+}
+
+std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QString& awal,
+                                                                      const QString& akhir,
+                                                                      const QString& kasir) {
+    return baca("getTransaksiList", [&] {
+        // The rows come out of SQLite already shaped as entries: a long period is read once, not copied.
+        const QString atas = batasAtas(akhir);
+        QString sql = QStringLiteral(
+            "SELECT id, no_faktur, COALESCE(created_at, tanggal) AS tanggal, COALESCE(nama_member, 'Umum') "
+            "AS "
+            "nama_member, COALESCE(nama_kasir, '-') AS nama_kasir, grand_total AS total, 'INV' AS tipe, "
+            "id_member AS "
+            "no_wa FROM transaksi WHERE tanggal >= ? AND tanggal < ?");
+        QVariantList args{awal, atas};
+        const bool semua = kasir == kSemuaKasir;
+        if (!semua) {
+            sql += QStringLiteral(" AND nama_kasir = ?");
+            args << kasir;
+        }
+        QList<QVariantMap> list = db().rawQuery(sql, args);
+        if (semua) {
+            const QVariantList range{awal, atas};
+            list += db().rawQuery(
+                QStringLiteral(
+                    "SELECT c.id, c.no_ref AS no_faktur, COALESCE(c.created_at, c.tanggal) AS tanggal, "
+                    "COALESCE(m.nama, 'Pelanggan') AS nama_member, '-' AS nama_kasir, c.nominal_bayar AS "
+                    "total, 'CCL' AS tipe FROM riwayat_kasbon c LEFT JOIN members m ON c.id_member = "
+                    "m.no_wa WHERE c.created_at >= ? AND c.created_at < ?"),
+                range);
+            QList<QVariantMap> keluar = db().rawQuery(
+                QStringLiteral(
+                    "SELECT id, COALESCE(created_at, tanggal) AS tanggal, keterangan AS nama_member, '-' "
+                    "AS nama_kasir, nominal AS total, 'EXP' AS tipe FROM pengeluaran WHERE created_at >= "
+                    "? AND created_at < ?"),
+                range);
+            for (QVariantMap& e : keluar)
+                e.insert(QStringLiteral("no_faktur"),
+                         noPengeluaran(e.value(QStringLiteral("id")).toLongLong()));
+            list += keluar;
+        }
+        // An unparsable time sorts as the present moment.
+        const qint64 now = kunciWaktu(Clock::instance().now());
+        QList<QPair<qint64, int>> keys;
+        keys.reserve(list.size());
+        for (int i = 0; i < list.size(); ++i)
+            keys.append(
+                {kunciWaktu(list.at(i).value(QStringLiteral("tanggal")).toString()).value_or(now), i});
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<QVariantMap> sorted;
+        sorted.reserve(list.size());
+        for (const auto& k : keys)
+            sorted.append(list.at(k.second));
+        return sorted;
+    });
+}
+
+std::optional<QList<QVariantMap>> LaporanController::getDetailTransaksi(qint64 idTransaksi) {
+    return baca("getDetailTransaksi", [&] {
+        return db().rawQuery(
+            QStringLiteral("SELECT d.*, b.nama_barang, b.kode_item FROM detail_transaksi d JOIN "
+                           "barang b ON d.id_barang = b.id WHERE d.id_transaksi = ? ORDER BY d.id"),
+            {idTransaksi});
+    });
+}
+
+std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString& awal, const QString& akhir) {
+    return baca("getLaporanOmsetLaba", [&] {
+        const QVariantList range{awal, batasAtas(akhir)};
+        const auto omsetRows =
+            db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
+                                         "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
+                          range);
+        const double hpp = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(CASE WHEN d.satuan = 'Dus' THEN d.qty * b.isi_dus WHEN d.satuan = 'Pak' "
+                "THEN d.qty * b.isi_pak_rcg ELSE d.qty END * b.harga_modal) as total_hpp "
+                "FROM transaksi t JOIN detail_transaksi d ON d.id_transaksi = t.id "
+                "JOIN barang b ON d.id_barang = b.id WHERE t.tanggal >= ? AND t.tanggal < ?"),
+            range));
+        const double exp = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+            range));
+        const QVariantMap o = omsetRows.value(0);
+        const double omset = angka(o.value(QStringLiteral("omset")));
+        return QVariantMap{{QStringLiteral("omset"), omset},
+                           {QStringLiteral("jml_trx"), o.value(QStringLiteral("jml_trx")).toLongLong()},
+                           {QStringLiteral("hpp"), hpp},
+                           {QStringLiteral("pengeluaran"), exp},
+                           {QStringLiteral("laba_kotor"), omset - hpp},
+                           {QStringLiteral("laba_bersih"), omset - hpp - exp}};
+    });
+}
+
+std::optional<QList<QVariantMap>> LaporanController::getStokTipis() {
+    return baca("getStokTipis", [&] {
+        return db().rawQuery(
+            QStringLiteral("SELECT kode_item, nama_barang, stok, stok_minimal, satuan_dasar FROM "
+                           "barang WHERE stok <= stok_minimal ORDER BY stok ASC"));
+    });
+}
+
+std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
+    return baca("getRekapTutupKasir", [&] {
+        const QString hari = Clock::instance().now().date().toString(Qt::ISODate);
+        const QVariantList range{hari, batasAtas(hari)};
+        const QVariantMap t =
+            db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, SUM(bayar - kembalian) "
+                                         "as total_cash FROM transaksi WHERE tanggal >= ? AND "
+                                         "tanggal < ?"),
+                          range)
+                .value(0);
+        const double omset = angka(t.value(QStringLiteral("omset")));
+        // A kasbon payment taken from a sale's change already sits in that sale's cash (its stored change
+        // is lower by it) and has its own payment row: it is a deposit, not cash for the sale. Such a row
+        // carries the sale's clock reading and member.
+        const double dariKembalian = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(c.nominal_bayar) FROM riwayat_kasbon c WHERE c.created_at >= ? AND "
+                "c.created_at < ? AND EXISTS (SELECT 1 FROM transaksi t WHERE t.tanggal = c.created_at "
+                "AND t.created_at = c.created_at AND t.id_member = c.id_member)"),
+            range));
+        const double cash = angka(t.value(QStringLiteral("total_cash"))) - dariKembalian;
+        const double setoran = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(nominal_bayar) as total_ccl FROM riwayat_kasbon WHERE created_at >= ? AND "
+                "created_at < ?"),
+            range));
+        const double keluar = angka(db().scalar(
+            QStringLiteral(
+                "SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+            range));
+        return QVariantMap{{QStringLiteral("omset"), omset},
+                           {QStringLiteral("kasbon_baru"), omset - cash},
+                           {QStringLiteral("setoran_cicilan"), setoran},
+                           {QStringLiteral("pengeluaran"), keluar},
+                           {QStringLiteral("uang_fisik_seharusnya"), cash + setoran - keluar}};
+    });
+}
+
+bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idTransaksi,
+                                    const QString& noFaktur, double hargaJual, double qty, QString* error) {
+    Q_UNUSED(hargaJual)  // the stored price counts, not the screen's copy
+    const QString now = Clock::nowTimestamp();
+    try {
+        if (!std::isfinite(qty) || qty <= 0)
+            throw DatabaseError(QStringLiteral("Jumlah retur tidak valid!"));
+        Database& d = db();
+        d.transaction([&] {
+            const auto lines = d.rawQuery(
+                QStringLiteral(
+                    "SELECT id_transaksi, id_barang, qty, satuan, harga_jual FROM detail_transaksi "
+                    "WHERE id = ?"),
+                {idDetail});
+            if (lines.isEmpty())
+                throw DatabaseError(QStringLiteral("Baris transaksi tidak ditemukan."));
+            const QVariantMap line = lines.first();
+            if (line.value(QStringLiteral("id_transaksi")).toLongLong() != idTransaksi ||
+                line.value(QStringLiteral("id_barang")).toLongLong() != idBarang)
+                throw DatabaseError(QStringLiteral("Baris transaksi tidak cocok dengan transaksinya."));
+            const double stored = angka(line.value(QStringLiteral("qty")));
+            if (qty > stored)
+                throw DatabaseError(QStringLiteral("Jumlah retur melebihi jumlah di transaksi."));
+            const double harga = angka(line.value(QStringLiteral("harga_jual")));
+
+            const auto sales =
+                d.rawQuery(QStringLiteral("SELECT no_faktur FROM transaksi WHERE id = ?"), {idTransaksi});
+            if (sales.isEmpty())
+                throw DatabaseError(QStringLiteral("Transaksi tidak ditemukan."));
+            const QString faktur = sales.first().value(QStringLiteral("no_faktur")).toString();
+            if (!noFaktur.isEmpty() && faktur != noFaktur)
+                throw DatabaseError(QStringLiteral("No faktur tidak cocok dengan transaksinya."));
+
+            const auto items = d.rawQuery(
+                QStringLiteral("SELECT isi_dus, isi_pak_rcg FROM barang WHERE id = ?"), {idBarang});
+            if (items.isEmpty())
+                throw DatabaseError(QStringLiteral("Barang tidak ditemukan."));
+            const QString satuan = line.value(QStringLiteral("satuan")).toString();
+            double pengali = 1;
+            if (satuan == QLatin1String("Dus"))
+                pengali = angka(items.first().value(QStringLiteral("isi_dus")));
+            else if (satuan == QLatin1String("Pak"))
+                pengali = angka(items.first().value(QStringLiteral("isi_pak_rcg")));
+
+            d.insert(QStringLiteral("riwayat_retur"),
+                     {{QStringLiteral("no_faktur"), faktur},
+                      {QStringLiteral("id_barang"), idBarang},
+                      {QStringLiteral("qty_retur"), qty},
+                      {QStringLiteral("nominal_retur"), qty * harga},
+                      {QStringLiteral("catatan"), QStringLiteral("Retur kasir")},
+                      {QStringLiteral("created_at"), now}});
+            d.execute(QStringLiteral("UPDATE detail_transaksi SET qty = ?, subtotal = ? WHERE id = ?"),
+                      {stored - qty, harga * (stored - qty), idDetail});
+            d.execute(QStringLiteral(
+                          "UPDATE transaksi SET grand_total = grand_total - ?, total_qty = total_qty - ?, "
+                          "updated_at = ? WHERE id = ?"),
+                      {qty * harga, qty, now, idTransaksi});
+            if (!StokLedger::apply(d, StokLedger::salesReturn(idBarang, qty * pengali, faktur, now)))
+                throw DatabaseError(QStringLiteral("Barang tidak ditemukan."));
+        });
+        return true;
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Gagal eksekusi retur:" << e.message();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// The queries of the reports page: the history of sales, kasbon payments and drawer expenses, a sale's
+// lines, revenue and profit, low stock, the drawer recap, and the sales return. No state of its own.
+//
+// Every period filter is a range on the stored text (`tanggal >= ? AND tanggal < ?`), so the date
+// indexes serve it on years of data. The upper bound is the smallest text above every text that starts
+// with the end date (its last character raised by one), which selects exactly the texts whose first ten
+// characters lie in the period, whatever else they hold.
+//
+// Reads answer nothing (std::nullopt) on a failed statement, so a screen can keep what it shows.
+class LaporanController {
+public:
+    static LaporanController& instance();
+
+    // Seven keys per entry (id, no_faktur, tanggal, nama_member, nama_kasir, total, tipe "INV"/"CCL"/"EXP"),
+    // sales also no_wa; newest first. Dates are "yyyy-MM-dd"; kasir "Semua Kasir" lists every kind.
+    std::optional<QList<QVariantMap>> getTransaksiList(const QString& tanggalAwal,
+                                                       const QString& tanggalAkhir, const QString& kasir);
+    // The lines of one sale in the order they were stored, with nama_barang and kode_item.
+    std::optional<QList<QVariantMap>> getDetailTransaksi(qint64 idTransaksi);
+
+    // omset, jml_trx, hpp, pengeluaran, laba_kotor, laba_bersih.
+    std::optional<QVariantMap> getLaporanOmsetLaba(const QString& tanggalAwal, const QString& tanggalAkhir);
+    // kode_item, nama_barang, stok, stok_minimal, satuan_dasar of every item at or below its minimum.
+    std::optional<QList<QVariantMap>> getStokTipis();
+
+    // Today's omset, kasbon_baru, setoran_cicilan, pengeluaran, uang_fisik_seharusnya.
+    std::optional<QVariantMap> getRekapTutupKasir();
+
+    // Returns qty units of one sale line: the return row, the line, the sale's totals and the item's
+    // stock with its "Retur" ledger row, in one transaction with one timestamp. Everything is read from
+    // the stored rows; false, with nothing written, when a row is missing, the ids disagree or qty is
+    // not above 0 and at most the stored quantity.
+    bool prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idTransaksi, const QString& noFaktur,
+                     double hargaJual, double qty, QString* error = nullptr);
+
+    // The upper bound of a date range: all texts below it and at or above the date start with a date
+    // not after it ("2025-03-09" -> "2025-03-0:").
+    static QString batasAtas(const QString& tanggal);
+    // A stored date-time; a date alone is midnight. Invalid when it does not parse.
+    static QDateTime parseTanggal(const QString& text);
+    // "7/3/2025, 09:05" and "7/3/2025\n09:05"; "-" when the text does not parse.
+    static QString formatTanggalLengkap(const QString& text);
+    static QString formatTanggalSingkat(const QString& text);
+    // "EXP-00042": an expense's number.
+    static QString noPengeluaran(qint64 id);
+
+    // A stored quantity in its plain number form, always with a decimal place: 2.0, 1.5.
+    static QString formatQtyPolos(double qty);
+    // The return dialog's field: a "." decimal number above 0 and at most maks; anything else (text,
+    // "1,5", 0, a negative number, more than the line) gives nothing.
+    static std::optional<double> parseJumlahRetur(const QString& text, double maks);
+
+    // The period chips: start and end of "Hari Ini", "Minggu Ini", "Bulan Ini" for a day.
+    static QPair<QDate, QDate> periode(const QString& label, const QDate& hariIni);
+
+private:
+    LaporanController() = default;
+};

@@ -1,0 +1,727 @@
+#include "modules/laporan/view/laporan_view.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/config/app_color.h"
+#include "core/config/page_titles.h"
+#include "core/platform/clock.h"
+#include "core/platform/print_service.h"
+#include "core/util/format.h"
+#include "core/widget/base_layout.h"
+#include "core/widget/busy_spinner.h"
+#include "core/widget/notice.h"
+#include "modules/laporan/controller/laporan_controller.h"
+#include "modules/laporan/controller/laporan_teks.h"
+#include "modules/laporan/view/rentang_tanggal_dialog.h"
+#include "modules/laporan/view/retur_dialog.h"
+#include "modules/laporan/view/riwayat_table_model.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/user/controller/user_controller.h"
+
+namespace {
+
+const QString kSemuaKasir = QStringLiteral("Semua Kasir");
+const QColor kBiru = QColor::fromRgba(0xFF1565C0);
+const QColor kMerah = QColor::fromRgba(0xFFC62828);
+const QColor kHijau = QColor::fromRgba(0xFF2E7D32);
+const QColor kOranye = QColor::fromRgba(0xFFEF6C00);
+const QColor kUngu = QColor::fromRgba(0xFF7B1FA2);
+const QColor kGelap = QColor::fromRgba(0xFF263238);
+
+QLabel* label(const QString& text, const QString& style = {}, const QString& name = {}) {
+    auto* l = new QLabel(text);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QString rp(const QVariant& v) {
+    return QStringLiteral("Rp ") + Format::rupiah(v);
+}
+
+QString iso(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
+
+// A dark head: icon, title and an optional second line in white.
+QWidget* kepala(const QString& icon, const QString& title, const QString& sub = {}) {
+    auto* head = new QFrame;
+    head->setObjectName(QStringLiteral("panelHead"));
+    head->setStyleSheet(
+        QStringLiteral("#panelHead { background: %1; border-radius: 10px; } QLabel { color: white; }")
+            .arg(kGelap.name()));
+    auto* row = new QHBoxLayout(head);
+    row->addWidget(label(icon, QStringLiteral("font-size: 24px;")));
+    auto* col = new QVBoxLayout;
+    col->addWidget(
+        label(title, QStringLiteral("font-size: 16px; font-weight: bold;"), QStringLiteral("panelTitle")));
+    if (!sub.isEmpty())
+        col->addWidget(label(sub, QStringLiteral("font-size: 12px;"), QStringLiteral("panelSubtitle")));
+    row->addLayout(col, 1);
+    return head;
+}
+
+// A row with a label at the left and a bold value at the right.
+QWidget* _infoBaris(const QString& text, const QString& value, const QColor& color, const QString& name,
+                    int size = 14) {
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->addWidget(label(text));
+    row->addStretch();
+    row->addWidget(label(
+        value, QStringLiteral("color: %1; font-weight: bold; font-size: %2px;").arg(color.name()).arg(size),
+        name));
+    return w;
+}
+
+QWidget* _kartuRekap(const QString& title, const QString& value, const QColor& color, const QString& name) {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("kartuRekap"));
+    QColor bg = color;
+    bg.setAlphaF(0.1f);
+    card->setStyleSheet(QStringLiteral("#kartuRekap { background: rgba(%1,%2,%3,26); border: 1px solid %4; "
+                                       "border-radius: 10px; }")
+                            .arg(bg.red())
+                            .arg(bg.green())
+                            .arg(bg.blue())
+                            .arg(color.name()));
+    auto* col = new QVBoxLayout(card);
+    col->addWidget(label(title, QStringLiteral("color: %1; font-weight: bold;").arg(color.name())));
+    col->addWidget(label(
+        value, QStringLiteral("color: %1; font-weight: bold; font-size: 24px;").arg(color.name()), name));
+    return card;
+}
+
+QFrame* garisTebal() {
+    auto* f = new QFrame;
+    f->setFixedHeight(2);
+    f->setStyleSheet(QStringLiteral("background: #424242;"));
+    return f;
+}
+
+QWidget* spinner() {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("loadingIndicator"));
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(new BusySpinner(AppColor::primary(), 32), 0, Qt::AlignCenter);
+    return w;
+}
+
+}  // namespace
+
+LaporanView::LaporanView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("laporanView"));
+    m_awal = m_akhir = Clock::instance().now().date();
+
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(_buildLeft(), 6);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("detailPanel"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* rightBox = new QWidget;
+    rightBox->setObjectName(QStringLiteral("rightPanel"));
+    rightBox->setStyleSheet(QStringLiteral("#rightPanel { background: white; }"));
+    m_right = new QVBoxLayout(rightBox);
+    scroll->setWidget(rightBox);
+    row->addWidget(scroll, 4);
+
+    const PageTitle t = PageTitles::forRoute(QStringLiteral("/laporan"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new BaseLayout(t.title, t.subtitle, content, QStringLiteral("/laporan")));
+
+    _loadKasir();
+    _loadDataTransaksi();
+    _redraw();
+    m_table->setFocus();
+}
+
+QWidget* LaporanView::_buildLeft() {
+    auto* left = new QWidget;
+    auto* col = new QVBoxLayout(left);
+    col->setContentsMargins(0, 0, 0, 0);
+
+    auto* buttons = new QHBoxLayout;
+    const QList<QPair<QString, QString>> reports{{QStringLiteral("Tutup Kasir"), QStringLiteral("▤")},
+                                                 {QStringLiteral("Laporan Omset"), QStringLiteral("↗")},
+                                                 {QStringLiteral("Rugi Laba"), QStringLiteral("◫")},
+                                                 {QStringLiteral("Stok Tipis"), QStringLiteral("▣")}};
+    const QStringList names{QStringLiteral("tutupKasirButton"), QStringLiteral("laporanOmsetButton"),
+                            QStringLiteral("rugiLabaButton"), QStringLiteral("stokTipisButton")};
+    for (int i = 0; i < reports.size(); ++i) {
+        auto* b = new QPushButton(reports[i].second + QStringLiteral(" ") + reports[i].first);
+        b->setObjectName(names[i]);
+        b->setProperty("report", reports[i].first);
+        b->setMinimumHeight(40);
+        const QString report = reports[i].first;
+        connect(b, &QPushButton::clicked, this, [this, report] { pilihLaporan(report); });
+        buttons->addWidget(b);
+        m_reportButtons << b;
+    }
+    col->addLayout(buttons);
+
+    m_kasirBox = new QComboBox;
+    m_kasirBox->setObjectName(QStringLiteral("kasirFilter"));
+    connect(m_kasirBox, &QComboBox::activated, this, [this](int index) {
+        m_kasir = m_kasirBox->itemData(index).toString();
+        _loadDataTransaksi();
+        _redraw();
+    });
+    col->addWidget(m_kasirBox);
+
+    m_model = new RiwayatTableModel(this);
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("riwayatTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(44);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: white; font-weight: bold; "
+                       "padding: 6px; border: none; } QTableView { selection-background-color: "
+                       "transparent; selection-color: black; }")
+            .arg(AppColor::primary().name()));
+    auto* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->installEventFilter(this);
+    connect(m_table, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { pilihBaris(index.row()); });
+    col->addWidget(m_table, 1);
+    m_empty = label(QStringLiteral("Belum ada transaksi hari ini"), QStringLiteral("color: grey;"),
+                    QStringLiteral("riwayatKosong"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    col->addWidget(m_empty);
+    return left;
+}
+
+bool LaporanView::eventFilter(QObject* watched, QEvent* event) {
+    // The arrow keys pick the next entry as a click would. Only the user's keys select: the view's own
+    // move to the first row when it gains focus would otherwise select an entry at start.
+    if (watched == m_table && event->type() == QEvent::KeyPress && m_model->rowCount() > 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int current = m_model->rowOf(m_selected.value(QStringLiteral("id")),
+                                           m_selected.value(QStringLiteral("tipe")).toString());
+        const int last = m_model->rowCount() - 1;
+        int row = -1;
+        if (key == Qt::Key_Down)
+            row = std::min(current + 1, last);
+        else if (key == Qt::Key_Up)
+            row = current < 0 ? 0 : std::max(current - 1, 0);
+        else if (key == Qt::Key_Home)
+            row = 0;
+        else if (key == Qt::Key_End)
+            row = last;
+        if (row >= 0) {
+            m_table->setCurrentIndex(m_model->index(row, 0));
+            pilihBaris(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LaporanView::_loadKasir() {
+    m_kasirBox->clear();
+    m_kasirBox->addItem(QStringLiteral("⌕ Tampilkan Semua Kasir"), kSemuaKasir);
+    QString error;
+    const QList<QVariantMap> users = UserController::instance().getUsers(&error);
+    if (!error.isEmpty()) {
+        Notice::error(this, QStringLiteral("Gagal memuat daftar kasir!"));
+        return;
+    }
+    for (const QVariantMap& u : users) {
+        const QString nama = u.value(QStringLiteral("nama_lengkap")).toString();
+        m_kasirBox->addItem(QStringLiteral("⌕ Filter Kasir: ") + nama, nama);
+    }
+}
+
+void LaporanView::_loadDataTransaksi() {
+    const auto list = LaporanController::instance().getTransaksiList(iso(m_awal), iso(m_akhir), m_kasir);
+    if (!list) {
+        Notice::error(this, QStringLiteral("Gagal memuat riwayat transaksi!"));
+        return;
+    }
+    m_model->setEntries(*list);
+    m_empty->setVisible(list->isEmpty());
+    if (!m_selected.isEmpty()) {
+        const int row = m_model->rowOf(m_selected.value(QStringLiteral("id")),
+                                       m_selected.value(QStringLiteral("tipe")).toString());
+        if (row >= 0)
+            m_selected = m_model->entry(row);
+        m_model->setSelected(m_selected.value(QStringLiteral("id")),
+                             m_selected.value(QStringLiteral("tipe")).toString());
+    }
+}
+
+void LaporanView::_loadDetailTransaksi(qint64 idTransaksi) {
+    const auto lines = LaporanController::instance().getDetailTransaksi(idTransaksi);
+    if (!lines) {
+        Notice::error(this, QStringLiteral("Gagal memuat detail transaksi!"));
+        return;
+    }
+    m_detail = *lines;
+}
+
+void LaporanView::pilihBaris(int row) {
+    const QVariantMap entry = m_model->entry(row);
+    if (entry.isEmpty())
+        return;
+    const bool same = !m_selected.isEmpty() && m_report.isEmpty() &&
+                      m_selected.value(QStringLiteral("tipe")) == entry.value(QStringLiteral("tipe")) &&
+                      m_selected.value(QStringLiteral("id")) == entry.value(QStringLiteral("id"));
+    if (same)
+        return;
+    m_report.clear();
+    m_selected = entry;
+    m_model->setSelected(entry.value(QStringLiteral("id")), entry.value(QStringLiteral("tipe")).toString());
+    m_detail.clear();
+    if (entry.value(QStringLiteral("tipe")) == QLatin1String("INV"))
+        _loadDetailTransaksi(entry.value(QStringLiteral("id")).toLongLong());
+    _updateReportButtons();
+    _redraw();
+}
+
+void LaporanView::pilihLaporan(const QString& report) {
+    m_selected.clear();
+    m_detail.clear();
+    m_model->setSelected({}, {});
+    m_table->clearSelection();
+    m_report = report;
+    _updateReportButtons();
+    _redraw();
+}
+
+void LaporanView::_updateReportButtons() {
+    for (QPushButton* b : m_reportButtons) {
+        const bool on = b->property("report").toString() == m_report;
+        b->setStyleSheet(
+            on ? QStringLiteral("background: %1; color: white; border: none; border-radius: 8px; "
+                                "font-weight: bold;")
+                     .arg(AppColor::primary().name())
+               : QStringLiteral("background: white; color: #212121; border: 1px solid #E0E0E0; "
+                                "border-radius: 8px;"));
+    }
+}
+
+void LaporanView::_aturFilterTanggal(const QString& labelText) {
+    const QDate today = Clock::instance().now().date();
+    if (labelText == QLatin1String("Pilih Tanggal")) {
+        RentangTanggalDialog dialog(m_awal, m_akhir, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        m_awal = dialog.awal();
+        m_akhir = dialog.akhir();
+    } else {
+        const auto p = LaporanController::periode(labelText, today);
+        m_awal = p.first;
+        m_akhir = p.second;
+    }
+    m_periodLabel = labelText;
+    _loadDataTransaksi();
+    _redraw();
+}
+
+void LaporanView::_redraw() {
+    // A chip or button of the old panel may be the one whose click asked for this: let it return first.
+    while (QLayoutItem* item = m_right->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* panel = nullptr;
+    const QString tipe = m_selected.value(QStringLiteral("tipe")).toString();
+    if (m_report == QLatin1String("Tutup Kasir"))
+        panel = _buildPanelTutupKasir();
+    else if (m_report == QLatin1String("Laporan Omset"))
+        panel = _buildPanelOmsetLaba(false);
+    else if (m_report == QLatin1String("Rugi Laba"))
+        panel = _buildPanelOmsetLaba(true);
+    else if (m_report == QLatin1String("Stok Tipis"))
+        panel = _buildPanelStokTipis();
+    else if (tipe == QLatin1String("INV"))
+        panel = _buildPanelTransaksi();
+    else if (tipe == QLatin1String("CCL") || tipe == QLatin1String("EXP"))
+        panel = _buildPanelKasbon(tipe == QLatin1String("EXP"));
+    if (!panel) {
+        auto* hint = label(QStringLiteral("Pilih transaksi atau menu laporan di panel kiri."),
+                           QStringLiteral("color: grey;"), QStringLiteral("hintLabel"));
+        hint->setAlignment(Qt::AlignCenter);
+        m_right->addWidget(hint, 1);
+        hint->show();
+        return;
+    }
+    m_right->addWidget(panel);
+    m_right->addStretch();
+    panel->show();  // at once, not at the next turn of the event loop: the page is read right after
+}
+
+QWidget* LaporanView::_buildPanelTransaksi() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("panelTransaksi"));
+    auto* col = new QVBoxLayout(panel);
+    col->addWidget(
+        label(QStringLiteral("DETAIL TRANSAKSI"), QStringLiteral("font-size: 16px; font-weight: bold;")));
+    col->addWidget(
+        label(m_selected.value(QStringLiteral("no_faktur")).toString(), QStringLiteral("color: grey;")));
+    col->addWidget(
+        label(QStringLiteral("Pelanggan: ") + m_selected.value(QStringLiteral("nama_member")).toString(),
+              QStringLiteral("color: %1; font-weight: bold;").arg(AppColor::primary().name())));
+    if (m_detail.isEmpty())
+        col->addWidget(spinner());
+    for (const QVariantMap& line : m_detail) {
+        const double qty = line.value(QStringLiteral("qty")).toDouble();
+        if (qty == 0)
+            continue;  // fully returned
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("lineCard"));
+        card->setStyleSheet(QStringLiteral("#lineCard { border: 1px solid #E0E0E0; border-radius: 8px; }"));
+        auto* row = new QHBoxLayout(card);
+        auto* text = new QVBoxLayout;
+        text->addWidget(label(line.value(QStringLiteral("nama_barang")).toString(),
+                              QStringLiteral("font-weight: bold;")));
+        text->addWidget(label(LaporanController::formatQtyPolos(qty) + QStringLiteral(" x ") +
+                                  rp(line.value(QStringLiteral("harga_jual"))),
+                              QStringLiteral("color: grey;")));
+        row->addLayout(text, 1);
+        row->addWidget(label(rp(line.value(QStringLiteral("subtotal"))), QStringLiteral("font-weight: bold;"),
+                             QStringLiteral("subtotalLabel")));
+        auto* retur = new QPushButton(QStringLiteral("⟲"));
+        retur->setObjectName(QStringLiteral("returButton_") + line.value(QStringLiteral("id")).toString());
+        retur->setToolTip(QStringLiteral("Retur"));
+        retur->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(kUngu.name()));
+        connect(retur, &QPushButton::clicked, this, [this, line] { _tampilkanPopUpRetur(line); });
+        row->addWidget(retur);
+        col->addWidget(card);
+    }
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(label(QStringLiteral("GRAND TOTAL"), QStringLiteral("font-weight: bold;")));
+    foot->addStretch();
+    foot->addWidget(label(
+        rp(m_selected.value(QStringLiteral("total"))),
+        QStringLiteral("color: %1; font-weight: bold; font-size: 22px;").arg(AppColor::primary().name()),
+        QStringLiteral("grandTotalLabel")));
+    col->addLayout(foot);
+    auto* buttons = new QHBoxLayout;
+    auto* wa = new QPushButton(QStringLiteral("✆ Kirim WA"));
+    wa->setObjectName(QStringLiteral("kirimWaButton"));
+    wa->setStyleSheet(
+        QStringLiteral("color: #2E7D32; border: 1px solid #2E7D32; border-radius: 8px; padding: 8px;"));
+    auto* cetak = new QPushButton(QStringLiteral("▤ Cetak Ulang"));
+    cetak->setObjectName(QStringLiteral("cetakUlangButton"));
+    cetak->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 8px;")
+                             .arg(AppColor::primary().name()));
+    connect(wa, &QPushButton::clicked, this, &LaporanView::_kirimWALaporan);
+    connect(cetak, &QPushButton::clicked, this, &LaporanView::_cetakStrukLaporan);
+    buttons->addWidget(wa);
+    buttons->addWidget(cetak);
+    col->addLayout(buttons);
+    return panel;
+}
+
+QWidget* LaporanView::_buildPanelKasbon(bool pengeluaran) {
+    auto* panel = new QWidget;
+    panel->setObjectName(pengeluaran ? QStringLiteral("panelPengeluaran") : QStringLiteral("panelKasbon"));
+    auto* col = new QVBoxLayout(panel);
+    const QColor color = pengeluaran ? kMerah : kOranye;
+    auto* head = new QHBoxLayout;
+    head->addWidget(
+        label(pengeluaran ? QStringLiteral("⇥") : QStringLiteral("◫"), QStringLiteral("font-size: 28px;")));
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(
+        label(pengeluaran ? QStringLiteral("BUKTI PENGELUARAN LACI") : QStringLiteral("BUKTI SETORAN KASBON"),
+              QStringLiteral("color: %1; font-weight: bold; font-size: 16px;").arg(color.name())));
+    titles->addWidget(
+        label(m_selected.value(QStringLiteral("no_faktur")).toString(), QStringLiteral("color: grey;")));
+    head->addLayout(titles, 1);
+    col->addLayout(head);
+    col->addWidget(
+        label(pengeluaran ? QStringLiteral("INFORMASI PENGELUARAN") : QStringLiteral("INFORMASI SETORAN"),
+              QStringLiteral("color: grey; font-weight: bold;")));
+    col->addWidget(_infoBaris(
+        QStringLiteral("Waktu Transaksi"),
+        LaporanController::formatTanggalLengkap(m_selected.value(QStringLiteral("tanggal")).toString()),
+        AppColor::kTextDark, QStringLiteral("waktuLabel")));
+    col->addWidget(_infoBaris(pengeluaran ? QStringLiteral("Keterangan") : QStringLiteral("Nama Pelanggan"),
+                              m_selected.value(QStringLiteral("nama_member")).toString(), AppColor::kTextDark,
+                              QStringLiteral("namaLabel")));
+    col->addWidget(_kartuRekap(
+        pengeluaran ? QStringLiteral("NOMINAL KELUAR") : QStringLiteral("NOMINAL DIBAYAR"),
+        (pengeluaran ? QStringLiteral("- ") : QString()) + rp(m_selected.value(QStringLiteral("total"))),
+        pengeluaran ? kMerah : kHijau, QStringLiteral("nominalLabel")));
+    return panel;
+}
+
+QWidget* LaporanView::_buildChips() {
+    auto* chips = new QWidget;
+    auto* row = new QHBoxLayout(chips);
+    row->addStretch();
+    const QStringList labels{QStringLiteral("Hari Ini"), QStringLiteral("Minggu Ini"),
+                             QStringLiteral("Bulan Ini"), QStringLiteral("Pilih Tanggal")};
+    const QStringList names{QStringLiteral("chipHariIni"), QStringLiteral("chipMingguIni"),
+                            QStringLiteral("chipBulanIni"), QStringLiteral("chipPilihTanggal")};
+    for (int i = 0; i < labels.size(); ++i) {
+        const QString text = labels[i];
+        const bool on = text == m_periodLabel;
+        QString shown = text;
+        if (on && text == QLatin1String("Pilih Tanggal"))
+            shown = m_awal.toString(QStringLiteral("d/M")) + QStringLiteral(" - ") +
+                    m_akhir.toString(QStringLiteral("d/M"));
+        auto* chip = new QPushButton(shown);
+        chip->setObjectName(names[i]);
+        chip->setProperty("terpilih", on);
+        chip->setStyleSheet(
+            on ? QStringLiteral("color: %1; font-weight: bold; border: 1px solid %1; border-radius: "
+                                "14px; padding: 4px 12px;")
+                     .arg(AppColor::primary().name())
+               : QStringLiteral("border: 1px solid #E0E0E0; border-radius: 14px; padding: 4px 12px;"));
+        connect(chip, &QPushButton::clicked, this, [this, text, on] {
+            // A selected chip does nothing, except "Pilih Tanggal", which opens the picker again.
+            if (on && text != QLatin1String("Pilih Tanggal"))
+                return;
+            _aturFilterTanggal(text);
+        });
+        row->addWidget(chip);
+    }
+    row->addStretch();
+    return chips;
+}
+
+QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
+    auto* panel = new QWidget;
+    panel->setObjectName(laba ? QStringLiteral("panelRugiLaba") : QStringLiteral("panelOmset"));
+    auto* col = new QVBoxLayout(panel);
+    col->addWidget(kepala(laba ? QStringLiteral("◫") : QStringLiteral("↗"),
+                          laba ? QStringLiteral("LAPORAN RUGI LABA") : QStringLiteral("LAPORAN OMSET")));
+    col->addWidget(_buildChips());
+    const auto r = LaporanController::instance().getLaporanOmsetLaba(iso(m_awal), iso(m_akhir));
+    if (!r) {
+        Notice::error(this, QStringLiteral("Gagal memuat laporan!"));
+        col->addWidget(label(QStringLiteral("Data kosong"), QStringLiteral("color: grey;"),
+                             QStringLiteral("dataKosong")));
+        return panel;
+    }
+    if (!laba) {  // _buildRincianOmset
+        col->addWidget(_kartuRekap(QStringLiteral("TOTAL OMSET KOTOR"), rp(r->value(QStringLiteral("omset"))),
+                                   kBiru, QStringLiteral("omsetValue")));
+        col->addWidget(_kartuRekap(
+            QStringLiteral("JUMLAH TRANSAKSI"),
+            QString::number(r->value(QStringLiteral("jml_trx")).toLongLong()) + QStringLiteral(" Struk"),
+            kOranye, QStringLiteral("jmlTrxValue")));
+        return panel;
+    }
+    // _buildRincianRugiLaba
+    col->addWidget(_infoBaris(QStringLiteral("Omset Kotor (Pendapatan)"),
+                              rp(r->value(QStringLiteral("omset"))), AppColor::kTextDark,
+                              QStringLiteral("omsetValue")));
+    col->addWidget(_infoBaris(QStringLiteral("Harga Pokok Penjualan (HPP)"),
+                              QStringLiteral("- ") + rp(r->value(QStringLiteral("hpp"))), kMerah,
+                              QStringLiteral("hppValue")));
+    col->addWidget(garisTebal());
+    col->addWidget(_infoBaris(QStringLiteral("LABA KOTOR"), rp(r->value(QStringLiteral("laba_kotor"))), kBiru,
+                              QStringLiteral("labaKotorValue")));
+    col->addWidget(_infoBaris(QStringLiteral("Pengeluaran Operasional Laci"),
+                              QStringLiteral("- ") + rp(r->value(QStringLiteral("pengeluaran"))), kMerah,
+                              QStringLiteral("pengeluaranValue")));
+    col->addWidget(garisTebal());
+    col->addWidget(_kartuRekap(QStringLiteral("LABA BERSIH"), rp(r->value(QStringLiteral("laba_bersih"))),
+                               kHijau, QStringLiteral("labaBersihValue")));
+    return panel;
+}
+
+QWidget* LaporanView::_buildPanelStokTipis() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("panelStokTipis"));
+    auto* col = new QVBoxLayout(panel);
+    col->addWidget(kepala(QStringLiteral("▣"), QStringLiteral("LAPORAN STOK TIPIS"),
+                          QStringLiteral("Daftar barang yang perlu segera di-restock")));
+    const auto rows = LaporanController::instance().getStokTipis();
+    if (!rows) {
+        Notice::error(this, QStringLiteral("Gagal memuat stok tipis!"));
+        return panel;
+    }
+    if (rows->isEmpty()) {
+        col->addWidget(label(QStringLiteral("✔"), QStringLiteral("color: #2E7D32; font-size: 40px;")), 0,
+                       Qt::AlignCenter);
+        col->addWidget(
+            label(QStringLiteral("Mantap! Stok gudang masih aman semua."), {}, QStringLiteral("stokAman")), 0,
+            Qt::AlignCenter);
+        return panel;
+    }
+    auto* table = new QTableWidget(int(rows->size()), 3);
+    table->setObjectName(QStringLiteral("stokTipisTable"));
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setDefaultSectionSize(52);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->setMinimumHeight(400);
+    for (int i = 0; i < rows->size(); ++i) {
+        const QVariantMap& r = rows->at(i);
+        const double stok = r.value(QStringLiteral("stok")).toDouble();
+        const QColor c = stok > 0 ? kOranye : kMerah;
+        auto* badge = new QTableWidgetItem(QStringLiteral("⚠"));
+        badge->setForeground(c);
+        table->setItem(i, 0, badge);
+        table->setItem(i, 1,
+                       new QTableWidgetItem(r.value(QStringLiteral("nama_barang")).toString() +
+                                            QStringLiteral("\nKode: ") +
+                                            r.value(QStringLiteral("kode_item")).toString()));
+        auto* right = new QTableWidgetItem(
+            (stok > 0 ? QStringLiteral("MENIPIS") : QStringLiteral("STOK HABIS!")) + QStringLiteral("\n") +
+            QString::number(stok, 'f', 0) + QStringLiteral(" / ") +
+            QString::number(r.value(QStringLiteral("stok_minimal")).toDouble(), 'f', 0) + QLatin1Char(' ') +
+            r.value(QStringLiteral("satuan_dasar")).toString());
+        right->setForeground(c);
+        right->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(i, 2, right);
+    }
+    table->resizeColumnToContents(0);
+    table->resizeColumnToContents(2);
+    col->addWidget(table);
+    return panel;
+}
+
+QWidget* LaporanView::_buildPanelTutupKasir() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("panelTutupKasir"));
+    auto* col = new QVBoxLayout(panel);
+    const auto r = LaporanController::instance().getRekapTutupKasir();
+    if (!r) {
+        col->addWidget(label(QStringLiteral("Gagal memuat data rekap."), QStringLiteral("color: #C62828;"),
+                             QStringLiteral("rekapGagal")));
+        return panel;
+    }
+    m_rekap = *r;
+    col->addWidget(
+        kepala(QStringLiteral("▤"), QStringLiteral("REKAP TUTUP KASIR"),
+               QStringLiteral("Tanggal: ") + LaporanTeks::tanggalPendek(Clock::instance().now().date())));
+    auto* omset = new QFrame;
+    omset->setObjectName(QStringLiteral("omsetBox"));
+    omset->setStyleSheet(
+        QStringLiteral("#omsetBox { background: #E3F2FD; border-radius: 10px; } QLabel { color: #1565C0; "
+                       "font-weight: bold; }"));
+    auto* orow = new QHBoxLayout(omset);
+    orow->addWidget(label(QStringLiteral("Total Belanja (Omset)")));
+    orow->addStretch();
+    orow->addWidget(label(rp(r->value(QStringLiteral("omset"))), {}, QStringLiteral("omsetValue")));
+    col->addWidget(omset);
+    col->addWidget(label(QStringLiteral("RINCIAN ARUS KAS (UANG FISIK)"),
+                         QStringLiteral("color: grey; font-weight: bold;")));
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    col->addWidget(rule);
+    col->addWidget(_infoBaris(QStringLiteral("Kasbon Baru (-)"),
+                              QStringLiteral("- ") + rp(r->value(QStringLiteral("kasbon_baru"))), kMerah,
+                              QStringLiteral("kasbonBaruValue")));
+    col->addWidget(_infoBaris(QStringLiteral("Setoran Cicilan (+)"),
+                              QStringLiteral("+ ") + rp(r->value(QStringLiteral("setoran_cicilan"))), kHijau,
+                              QStringLiteral("setoranValue")));
+    col->addWidget(_infoBaris(QStringLiteral("Pengeluaran Laci (-)"),
+                              QStringLiteral("- ") + rp(r->value(QStringLiteral("pengeluaran"))), kMerah,
+                              QStringLiteral("pengeluaranValue")));
+    auto* uang = new QFrame;
+    uang->setObjectName(QStringLiteral("uangBox"));
+    QColor tint = AppColor::primary();
+    uang->setStyleSheet(QStringLiteral("#uangBox { background: rgba(%1,%2,%3,26); border-radius: 10px; }")
+                            .arg(tint.red())
+                            .arg(tint.green())
+                            .arg(tint.blue()));
+    auto* ucol = new QVBoxLayout(uang);
+    ucol->addWidget(label(QStringLiteral("UANG SEHARUSNYA"), QStringLiteral("font-weight: bold;")), 0,
+                    Qt::AlignCenter);
+    ucol->addWidget(
+        label(
+            rp(r->value(QStringLiteral("uang_fisik_seharusnya"))),
+            QStringLiteral("color: %1; font-weight: bold; font-size: 32pt;").arg(AppColor::primary().name()),
+            QStringLiteral("uangSeharusnyaValue")),
+        0, Qt::AlignCenter);
+    col->addWidget(uang);
+    auto* kirim = new QPushButton(QStringLiteral("➤  Kirim Laporan ke WA Bos"));
+    kirim->setObjectName(QStringLiteral("kirimWaBosButton"));
+    kirim->setFixedHeight(45);
+    kirim->setStyleSheet(
+        QStringLiteral("background: #2E7D32; color: white; font-weight: bold; border-radius: 8px;"));
+    connect(kirim, &QPushButton::clicked, this, &LaporanView::_kirimLaporanWABos);
+    col->addWidget(kirim);
+    return panel;
+}
+
+void LaporanView::_kirimLaporanWABos() {
+    const QVariantMap p = PengaturanController::instance().data();
+    const QString bos = p.value(QStringLiteral("no_wa_bos")).toString();
+    if (bos.isEmpty()) {
+        Notice::error(this, QStringLiteral("Nomer WA Bos belum disetting di Pengaturan!"));
+        return;
+    }
+    if (!Format::openWhatsApp(bos, LaporanTeks::rekapWA(m_rekap, p, Clock::instance().now().date(), true)))
+        Notice::error(this, QStringLiteral("Gagal membuka aplikasi WhatsApp!"));
+}
+
+void LaporanView::_cetakStrukLaporan() {
+    if (m_selected.value(QStringLiteral("tipe")) != QLatin1String("INV"))
+        return;
+    QString error;
+    const PrintDocument doc =
+        LaporanTeks::cetakUlangDokumen(m_selected, m_detail, PengaturanController::instance().data());
+    if (!PrintService::instance().print(doc, &error) && !error.isEmpty())
+        Notice::error(this, error);
+}
+
+void LaporanView::_kirimWALaporan() {
+    if (m_selected.value(QStringLiteral("tipe")) != QLatin1String("INV"))
+        return;
+    const QString text =
+        LaporanTeks::cetakUlangWA(m_selected, m_detail, PengaturanController::instance().data());
+    if (!Format::openWhatsApp(m_selected.value(QStringLiteral("no_wa")).toString(), text))
+        Notice::error(this, QStringLiteral("Gagal membuka WhatsApp!"));
+}
+
+void LaporanView::_tampilkanPopUpRetur(const QVariantMap& line) {
+    if (m_retur)
+        m_retur->close();
+    auto* dialog = new ReturDialog(line, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_retur = dialog;
+    connect(dialog, &ReturDialog::simpanDiminta, this, [this, dialog](double qty) {
+        const QVariantMap& l = dialog->line();
+        const bool ok = LaporanController::instance().prosesRetur(
+            l.value(QStringLiteral("id_barang")).toLongLong(), l.value(QStringLiteral("id")).toLongLong(),
+            m_selected.value(QStringLiteral("id")).toLongLong(),
+            m_selected.value(QStringLiteral("no_faktur")).toString(),
+            l.value(QStringLiteral("harga_jual")).toDouble(), qty);
+        if (!ok) {
+            Notice::error(dialog, QStringLiteral("Gagal memproses retur!"));
+            return;
+        }
+        dialog->accept();
+        _loadDataTransaksi();
+        _loadDetailTransaksi(m_selected.value(QStringLiteral("id")).toLongLong());
+        _redraw();
+        Notice::success(this, QStringLiteral("Retur berhasil diproses!"));
+    });
+    dialog->open();
+}

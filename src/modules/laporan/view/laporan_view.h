@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+class ReturDialog;
+class RiwayatTableModel;
+
+// "/laporan": the history of a period (sales, kasbon payments, drawer expenses) on the left with the
+// four report buttons, and on the right the selected entry (with reprint, resend and returns) or the
+// selected report. Every figure comes from LaporanController.
+class LaporanView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LaporanView(QWidget* parent = nullptr);
+
+    // For tests and the chips: the period as the page holds it.
+    QString periodLabel() const { return m_periodLabel; }
+    QDate tanggalAwal() const { return m_awal; }
+    QDate tanggalAkhir() const { return m_akhir; }
+    QVariantMap selectedEntry() const { return m_selected; }
+    QString selectedReport() const { return m_report; }
+    const QList<QVariantMap>& detailLines() const { return m_detail; }
+
+    // Picking a history row, as a click does.
+    void pilihBaris(int row);
+    void pilihLaporan(const QString& report);
+    void _aturFilterTanggal(const QString& label);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* _buildLeft();
+    void _loadKasir();
+    void _loadDataTransaksi();
+    void _loadDetailTransaksi(qint64 idTransaksi);
+    void _redraw();
+    void _updateReportButtons();
+
+    QWidget* _buildPanelTransaksi();
+    QWidget* _buildPanelKasbon(bool pengeluaran);
+    QWidget* _buildPanelOmsetLaba(bool laba);
+    QWidget* _buildChips();
+    QWidget* _buildPanelStokTipis();
+    QWidget* _buildPanelTutupKasir();
+
+    void _cetakStrukLaporan();
+    void _kirimWALaporan();
+    void _kirimLaporanWABos();
+    void _tampilkanPopUpRetur(const QVariantMap& line);
+
+    QString m_periodLabel = QStringLiteral("Hari Ini");
+    QDate m_awal;
+    QDate m_akhir;
+    QString m_kasir = QStringLiteral("Semua Kasir");
+    QVariantMap m_selected;
+    QString m_report;
+    QList<QVariantMap> m_detail;
+    QVariantMap m_rekap;
+
+    RiwayatTableModel* m_model = nullptr;
+    QTableView* m_table = nullptr;
+    QLabel* m_empty = nullptr;
+    QComboBox* m_kasirBox = nullptr;
+    QList<QPushButton*> m_reportButtons;
+    QVBoxLayout* m_right = nullptr;
+    QPointer<ReturDialog> m_retur;
+};

@@ -1,0 +1,276 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include "core/widget/notice.h"
+#include "modules/laporan/controller/laporan_teks.h"
+#include "modules/laporan/laporan_fixture.h"
+#include "modules/laporan/view/laporan_view.h"
+#include "modules/laporan/view/rentang_tanggal_dialog.h"
+#include "modules/laporan/view/retur_dialog.h"
+#include "modules/laporan/view/tutup_kasir_dialog.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "routes/main_window.h"
+#include "support/test_env.h"
+
+using namespace LaporanFixture;
+
+namespace {
+
+struct Toko {
+    qint64 sale = 0;
+    qint64 dusLine = 0;
+    qint64 item = 0;
+};
+
+// Today (5 March 2025): a member's sale of 2 Dus and a bottle, a kasbon payment and an expense.
+Toko seed() {
+    Toko t;
+    member("081234", "Bu Ani");
+    t.item = barang("IND01", 1000, 24, 0, 10, 0, "Indomie Goreng");
+    const qint64 teh = barang("TEH1", 2000, 0, 0, 10, 0, "Teh Botol");
+    t.sale =
+        sale({"N-250305080000", "2025-03-05T08:00:00.000", {}, 105000, 110000, 5000, "081234", "Bu Ani"});
+    t.dusLine = line(t.sale, t.item, 2, "Dus", 50000);
+    line(t.sale, teh, 1, "Pcs", 5000);
+    kasbon("CCL-20250305090000", "2025-03-05T09:00:00.000", "081234", 25000);
+    pengeluaran("2025-03-05T07:00:00.000", "Beli galon", 15000);
+    PengaturanController::instance().updatePengaturan({{"nama_toko", "Toko Maju"}});
+    return t;
+}
+
+QString noticeText(QWidget* w) {
+    QLabel* label = Notice::current(w);
+    return label ? label->text() : QString();
+}
+
+template <typename T>
+T* waitDialog(QWidget& parent) {
+    T* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = parent.findChild<T*>()) && dialog->isVisible(); }))
+        return nullptr;
+    return dialog;
+}
+
+int rowOf(LaporanView& view, const QString& noFaktur) {
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        if (table->model()->index(r, 0).data().toString().endsWith(noFaktur))
+            return r;
+    return -1;
+}
+
+void clickRow(LaporanView& view, int row) {
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    const QRect rect = table->visualRect(table->model()->index(row, 2));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QString labelText(QWidget& w, const char* name) {
+    // A replaced panel lingers hidden until the event loop deletes it.
+    for (QLabel* l : w.findChildren<QLabel*>(QLatin1String(name)))
+        if (l->isVisibleTo(&w))
+            return l->text();
+    return QStringLiteral("<%1 tidak ada>").arg(QLatin1String(name));
+}
+
+QPushButton* button(QWidget& w, const QString& name) {
+    for (QPushButton* b : w.findChildren<QPushButton*>(name))
+        if (b->isVisibleTo(&w))
+            return b;
+    return nullptr;
+}
+
+// The page as the menu opens it, at a desktop size.
+std::unique_ptr<LaporanView> bukaHalaman() {
+    auto view = std::make_unique<LaporanView>();
+    view->resize(1300, 800);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        view->hide();  // fails the caller's check
+    return view;
+}
+
+}  // namespace
+
+class TestLaporanView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void historyAndReturnFlow();
+    void reprintAndResend();
+    void periodChips();
+    void f12FromCashierOpensRecap();
+    void recapPanelNeedsOwnerNumber();
+};
+
+void TestLaporanView::historyAndReturnFlow() {
+    TestEnv env;
+    const Toko t = seed();
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
+    QVERIFY(view.selectedEntry().isEmpty());
+    QCOMPARE(labelText(view, "hintLabel"), QString("Pilih transaksi atau menu laporan di panel kiri."));
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QCOMPARE(table->model()->rowCount(), 3);
+    QCOMPARE(table->model()->index(2, 0).data().toString(), QString("⇥  EXP-00001"));  // oldest last
+
+    clickRow(view, rowOf(view, "N-250305080000"));
+    QCOMPARE(view.selectedEntry().value("tipe").toString(), QString("INV"));
+    QCOMPARE(labelText(view, "grandTotalLabel"), QString("Rp 105.000"));
+    auto* retur = button(view, "returButton_" + QString::number(t.dusLine));
+    QVERIFY(retur);
+    retur->click();
+    auto* dialog = waitDialog<ReturDialog>(view);
+    QVERIFY(dialog);
+    QCOMPARE(labelText(*dialog, "maksimalReturLabel"), QString("Maksimal Retur: 2.0 Dus"));
+    auto* field = dialog->findChild<QLineEdit*>("returQtyField");
+    QCOMPARE(field->text(), QString("2"));
+    for (const char* bad : {"0", "-1", "3", "1,5", "abc"}) {
+        field->setText(QString::fromLatin1(bad));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(noticeText(dialog), QString("Jumlah retur tidak valid!"));
+        QVERIFY(dialog->isVisible());
+    }
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_retur").toInt(), 0);
+    field->setText("1");
+    button(*dialog, "simpanReturButton")->click();
+    QTRY_VERIFY(!view.findChild<ReturDialog*>());
+    QCOMPARE(noticeText(&view), QString("Retur berhasil diproses!"));
+    // Still the same sale, with its new total and the line at 1.0.
+    QCOMPARE(view.selectedEntry().value("id").toLongLong(), t.sale);
+    QCOMPARE(labelText(view, "grandTotalLabel"), QString("Rp 55.000"));
+    QCOMPARE(table->model()->index(rowOf(view, "N-250305080000"), 3).data().toString(), QString("Rp 55.000"));
+    QCOMPARE(db().scalar("SELECT qty FROM detail_transaksi WHERE id = ?", {t.dusLine}).toDouble(), 1.0);
+
+    // The arrow keys walk the history; an expense shows its own panel.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_End);
+    QCOMPARE(view.selectedEntry().value("tipe").toString(), QString("EXP"));
+    QCOMPARE(labelText(view, "nominalLabel"), QString("- Rp 15.000"));
+    QCOMPARE(labelText(view, "waktuLabel"), QString("5/3/2025, 07:00"));
+}
+
+void TestLaporanView::reprintAndResend() {
+    TestEnv env;
+    seed();
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
+    clickRow(view, rowOf(view, "N-250305080000"));
+    button(view, "cetakUlangButton")->click();
+    QCOMPARE(env.printer().written().size(), 1);
+    QVERIFY(QFileInfo(env.printer().written().first()).size() > 0);
+    // The page's lines, in the stored order, between the header and the total.
+    QStringList texts;
+    const StrukLayout struk = LaporanTeks::cetakUlangLayout(view.selectedEntry(), view.detailLines(),
+                                                            PengaturanController::instance().data());
+    for (const auto& b : struk.baris())
+        texts << b.text;
+    const int head = texts.indexOf("** CETAK ULANG **");
+    const int dus = texts.indexOf("INDOMIE GORENG");
+    const int teh = texts.indexOf("TEH BOTOL");
+    QVERIFY(head >= 0 && head < dus && dus < teh && teh < texts.indexOf("TOTAL      ="));
+    QVERIFY(texts.contains("Rp 50.000 x 2 DUS"));
+
+    button(view, "kirimWaButton")->click();
+    QCOMPARE(env.urls().opened().size(), 1);
+    const QUrl url = env.urls().opened().first();
+    QCOMPARE(url.path(), QString("/6281234"));
+    QCOMPARE(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded),
+             LaporanTeks::cetakUlangWA(view.selectedEntry(), view.detailLines(),
+                                       PengaturanController::instance().data()));
+    env.urls().setCanOpen(false);
+    button(view, "kirimWaButton")->click();
+    QCOMPARE(noticeText(&view), QString("Gagal membuka WhatsApp!"));
+}
+
+void TestLaporanView::periodChips() {
+    TestEnv env;
+    seed();
+    env.clock().set(QDateTime(QDate(2025, 3, 9), QTime(20, 0)));  // a Sunday
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QCOMPARE(table->model()->rowCount(), 0);
+    QVERIFY(view.findChild<QLabel*>("riwayatKosong")->isVisible());
+    button(view, "rugiLabaButton")->click();
+    button(view, "chipMingguIni")->click();
+    QCOMPARE(view.tanggalAwal(), QDate(2025, 3, 3));
+    QCOMPARE(table->model()->rowCount(), 3);
+    QCOMPARE(view.selectedReport(), QString("Rugi Laba"));
+    QCOMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
+    QCOMPARE(labelText(view, "hppValue"), QString("- Rp 50.000"));  // 2 x 24 x 1000 + 1 x 2000
+    QCOMPARE(labelText(view, "labaBersihValue"), QString("Rp 40.000"));
+
+    // A cancelled range picker changes nothing.
+    QTimer::singleShot(0, [&] {
+        if (auto* d = waitDialog<RentangTanggalDialog>(view))
+            d->reject();
+    });
+    button(view, "chipPilihTanggal")->click();
+    QCOMPARE(view.periodLabel(), QString("Minggu Ini"));
+    QVERIFY(button(view, "chipMingguIni")->property("terpilih").toBool());
+    QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("Pilih Tanggal"));
+
+    QTimer::singleShot(0, [&] {
+        if (auto* d = waitDialog<RentangTanggalDialog>(view)) {
+            d->findChild<QDateEdit*>("tanggalAwalEdit")->setDate(QDate(2025, 3, 1));
+            d->findChild<QDateEdit*>("tanggalAkhirEdit")->setDate(QDate(2025, 3, 4));
+            d->accept();
+        }
+    });
+    button(view, "chipPilihTanggal")->click();
+    QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("1/3 - 4/3"));
+    QCOMPARE(table->model()->rowCount(), 0);
+    QCOMPARE(labelText(view, "labaBersihValue"), QString("Rp 0"));
+}
+
+void TestLaporanView::f12FromCashierOpensRecap() {
+    TestEnv env;
+    seed();
+    MainWindow window(QStringLiteral("/kasir"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    auto* dialog = waitDialog<TutupKasirDialog>(window);
+    QVERIFY(dialog);
+    QTRY_COMPARE(labelText(*dialog, "omsetValue"), QString("Rp 105.000"));
+    QCOMPARE(labelText(*dialog, "setoranValue"), QString("+ Rp 25.000"));
+    QCOMPARE(labelText(*dialog, "uangSeharusnyaValue"), QString("Rp 115.000"));  // 105 + 25 - 15
+    QTRY_VERIFY(button(*dialog, "kirimLaporanWaButton"));
+    button(*dialog, "kirimLaporanWaButton")->click();
+    QCOMPARE(noticeText(dialog), QString("WA Bos belum disetting!"));
+    QVERIFY(env.urls().opened().isEmpty());
+}
+
+void TestLaporanView::recapPanelNeedsOwnerNumber() {
+    TestEnv env;
+    seed();
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QVERIFY(view.isVisible());
+    button(view, "tutupKasirButton")->click();
+    QCOMPARE(labelText(view, "uangSeharusnyaValue"), QString("Rp 115.000"));
+    button(view, "kirimWaBosButton")->click();
+    QCOMPARE(noticeText(&view), QString("Nomer WA Bos belum disetting di Pengaturan!"));
+
+    PengaturanController::instance().updatePengaturan({{"no_wa_bos", "0812-3456 789"}});
+    PengaturanController::instance().reset();
+    button(view, "kirimWaBosButton")->click();
+    QCOMPARE(env.urls().opened().size(), 1);
+    QCOMPARE(env.urls().opened().first().path(), QString("/628123456789"));
+}
+
+QTEST_MAIN(TestLaporanView)
+#include "tst_laporan_view.moc"
