@@ -166,12 +166,8 @@ void TstWriterInvariants::shrinkFindsTheShortFailingSequence() {
 }
 
 void TstWriterInvariants::randomOperationsKeepEveryPromise() {
-    const int count = qEnvironmentVariableIsSet("LUMERA_PROPERTY_STEPS")
-                          ? qEnvironmentVariableIntValue("LUMERA_PROPERTY_STEPS")
-                          : 10000;
-    const quint32 seed = qEnvironmentVariableIsSet("LUMERA_PROPERTY_SEED")
-                             ? quint32(qEnvironmentVariable("LUMERA_PROPERTY_SEED").toUInt())
-                             : QRandomGenerator::global()->generate();
+    const int count = ShopOperations::envOr("LUMERA_PROPERTY_STEPS", 10000);
+    const quint32 seed = ShopOperations::seedFromEnv("LUMERA_PROPERTY_SEED");
     QRandomGenerator rng(seed);
     QList<Step> steps;
     for (int i = 0; i < count; ++i)

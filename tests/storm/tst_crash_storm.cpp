@@ -94,12 +94,8 @@ void TstCrashStorm::initTestCase() {
 }
 
 void TstCrashStorm::everyKillLeavesTheFileWhole() {
-    const int kills = qEnvironmentVariableIsSet("LUMERA_STORM_KILLS")
-                          ? qEnvironmentVariableIntValue("LUMERA_STORM_KILLS")
-                          : 200;
-    const quint32 seed = qEnvironmentVariableIsSet("LUMERA_STORM_SEED")
-                             ? quint32(qEnvironmentVariable("LUMERA_STORM_SEED").toUInt())
-                             : QRandomGenerator::global()->generate();
+    const int kills = ShopOperations::envOr("LUMERA_STORM_KILLS", 200);
+    const quint32 seed = ShopOperations::seedFromEnv("LUMERA_STORM_SEED");
     qInfo("crash storm: %d kills, LUMERA_STORM_SEED=%u", kills, seed);
     QRandomGenerator rng(seed);
 

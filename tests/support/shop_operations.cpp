@@ -170,15 +170,17 @@ std::optional<Done> penyesuaian(QRandomGenerator& rng) {
     return done;
 }
 
+// A payment of a debt: all of it now and then, else a whole part of it (at least 1).
+double bagianDari(QRandomGenerator& rng, double hutang) {
+    return rng.bounded(3) == 0 ? hutang : std::max(1.0, std::floor(hutang * (1 + rng.bounded(9)) / 10));
+}
+
 std::optional<Done> bayarKasbon(QRandomGenerator& rng) {
     const QList<MemberModel> debtors = storedMembers(QStringLiteral("kasbon > 0"));
     if (debtors.isEmpty())
         return std::nullopt;
     const MemberModel member = any(rng, debtors);
-    // Sometimes all of it, else a whole part of it.
-    const double nominal = rng.bounded(3) == 0
-                               ? member.kasbon
-                               : std::max(1.0, std::floor(member.kasbon * (1 + rng.bounded(9)) / 10));
+    const double nominal = bagianDari(rng, member.kasbon);
     PembayaranKasbon result;
     if (!KasbonController::instance().bayarKasbon(member.noWa, nominal, &result))
         return std::nullopt;
@@ -194,9 +196,7 @@ std::optional<Done> bayarHutangSupplier(QRandomGenerator& rng) {
     if (owed.isEmpty())
         return std::nullopt;
     const SupplierModel supplier = any(rng, owed);
-    const double amount = rng.bounded(3) == 0
-                              ? supplier.hutang
-                              : std::max(1.0, std::floor(supplier.hutang * (1 + rng.bounded(9)) / 10));
+    const double amount = bagianDari(rng, supplier.hutang);
     if (!SupplierController::instance().bayarHutang(*supplier.id, amount))
         return std::nullopt;
     Done done;
@@ -272,6 +272,15 @@ const QList<Operation>& all() {
         {"barang baru", 2, barangBaru},
     };
     return operations;
+}
+
+int envOr(const char* name, int fallback) {
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+quint32 seedFromEnv(const char* name) {
+    return qEnvironmentVariableIsSet(name) ? quint32(qEnvironmentVariable(name).toUInt())
+                                           : QRandomGenerator::global()->generate();
 }
 
 int pick(QRandomGenerator& rng) {

@@ -39,6 +39,11 @@ const QList<Operation>& all();
 // Picks an operation by weight; returns its index in all().
 int pick(QRandomGenerator& rng);
 
+// A count set in the environment for a long run by hand, else the short form's.
+int envOr(const char* name, int fallback);
+// A seed set in the environment to repeat a run, else a fresh one.
+quint32 seedFromEnv(const char* name);
+
 // A small shop stored through the controllers: items with packs and cartons and opening stock,
 // members of every category with credit limits, suppliers. Everyone starts owing nothing.
 void seedShop();
