@@ -75,7 +75,11 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
         throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
+Database::StatementHook statementHook = nullptr;
+
 }  // namespace
+
+void Database::setStatementHook(StatementHook hook) { statementHook = hook; }
 
 bool Database::isIntegerValue(const QVariant& value) {
     switch (value.metaType().id()) {
@@ -156,6 +160,8 @@ void Database::noteSql(const QString& sql) const {
 }
 
 QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
+    if (statementHook)
+        statementHook();
     noteSql(sql);
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
@@ -235,6 +241,8 @@ void Database::forEachRow(const QString& sql, const QVariantList& args,
     sqlite3* h = handle();
     if (!h)
         throw DatabaseError(QStringLiteral("Database tidak terbuka"));
+    if (statementHook)
+        statementHook();
     noteSql(sql);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
@@ -340,6 +348,7 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
         QSqlQuery q(connection());
         if (!q.prepare(sql)) throw DatabaseError(q.lastError().text());
         for (const QVariantList& args : argLists) {
+            if (statementHook) statementHook();
             for (int i = 0; i < args.size(); ++i) q.bindValue(i, args.at(i));
             if (!q.exec()) throw DatabaseError(q.lastError().text());
         }

@@ -112,6 +112,12 @@ public:
     // True for a QVariant holding a whole number of any width (what SQLite stores as INTEGER).
     static bool isIntegerValue(const QVariant& value);
 
+    // Test-only: a function called before every statement on any connection. The crash tests set it
+    // to pause between the statements of a transaction, so that a kill lands inside one. The program
+    // never sets it; unset it costs one test of a null pointer per statement.
+    using StatementHook = void (*)();
+    static void setStatementHook(StatementHook hook);
+
 private:
     // The connection's prepared statement for this text, executed with these arguments. Statements
     // are prepared once per connection and kept: a sale runs the same few statements for every line.

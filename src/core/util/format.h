@@ -23,6 +23,10 @@ QString ribuan(const QVariant& value);
 // The purchasing screen's currency form: "Rp 12.500".
 QString currencyIdr(double value);
 
+// The largest whole number the file's REAL holds exactly (2^53). A typed amount or quantity above it
+// would be stored rounded, so the writers refuse it like any other amount that is not valid.
+inline constexpr double kMaxExact = 9007199254740992.0;
+
 // Reads back a field grouped by an input formatter: every "." removed, the rest read as a number.
 // ok is false when what is left is not a number.
 double parseAmount(const QString& text, bool* ok = nullptr);

@@ -22,7 +22,8 @@ QWidget* cardOf(QWidget& view, qint64 id) {
 template <typename T>
 T* openDialog(QWidget& view) {
     T* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = view.findChild<T*>()) && dialog->isVisible(); })) return nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = view.findChild<T*>()) && dialog->isVisible(); }))
+        return nullptr;
     return dialog;
 }
 
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void chat_data();
     void chat();
     void failedPaymentChangesNothing();
+    void paymentWeighsTheStoredDebt_data();
+    void paymentWeighsTheStoredDebt();
+    void paymentOfTheWholeStoredDebt();
 };
 
 void TestSupplier::addEditPayAndPayOff() {
@@ -128,11 +132,16 @@ void TestSupplier::addEditPayAndPayOff() {
 void TestSupplier::formAndPaymentRefusals_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << "Nominal bayar tidak valid!";
-    QTest::newRow("zero") << "0" << "Nominal bayar tidak valid!";
-    QTest::newRow("only dots") << "..." << "Nominal bayar tidak valid!";
-    QTest::newRow("letters") << "abc" << "Nominal bayar tidak valid!";
-    QTest::newRow("above debt") << "100001" << "Nominal bayar melebihi sisa hutang!";
+    QTest::newRow("empty") << ""
+                           << "Nominal bayar tidak valid!";
+    QTest::newRow("zero") << "0"
+                          << "Nominal bayar tidak valid!";
+    QTest::newRow("only dots") << "..."
+                               << "Nominal bayar tidak valid!";
+    QTest::newRow("letters") << "abc"
+                             << "Nominal bayar tidak valid!";
+    QTest::newRow("above debt") << "100001"
+                                << "Nominal bayar melebihi sisa hutang!";
 }
 
 void TestSupplier::formAndPaymentRefusals() {
@@ -167,9 +176,12 @@ void TestSupplier::chat_data() {
     QTest::addColumn<bool>("canOpen");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("message");
-    QTest::newRow("opens") << "0857-6655-4433" << true << "https://wa.me/6285766554433" << "";
-    QTest::newRow("no number") << "" << true << "" << "Nomor WA tidak tersedia!";
-    QTest::newRow("cannot open") << "0857" << false << "" << "Gagal membuka WhatsApp!";
+    QTest::newRow("opens") << "0857-6655-4433" << true << "https://wa.me/6285766554433"
+                           << "";
+    QTest::newRow("no number") << "" << true << ""
+                               << "Nomor WA tidak tersedia!";
+    QTest::newRow("cannot open") << "0857" << false << ""
+                                 << "Gagal membuka WhatsApp!";
 }
 
 void TestSupplier::chat() {
@@ -179,12 +191,14 @@ void TestSupplier::chat() {
     QFETCH(QString, message);
     TestEnv env;
     env.urls().setCanOpen(canOpen);
-    const qint64 id = DatabaseHelper::instance().database().insert("supplier", {{"nama", "Agen"}, {"no_wa", noWa}});
+    const qint64 id =
+        DatabaseHelper::instance().database().insert("supplier", {{"nama", "Agen"}, {"no_wa", noWa}});
     SupplierView view;
     view.show();
     QTRY_VERIFY(cardOf(view, id));
     cardOf(view, id)->findChild<QPushButton*>("chatButton")->click();
-    QCOMPARE(env.urls().opened().isEmpty() ? QString() : QString::fromLatin1(env.urls().opened().first().toEncoded()),
+    QCOMPARE(env.urls().opened().isEmpty() ? QString()
+                                           : QString::fromLatin1(env.urls().opened().first().toEncoded()),
              opened);
     QCOMPARE(noticeText(&view), message);
 }
@@ -194,10 +208,52 @@ void TestSupplier::failedPaymentChangesNothing() {
     Database& db = DatabaseHelper::instance().database();
     const qint64 id = db.insert("supplier", {{"nama", "Agen"}, {"hutang", 90000.0}});
     // The payment row cannot be written: the debt must not drop either.
-    db.execute("CREATE TRIGGER tolak BEFORE INSERT ON riwayat_hutang_supplier BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    db.execute(
+        "CREATE TRIGGER tolak BEFORE INSERT ON riwayat_hutang_supplier BEGIN SELECT RAISE(ABORT, 'disk "
+        "penuh'); END");
     QVERIFY(!SupplierController::instance().bayarHutang(id, 40000));
     QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 90000.0);
     QVERIFY(SupplierController::instance().lastError().contains("disk penuh"));
+}
+
+void TestSupplier::paymentWeighsTheStoredDebt_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<bool>("supplierStored");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("message");
+    // The dialog was opened on a debt of 100 000 in each case.
+    QTest::newRow("paid down since") << 30000.0 << true << 50000.0 << "Nominal bayar melebihi sisa hutang!";
+    QTest::newRow("supplier gone") << 0.0 << false << 50000.0 << "Supplier tidak ditemukan di database!";
+    QTest::newRow("zero") << 100000.0 << true << 0.0 << "Nominal bayar tidak valid!";
+    QTest::newRow("negative") << 100000.0 << true << -1.0 << "Nominal bayar tidak valid!";
+    QTest::newRow("not a number") << 100000.0 << true << qQNaN() << "Nominal bayar tidak valid!";
+    QTest::newRow("infinite") << 100000.0 << true << qInf() << "Nominal bayar tidak valid!";
+}
+
+void TestSupplier::paymentWeighsTheStoredDebt() {
+    QFETCH(double, stored);
+    QFETCH(bool, supplierStored);
+    QFETCH(double, amount);
+    QFETCH(QString, message);
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    const qint64 id = db.insert("supplier", {{"nama", "Agen"}, {"hutang", stored}});
+    if (!supplierStored)
+        db.remove("supplier");
+    QVERIFY(!SupplierController::instance().bayarHutang(id, amount));
+    QCOMPARE(SupplierController::instance().lastError(), message);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_hutang_supplier").toInt(), 0);
+    if (supplierStored)
+        QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), stored);
+}
+
+void TestSupplier::paymentOfTheWholeStoredDebt() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    const qint64 id = db.insert("supplier", {{"nama", "Agen"}, {"hutang", 30000.0}});
+    QVERIFY(SupplierController::instance().bayarHutang(id, 30000));
+    QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 0.0);
+    QCOMPARE(db.scalar("SELECT nominal_bayar FROM riwayat_hutang_supplier").toDouble(), 30000.0);
 }
 
 QTEST_MAIN(TestSupplier)

@@ -43,7 +43,7 @@ QList<QVariantMap> KasbonController::getPengeluaranHariIni(QString* error) {
 
 bool KasbonController::simpanPengeluaran(const QString& keterangan, double nominal, QString* error) {
     const QString teks = keterangan.trimmed();
-    if (teks.isEmpty() || !(nominal > 0)) {
+    if (teks.isEmpty() || !(nominal > 0) || nominal > Format::kMaxExact) {
         setError(error, kTidakValid);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/util/format.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/stok/model/riwayat_stok_list_model.h"
@@ -28,7 +29,7 @@ bool StokController::loadRiwayat(QString* error) {
 
 bool StokController::prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan,
                                 double qty, QString* error) {
-    if (!(qty > 0) || !std::isfinite(qty)) {
+    if (!(qty > 0) || qty > Format::kMaxExact) {
         if (error)
             *error = kJumlahTidakValid;
         return false;

@@ -1,5 +1,7 @@
 #include "modules/supplier/controller/supplier_controller.h"
 
+#include <cmath>
+
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 
@@ -51,7 +53,8 @@ bool SupplierController::addSupplier(const SupplierModel& supplier) {
 }
 
 bool SupplierController::updateSupplier(const SupplierModel& supplier) {
-    if (!supplier.id) return false;
+    if (!supplier.id)
+        return false;
     try {
         DatabaseHelper::instance().database().update(QStringLiteral("supplier"),
                                                      {{QStringLiteral("nama"), supplier.nama},
@@ -66,10 +69,27 @@ bool SupplierController::updateSupplier(const SupplierModel& supplier) {
 }
 
 bool SupplierController::bayarHutang(qint64 id, double amount) {
+    if (!(amount > 0) || !std::isfinite(amount)) {
+        m_lastError = QStringLiteral("Nominal bayar tidak valid!");
+        return false;
+    }
+    // The dialog weighed the amount against the debt it was opened with; another payment may have been
+    // stored since. The debt is read again inside the transaction, and a payment above it, or for a
+    // supplier no longer stored, writes nothing.
+    struct Ditolak {
+        QString pesan;
+    };
     try {
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
-            db.execute(QStringLiteral("UPDATE supplier SET hutang = hutang - ? WHERE id = ?"), {amount, id});
+            const QVariant stored =
+                db.scalar(QStringLiteral("SELECT hutang FROM supplier WHERE id = ?"), {id});
+            if (!stored.isValid())
+                throw Ditolak{QStringLiteral("Supplier tidak ditemukan di database!")};
+            if (amount > stored.toDouble())
+                throw Ditolak{QStringLiteral("Nominal bayar melebihi sisa hutang!")};
+            db.update(QStringLiteral("supplier"), {{QStringLiteral("hutang"), stored.toDouble() - amount}},
+                      QStringLiteral("id = ?"), {id});
             const QDateTime now = Clock::instance().now();
             db.insert(QStringLiteral("riwayat_hutang_supplier"),
                       {{QStringLiteral("no_ref"), QStringLiteral("BYR-%1").arg(now.toMSecsSinceEpoch())},
@@ -78,6 +98,9 @@ bool SupplierController::bayarHutang(qint64 id, double amount) {
                        {QStringLiteral("nominal_bayar"), amount},
                        {QStringLiteral("created_at"), Clock::timestamp(now)}});
         });
+    } catch (const Ditolak& d) {
+        m_lastError = d.pesan;
+        return false;
     } catch (const DatabaseError& e) {
         return failed(e, &m_lastError);
     }

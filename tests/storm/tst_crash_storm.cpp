@@ -1,0 +1,179 @@
+// The crash storm: a child process rings up sales, purchases, adjustments, payments and expenses
+// through the real controllers on a real file, printing each reference only after its commit
+// returned; this process kills it with SIGKILL at random moments (a pause between statements keeps
+// most kills inside a transaction), then opens the file the way the program does and checks that
+// nothing confirmed is missing, nothing is stored in part and no figure drifted.
+//
+// CTest runs the short form. The long form by hand:
+//   LUMERA_STORM_KILLS=5000 QTEST_FUNCTION_TIMEOUT=7200000 ./tst_crash_storm
+// LUMERA_STORM_SEED repeats a run; the seed is printed at the start.
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTest>
+
+#include "core/config/session_manager.h"
+#include "core/platform/clock.h"
+#include "database/database_helper.h"
+#include "support/shop_operations.h"
+#include "support/test_env.h"
+
+namespace {
+
+const char* const kChildFlag = "--storm-child";
+
+QRandomGenerator& pauseRng() {
+    static QRandomGenerator rng(QRandomGenerator::global()->generate());
+    return rng;
+}
+
+// Up to a millisecond between two statements: enough that a kill usually finds a transaction open.
+void pauseBetweenStatements() {
+    ::usleep(pauseRng().bounded(1000));
+}
+
+void say(const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    // One write per line: a line that reached the parent was written whole.
+    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, bytes.constData(), size_t(bytes.size()));
+}
+
+// Child: args are the data folder, the clock's start (seconds since 1970) and the seed.
+int runChild(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    const QString dir = QString::fromLocal8Bit(argv[2]);
+    qputenv("LUMERA_DATA_DIR", dir.toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
+    SessionManager::init();
+    auto clock =
+        std::make_unique<FixedClock>(QDateTime::fromSecsSinceEpoch(QByteArray(argv[3]).toLongLong()));
+    FixedClock* time = clock.get();
+    Clock::install(std::move(clock));
+    QRandomGenerator rng(QByteArray(argv[4]).toUInt());
+    pauseRng().seed(rng.generate());
+    Database::setStatementHook(pauseBetweenStatements);
+
+    DatabaseHelper::instance().database();
+    say(QStringLiteral("READY"));
+    for (;;) {
+        time->advanceMs(1000);
+        const auto& op = ShopOperations::all().at(ShopOperations::pick(rng));
+        if (const auto done = op.run(rng))
+            say(done->line());
+    }
+}
+
+}  // namespace
+
+class TstCrashStorm : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyKillLeavesTheFileWhole();
+};
+
+void TstCrashStorm::initTestCase() {
+    // Every open of the file announces its place; hundreds of them would bury the storm's own report.
+    // Installed here, after the test library installed its own, which it passes the rest to.
+    static QtMessageHandler testLibrary = nullptr;
+    testLibrary =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.startsWith(QLatin1String("DEBUG: LOKASI DATABASE")))
+                testLibrary(type, context, message);
+        });
+}
+
+void TstCrashStorm::everyKillLeavesTheFileWhole() {
+    const int kills = ShopOperations::envOr("LUMERA_STORM_KILLS", 200);
+    const quint32 seed = ShopOperations::seedFromEnv("LUMERA_STORM_SEED");
+    qInfo("crash storm: %d kills, LUMERA_STORM_SEED=%u", kills, seed);
+    QRandomGenerator rng(seed);
+
+    TestEnv env;
+    ShopOperations::seedShop();
+    DatabaseHelper::instance().close();
+    const QString journal = env.dbPath() + QStringLiteral("-journal");
+
+    QList<QPair<QString, QString>> confirmed;  // every reference any child printed
+    int insideTransaction = 0;
+    int beforeReady = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 start = TestEnv::defaultTime().toSecsSinceEpoch();
+    for (int kill = 0; kill < kills; ++kill) {
+        QProcess child;
+        child.setStandardErrorFile(QProcess::nullDevice());
+        // Each run gets its own day on the clock, so references never meet an earlier run's.
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kChildFlag), env.dataDir(),
+                     QString::number(start + qint64(kill) * 86400), QString::number(rng.generate())});
+        QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+        QByteArray out;
+        // One kill in ten lands while the file is being opened, the rest while it is being written.
+        if (rng.bounded(10) == 0) {
+            child.waitForFinished(rng.bounded(60));
+        } else {
+            while (!out.contains("READY\n") && child.state() == QProcess::Running &&
+                   child.waitForReadyRead(10000))
+                out += child.readAllStandardOutput();
+            QVERIFY2(out.contains("READY\n"),
+                     qPrintable(QStringLiteral("the child did not start (kill %1)").arg(kill)));
+            child.waitForFinished(5 + rng.bounded(200));
+        }
+        QCOMPARE(child.state(), QProcess::Running);  // a child that stopped by itself met a failure
+        child.kill();
+        child.waitForFinished();
+        out += child.readAllStandardOutput();
+        if (!out.contains("READY\n"))
+            ++beforeReady;
+        if (QFileInfo(journal).size() > 0)
+            ++insideTransaction;
+
+        // Only whole lines were confirmed; a line cut by the kill was not.
+        const QList<QByteArray> lines = out.split('\n');
+        const qsizetype firstNew = confirmed.size();
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString line = QString::fromUtf8(lines.at(i));
+            if (line == QLatin1String("READY"))
+                continue;
+            confirmed.append({line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1)});
+        }
+
+        QStringList faults = ShopInvariants::checkAll();
+        // The new references each time, all of them now and then and at the end.
+        const bool everything = kill % 25 == 24 || kill + 1 == kills;
+        for (qsizetype i = everything ? 0 : firstNew; i < confirmed.size(); ++i)
+            faults += ShopInvariants::checkStored(confirmed.at(i).first, confirmed.at(i).second);
+        DatabaseHelper::instance().close();
+        if (!faults.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("after kill %1 (LUMERA_STORM_SEED=%2):\n%3")
+                                 .arg(kill + 1)
+                                 .arg(seed)
+                                 .arg(faults.join(QLatin1Char('\n')))));
+    }
+    QVERIFY(!confirmed.isEmpty());
+    qInfo(
+        "crash storm: %d kills in %.1f s, %lld confirmed operations, %d kills left a hot journal "
+        "(inside a write transaction), %d before the file was open",
+        kills, elapsed.elapsed() / 1000.0, qint64(confirmed.size()), insideTransaction, beforeReady);
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && qstrcmp(argv[1], kChildFlag) == 0)
+        return runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstCrashStorm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_crash_storm.moc"
