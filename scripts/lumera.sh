@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libgl-dev
   libssl-dev libsqlite3-dev sqlite3 fonts-liberation2 fonts-dejavu-core poppler-utils
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 install_missing() {

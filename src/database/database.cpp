@@ -27,10 +27,12 @@ QList<QVariantMap> readRows(QSqlQuery& q) {
     const int columns = record.count();
     QStringList names;
     names.reserve(columns);
-    for (int i = 0; i < columns; ++i) names << record.fieldName(i);
+    for (int i = 0; i < columns; ++i)
+        names << record.fieldName(i);
     while (q.next()) {
         QVariantMap row;
-        for (int i = 0; i < columns; ++i) row.insert(names.at(i), q.value(i));
+        for (int i = 0; i < columns; ++i)
+            row.insert(names.at(i), q.value(i));
         rows.append(row);
     }
     return rows;
@@ -79,7 +81,9 @@ Database::StatementHook statementHook = nullptr;
 
 }  // namespace
 
-void Database::setStatementHook(StatementHook hook) { statementHook = hook; }
+void Database::setStatementHook(StatementHook hook) {
+    statementHook = hook;
+}
 
 bool Database::isIntegerValue(const QVariant& value) {
     switch (value.metaType().id()) {
@@ -114,7 +118,9 @@ Database::~Database() {
         sqlite3_update_hook(h, nullptr, nullptr);
 }
 
-QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_connectionName, false); }
+QSqlDatabase Database::connection() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
 
 sqlite3* Database::handle() const {
     const QSqlDatabase db = connection();
@@ -265,10 +271,13 @@ void Database::forEachRow(const QString& sql, const QVariantList& args,
 
 QList<QVariantMap> Database::query(const QString& table, const QString& where, const QVariantList& args,
                                    const QString& orderBy, int limit, const QStringList& columns) const {
-    QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")), table);
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")), table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
     QVariantList allArgs = args;
     if (limit >= 0) {
         sql += QStringLiteral(" LIMIT ?");
@@ -316,7 +325,8 @@ qint64 Database::insert(const QString& table, const QVariantMap& values, Conflic
 
 int Database::update(const QString& table, const QVariantMap& values, const QString& where,
                      const QVariantList& args) {
-    if (values.isEmpty()) return 0;
+    if (values.isEmpty())
+        return 0;
     QStringList sets;
     QVariantList allArgs;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -324,14 +334,16 @@ int Database::update(const QString& table, const QVariantMap& values, const QStr
         allArgs << it.value();
     }
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(", "));
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
     allArgs += args;
     return execute(sql, allArgs);
 }
 
 int Database::remove(const QString& table, const QString& where, const QVariantList& args) {
     QString sql = QStringLiteral("DELETE FROM ") + table;
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
     return execute(sql, args);
 }
 
@@ -346,11 +358,15 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
     noteSql(sql);
     transaction([&] {
         QSqlQuery q(connection());
-        if (!q.prepare(sql)) throw DatabaseError(q.lastError().text());
+        if (!q.prepare(sql))
+            throw DatabaseError(q.lastError().text());
         for (const QVariantList& args : argLists) {
-            if (statementHook) statementHook();
-            for (int i = 0; i < args.size(); ++i) q.bindValue(i, args.at(i));
-            if (!q.exec()) throw DatabaseError(q.lastError().text());
+            if (statementHook)
+                statementHook();
+            for (int i = 0; i < args.size(); ++i)
+                q.bindValue(i, args.at(i));
+            if (!q.exec())
+                throw DatabaseError(q.lastError().text());
         }
     });
 }
@@ -379,8 +395,7 @@ void Database::begin() {
         }
     }
     // IMMEDIATE takes the write lock up front, so a transaction never fails half-way for a lock.
-    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                         : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;
 }
 

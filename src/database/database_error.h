@@ -19,6 +19,7 @@ private:
 // Returns false so that `return failed(e, error);` ends an operation.
 inline bool failed(const DatabaseError& e, QString* error) {
     qWarning().noquote() << "Error:" << e.message();
-    if (error) *error = e.message();
+    if (error)
+        *error = e.message();
     return false;
 }

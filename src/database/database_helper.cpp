@@ -217,12 +217,14 @@ DatabaseHelper& DatabaseHelper::instance() {
 }
 
 Database& DatabaseHelper::database() {
-    if (!m_db) open();
+    if (!m_db)
+        open();
     return *m_db;
 }
 
 void DatabaseHelper::close() {
-    if (!m_db) return;
+    if (!m_db)
+        return;
     m_db.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(kConnectionName, false);
@@ -233,12 +235,15 @@ void DatabaseHelper::close() {
 
 void DatabaseHelper::open() {
     const QString dir = AppSettings::dataDir();
-    if (dir.isEmpty()) throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
-    if (!QDir().mkpath(dir)) throw DatabaseError(QStringLiteral("Folder data tidak dapat dibuat: ") + dir);
+    if (dir.isEmpty())
+        throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
+    if (!QDir().mkpath(dir))
+        throw DatabaseError(QStringLiteral("Folder data tidak dapat dibuat: ") + dir);
     m_path = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("lumera.db")));
     qInfo().noquote() << "DEBUG: LOKASI DATABASE ->" << m_path;
 
-    if (QSqlDatabase::contains(kConnectionName)) QSqlDatabase::removeDatabase(kConnectionName);
+    if (QSqlDatabase::contains(kConnectionName))
+        QSqlDatabase::removeDatabase(kConnectionName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(m_path);
@@ -308,8 +313,8 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         // written, so SQLite recognises that the indexes serve it.
         {"idx_members_berkasbon", "members", "no_wa, nama, kasbon", "Analisa kasbon",
          "CAST(kasbon AS REAL) > 0"},
-        {"idx_transaksi_belum_lunas", "transaksi", "id_member, tanggal, bayar, grand_total",
-         "Analisa kasbon", "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"},
+        {"idx_transaksi_belum_lunas", "transaksi", "id_member, tanggal, bayar, grand_total", "Analisa kasbon",
+         "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"},
     };
     auto create = [&db](const Index& index) {
         db.execute(
@@ -353,21 +358,20 @@ void DatabaseHelper::onCreate(Database& db) {
                             kCreateDetailTransaksi, kCreateRiwayatRetur, kCreatePengaturan}) {
         db.execute(QString::fromUtf8(sql));
     }
-    db.insert(QStringLiteral("pengaturan"),
-              {{QStringLiteral("nama_toko"), QStringLiteral("Toko Baru")},
-               {QStringLiteral("kelipatan_poin"), 100000.0}});
+    db.insert(QStringLiteral("pengaturan"), {{QStringLiteral("nama_toko"), QStringLiteral("Toko Baru")},
+                                             {QStringLiteral("kelipatan_poin"), 100000.0}});
     for (const char* sql : {kCreateRiwayatKasbon, kCreatePengeluaran, kCreateVoucher, kCreateSupplier,
                             kCreatePembelian, kCreateDetailPembelian, kCreateRiwayatHutangSupplier}) {
         db.execute(QString::fromUtf8(sql));
     }
     db.execute(createUsersTableSql(false));
-    db.insert(QStringLiteral("users"),
-              {{QStringLiteral("username"), QStringLiteral("admin")},
-               {QStringLiteral("password"), PasswordRecord::hashPassword(AppSettings::initialOwnerPassword())},
-               {QStringLiteral("nama_lengkap"), QStringLiteral("Owner Toko")},
-               {QStringLiteral("role"), QStringLiteral("OWNER")},
-               {QStringLiteral("status"), 1},
-               {QStringLiteral("created_at"), now}});
+    db.insert(QStringLiteral("users"), {{QStringLiteral("username"), QStringLiteral("admin")},
+                                        {QStringLiteral("password"),
+                                         PasswordRecord::hashPassword(AppSettings::initialOwnerPassword())},
+                                        {QStringLiteral("nama_lengkap"), QStringLiteral("Owner Toko")},
+                                        {QStringLiteral("role"), QStringLiteral("OWNER")},
+                                        {QStringLiteral("status"), 1},
+                                        {QStringLiteral("created_at"), now}});
     qInfo().noquote() << "✅ DATABASE CLEAN BUILD SELESAI!";
 }
 

@@ -21,25 +21,33 @@ struct Parsed {
 bool decodeExact(const QString& text, int bytes, QByteArray* out) {
     const auto result = QByteArray::fromBase64Encoding(
         text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!result || result.decoded.size() != bytes) return false;
+    if (!result || result.decoded.size() != bytes)
+        return false;
     // Only the canonical standard form counts, so a value that merely decodes loosely stays plain text.
-    if (QString::fromLatin1(result.decoded.toBase64()) != text) return false;
+    if (QString::fromLatin1(result.decoded.toBase64()) != text)
+        return false;
     *out = result.decoded;
     return true;
 }
 
 bool parse(const QString& stored, Parsed* parsed) {
     const QStringList fields = stored.split(QLatin1Char('$'));
-    if (fields.size() != 4 || fields.at(0) != kScheme) return false;
+    if (fields.size() != 4 || fields.at(0) != kScheme)
+        return false;
     const QString& digits = fields.at(1);
-    if (digits.isEmpty() || digits.size() > 9) return false;
+    if (digits.isEmpty() || digits.size() > 9)
+        return false;
     for (QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
     }
     const int iterations = digits.toInt();
-    if (iterations <= 0) return false;
-    if (!decodeExact(fields.at(2), PasswordRecord::kSaltBytes, &parsed->salt)) return false;
-    if (!decodeExact(fields.at(3), PasswordRecord::kKeyBytes, &parsed->key)) return false;
+    if (iterations <= 0)
+        return false;
+    if (!decodeExact(fields.at(2), PasswordRecord::kSaltBytes, &parsed->salt))
+        return false;
+    if (!decodeExact(fields.at(3), PasswordRecord::kKeyBytes, &parsed->key))
+        return false;
     parsed->iterations = iterations;
     return true;
 }
@@ -47,9 +55,9 @@ bool parse(const QString& stored, Parsed* parsed) {
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
     const QByteArray utf8 = password.toUtf8();
     QByteArray key(PasswordRecord::kKeyBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(utf8.constData(), utf8.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          salt.size(), iterations, EVP_sha256(), key.size(),
-                          reinterpret_cast<unsigned char*>(key.data())) != 1) {
+    if (PKCS5_PBKDF2_HMAC(utf8.constData(), utf8.size(),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(), iterations,
+                          EVP_sha256(), key.size(), reinterpret_cast<unsigned char*>(key.data())) != 1) {
         throw std::runtime_error("PBKDF2 gagal");
     }
     return key;
@@ -78,7 +86,8 @@ bool isRecord(const QString& stored) {
 
 Verification verifyPassword(const QString& password, const QString& stored) {
     Parsed parsed;
-    if (!parse(stored, &parsed)) return {password == stored, true};
+    if (!parse(stored, &parsed))
+        return {password == stored, true};
     const QByteArray key = derive(password, parsed.salt, parsed.iterations);
     return {CRYPTO_memcmp(key.constData(), parsed.key.constData(), kKeyBytes) == 0, false};
 }

@@ -20,5 +20,6 @@ void MainWindow::showRoute(const QString& route) {
     setCentralWidget(m_page);
     m_page->setFocus();
     // The old page may be the one whose button asked for this: let it return first.
-    if (old) old->deleteLater();
+    if (old)
+        old->deleteLater();
 }

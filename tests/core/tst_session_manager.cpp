@@ -38,7 +38,8 @@ void TestSessionManager::loginSurvivesRestartAndLogoutClearsAll() {
     QCOMPARE(SessionManager::isLoggedIn(), false);
     QCOMPARE(SessionManager::userNama(), QStringLiteral("Unknown"));
     QCOMPARE(SessionManager::userRole(), QStringLiteral("KASIR"));
-    QSettings after(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumera"), QStringLiteral("Lumera"));
+    QSettings after(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumera"),
+                    QStringLiteral("Lumera"));
     QVERIFY(after.allKeys().isEmpty());
 }
 

@@ -23,8 +23,10 @@ void TestStartup::initialRoute_data() {
     QTest::newRow("no settings row") << "DELETE FROM pengaturan" << true << "/welcome";
     QTest::newRow("other case") << "UPDATE pengaturan SET nama_toko = 'toko baru'" << true << "/kasir";
     QTest::newRow("trailing blank") << "UPDATE pengaturan SET nama_toko = 'Toko Baru '" << false << "/login";
-    QTest::newRow("named shop, logged in") << "UPDATE pengaturan SET nama_toko = 'Toko Maju'" << true << "/kasir";
-    QTest::newRow("named shop, logged out") << "UPDATE pengaturan SET nama_toko = 'Toko Maju'" << false << "/login";
+    QTest::newRow("named shop, logged in")
+        << "UPDATE pengaturan SET nama_toko = 'Toko Maju'" << true << "/kasir";
+    QTest::newRow("named shop, logged out")
+        << "UPDATE pengaturan SET nama_toko = 'Toko Maju'" << false << "/login";
     QTest::newRow("NULL name") << "UPDATE pengaturan SET nama_toko = NULL" << false << "/login";
     QTest::newRow("name not text") << "UPDATE pengaturan SET nama_toko = x'546f6b6f'" << true << "/welcome";
     QTest::newRow("settings table gone") << "DROP TABLE pengaturan" << true << "/welcome";
@@ -35,9 +37,11 @@ void TestStartup::initialRoute() {
     QFETCH(bool, loggedIn);
     QFETCH(QString, route);
     TestEnv env;
-    if (!setup.isEmpty()) DatabaseHelper::instance().database().execute(setup);
+    if (!setup.isEmpty())
+        DatabaseHelper::instance().database().execute(setup);
     DatabaseHelper::instance().close();
-    if (loggedIn) SessionManager::loginUser(3, QStringLiteral("Rina"), QStringLiteral("KASIR"));
+    if (loggedIn)
+        SessionManager::loginUser(3, QStringLiteral("Rina"), QStringLiteral("KASIR"));
     QCOMPARE(Startup::chooseInitialRoute(), route);
 }
 

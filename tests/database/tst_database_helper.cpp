@@ -95,7 +95,8 @@ int count() {
 }
 void add(const QString& what) {
     DatabaseHelper::instance().database().insert(
-        "pengeluaran", {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
+        "pengeluaran",
+        {{"tanggal", "2025-03-05"}, {"keterangan", what}, {"nominal", 1000}, {"created_at", "x"}});
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ QString recordWith(const QString& password, int iterations, const QByteArray& sa
     QByteArray key(32, '\0');
     const QByteArray pw = password.toUtf8();
     PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
-                      salt.size(), iterations, EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data()));
+                      salt.size(), iterations, EVP_sha256(), 32,
+                      reinterpret_cast<unsigned char*>(key.data()));
     return QStringLiteral("pbkdf2_sha256$%1$%2$%3")
         .arg(iterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
@@ -65,23 +66,34 @@ void TestPasswordRecord::recordOrPlain_data() {
     const QStringList f = good.split('$');
     QTest::newRow("record, other iteration count") << good << "5927" << false << true;
     QTest::newRow("record, wrong password") << good << "5928" << false << false;
-    QTest::newRow("plain value") << "5927" << "5927" << true << true;
-    QTest::newRow("plain value, other case") << "Admin" << "admin" << true << false;
-    QTest::newRow("plain value, blank around") << "5927" << "5927 " << true << false;
-    QTest::newRow("empty stored value") << "" << "" << true << true;
-    QTest::newRow("tag but malformed") << "pbkdf2_sha256$600000$!!!$???" << "pbkdf2_sha256$600000$!!!$???" << true
-                                       << true;
-    QTest::newRow("tag but malformed, other text") << "pbkdf2_sha256$600000$!!!$???" << "5927" << true << false;
-    QTest::newRow("five fields") << good + "$x" << "5927" << true << false;
+    QTest::newRow("plain value") << "5927"
+                                 << "5927" << true << true;
+    QTest::newRow("plain value, other case") << "Admin"
+                                             << "admin" << true << false;
+    QTest::newRow("plain value, blank around") << "5927"
+                                               << "5927 " << true << false;
+    QTest::newRow("empty stored value") << ""
+                                        << "" << true << true;
+    QTest::newRow("tag but malformed") << "pbkdf2_sha256$600000$!!!$???"
+                                       << "pbkdf2_sha256$600000$!!!$???" << true << true;
+    QTest::newRow("tag but malformed, other text") << "pbkdf2_sha256$600000$!!!$???"
+                                                   << "5927" << true << false;
+    QTest::newRow("five fields") << good + "$x"
+                                 << "5927" << true << false;
     QTest::newRow("other scheme") << QString(good).replace("pbkdf2_sha256", "pbkdf2_sha512") << "5927" << true
                                   << false;
-    QTest::newRow("zero iterations") << QStringList{f[0], "0", f[2], f[3]}.join('$') << "5927" << true << false;
-    QTest::newRow("signed iterations") << QStringList{f[0], "+1000", f[2], f[3]}.join('$') << "5927" << true << false;
-    QTest::newRow("short salt") << QStringList{f[0], f[1], QString::fromLatin1(kSalt.left(15).toBase64()), f[3]}.join('$')
-                                << "5927" << true << false;
-    QTest::newRow("short key") << QStringList{f[0], f[1], f[2], QString::fromLatin1(QByteArray(31, 'k').toBase64())}.join('$')
-                               << "5927" << true << false;
-    QTest::newRow("unpadded salt") << QStringList{f[0], f[1], f[2].chopped(2), f[3]}.join('$') << "5927" << true << false;
+    QTest::newRow("zero iterations") << QStringList{f[0], "0", f[2], f[3]}.join('$') << "5927" << true
+                                     << false;
+    QTest::newRow("signed iterations")
+        << QStringList{f[0], "+1000", f[2], f[3]}.join('$') << "5927" << true << false;
+    QTest::newRow("short salt")
+        << QStringList{f[0], f[1], QString::fromLatin1(kSalt.left(15).toBase64()), f[3]}.join('$') << "5927"
+        << true << false;
+    QTest::newRow("short key")
+        << QStringList{f[0], f[1], f[2], QString::fromLatin1(QByteArray(31, 'k').toBase64())}.join('$')
+        << "5927" << true << false;
+    QTest::newRow("unpadded salt") << QStringList{f[0], f[1], f[2].chopped(2), f[3]}.join('$') << "5927"
+                                   << true << false;
 }
 
 void TestPasswordRecord::recordOrPlain() {

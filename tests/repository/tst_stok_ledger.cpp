@@ -53,8 +53,10 @@ void TestStokLedger::saleLinesOfOneItemChainInOneDocument() {
     // transaction would still commit.
     std::optional<StokLedger::Entry> first, second;
     db().transaction([&] {
-        first = StokLedger::apply(db(), StokLedger::sale(*b.id, 1, "Pak", 10, "N-250305090700", QString(), waktu));
-        second = StokLedger::apply(db(), StokLedger::sale(*b.id, 3, "PCS", 1, "N-250305090700", QString(), waktu));
+        first = StokLedger::apply(db(),
+                                  StokLedger::sale(*b.id, 1, "Pak", 10, "N-250305090700", QString(), waktu));
+        second =
+            StokLedger::apply(db(), StokLedger::sale(*b.id, 3, "PCS", 1, "N-250305090700", QString(), waktu));
     });
     QVERIFY(first && second);
     QCOMPARE(first->stokSebelum, 50.0);

@@ -25,8 +25,8 @@ private Q_SLOTS:
 void TestRoutes::everyRouteHasItsPage_data() {
     QTest::addColumn<QString>("route");
     QTest::addColumn<bool>("framed");
-    for (const char* r : {"/kasir", "/barang", "/stok", "/pembelian", "/member", "/supplier", "/laporan", "/kasbon",
-                          "/analitik", "/data-user", "/pengaturan"})
+    for (const char* r : {"/kasir", "/barang", "/stok", "/pembelian", "/member", "/supplier", "/laporan",
+                          "/kasbon", "/analitik", "/data-user", "/pengaturan"})
         QTest::newRow(r) << QString::fromLatin1(r) << true;
     QTest::newRow("/login") << "/login" << false;
     QTest::newRow("/welcome") << "/welcome" << false;
@@ -41,9 +41,11 @@ void TestRoutes::everyRouteHasItsPage() {
     page->show();
     QCOMPARE(page->objectName() == QLatin1String("notFoundPage"), false);
     auto* frame = page->findChild<BaseLayout*>();
-    if (qobject_cast<BaseLayout*>(page.get())) frame = static_cast<BaseLayout*>(page.get());
+    if (qobject_cast<BaseLayout*>(page.get()))
+        frame = static_cast<BaseLayout*>(page.get());
     QCOMPARE(frame != nullptr, framed);
-    if (framed) QCOMPARE(frame->activeRoute(), route);
+    if (framed)
+        QCOMPARE(frame->activeRoute(), route);
 }
 
 void TestRoutes::unknownNameShowsOnlyNotFound_data() {
@@ -74,7 +76,8 @@ void TestRoutes::windowReplacesPageOnRequest() {
     QCOMPARE(window.currentRoute(), QStringLiteral("/member"));
     QVERIFY(window.currentPage() != first);
     QTRY_VERIFY(first.isNull());  // the old page is gone, nothing stacks
-    QVERIFY(window.currentPage()->findChild<BaseLayout*>() || qobject_cast<BaseLayout*>(window.currentPage()));
+    QVERIFY(window.currentPage()->findChild<BaseLayout*>() ||
+            qobject_cast<BaseLayout*>(window.currentPage()));
 }
 
 void TestRoutes::responsiveWidthRule_data() {

@@ -37,7 +37,9 @@ QString templateDatabase() {
 
 }  // namespace
 
-QDateTime TestEnv::defaultTime() { return QDateTime(QDate(2025, 3, 5), QTime(9, 7, 0)); }
+QDateTime TestEnv::defaultTime() {
+    return QDateTime(QDate(2025, 3, 5), QTime(9, 7, 0));
+}
 
 TestEnv::TestEnv(Mode mode) {
     DatabaseHelper::instance().close();
@@ -49,10 +51,13 @@ TestEnv::TestEnv(Mode mode) {
     qputenv("LUMERA_DATA_DIR", m_dir.path().toUtf8());
     qunsetenv("LUMERA_INITIAL_OWNER_PASSWORD");
     qunsetenv("LUMERA_WHATSAPP_HOST");
-    if (!source.isEmpty()) QFile::copy(source, dbPath());
+    if (!source.isEmpty())
+        QFile::copy(source, dbPath());
 
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       m_dir.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       m_dir.path() + QStringLiteral("/settings"));
     SessionManager::init();
     AppColor::setPrimary(AppColor::kCrimson);
     // Shared controllers outlive a page; each test starts them as a new run would.
@@ -79,4 +84,6 @@ TestEnv::~TestEnv() {
     Clock::install(nullptr);
 }
 
-QString TestEnv::dbPath() const { return QDir(m_dir.path()).filePath(QStringLiteral("lumera.db")); }
+QString TestEnv::dbPath() const {
+    return QDir(m_dir.path()).filePath(QStringLiteral("lumera.db"));
+}

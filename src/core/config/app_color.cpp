@@ -7,5 +7,9 @@ QColor& current() {
 }
 }  // namespace
 
-QColor AppColor::primary() { return current(); }
-void AppColor::setPrimary(const QColor& color) { current() = color; }
+QColor AppColor::primary() {
+    return current();
+}
+void AppColor::setPrimary(const QColor& color) {
+    current() = color;
+}

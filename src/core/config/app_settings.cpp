@@ -8,12 +8,14 @@ namespace {
 
 QString fromEnvOrFile(const char* env, const QString& key, const QString& fallback) {
     const QString fromEnv = qEnvironmentVariable(env);
-    if (!fromEnv.isEmpty()) return fromEnv;
+    if (!fromEnv.isEmpty())
+        return fromEnv;
     const QString iniPath = QDir(AppSettings::dataDir()).filePath(QStringLiteral("lumera.ini"));
     if (QFile::exists(iniPath)) {
         QSettings ini(iniPath, QSettings::IniFormat);
         const QString value = ini.value(QStringLiteral("install/") + key).toString();
-        if (!value.isEmpty()) return value;
+        if (!value.isEmpty())
+            return value;
     }
     return fallback;
 }
@@ -24,11 +26,14 @@ namespace AppSettings {
 
 QString dataDir() {
     const QString fromEnv = qEnvironmentVariable("LUMERA_DATA_DIR");
-    if (!fromEnv.isEmpty()) return QDir::cleanPath(fromEnv);
+    if (!fromEnv.isEmpty())
+        return QDir::cleanPath(fromEnv);
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString databasePath() { return QDir(dataDir()).filePath(QStringLiteral("lumera.db")); }
+QString databasePath() {
+    return QDir(dataDir()).filePath(QStringLiteral("lumera.db"));
+}
 
 QString initialOwnerPassword() {
     return fromEnvOrFile("LUMERA_INITIAL_OWNER_PASSWORD", QStringLiteral("initial_owner_password"),
@@ -36,7 +41,8 @@ QString initialOwnerPassword() {
 }
 
 QString whatsAppHost() {
-    return fromEnvOrFile("LUMERA_WHATSAPP_HOST", QStringLiteral("whatsapp_host"), QStringLiteral("https://wa.me/"));
+    return fromEnvOrFile("LUMERA_WHATSAPP_HOST", QStringLiteral("whatsapp_host"),
+                         QStringLiteral("https://wa.me/"));
 }
 
 }  // namespace AppSettings

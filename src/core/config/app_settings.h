@@ -5,8 +5,9 @@
 // Installation settings: fixed per installation, read from the environment first, then from
 // "lumera.ini" in the data folder, then the built-in defaults.
 //   data folder              LUMERA_DATA_DIR                  (default: the application-support folder)
-//   initial owner password   LUMERA_INITIAL_OWNER_PASSWORD    [install] initial_owner_password  (default "5927")
-//   WhatsApp host            LUMERA_WHATSAPP_HOST             [install] whatsapp_host  (default https://wa.me/)
+//   initial owner password   LUMERA_INITIAL_OWNER_PASSWORD    [install] initial_owner_password  (default
+//   "5927") WhatsApp host            LUMERA_WHATSAPP_HOST             [install] whatsapp_host  (default
+//   https://wa.me/)
 namespace AppSettings {
 
 QString dataDir();

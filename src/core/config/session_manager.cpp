@@ -20,7 +20,8 @@ void SessionManager::init() {
 }
 
 QSettings& SessionManager::store() {
-    if (!handle()) init();
+    if (!handle())
+        init();
     return *handle();
 }
 
@@ -39,7 +40,15 @@ void SessionManager::logout() {
     s.sync();
 }
 
-bool SessionManager::isLoggedIn() { return store().value(kIsLoggedIn, false).toBool(); }
-int SessionManager::userId() { return store().value(kUserId, 0).toInt(); }
-QString SessionManager::userNama() { return store().value(kUserNama, QStringLiteral("Unknown")).toString(); }
-QString SessionManager::userRole() { return store().value(kUserRole, QStringLiteral("KASIR")).toString(); }
+bool SessionManager::isLoggedIn() {
+    return store().value(kIsLoggedIn, false).toBool();
+}
+int SessionManager::userId() {
+    return store().value(kUserId, 0).toInt();
+}
+QString SessionManager::userNama() {
+    return store().value(kUserNama, QStringLiteral("Unknown")).toString();
+}
+QString SessionManager::userRole() {
+    return store().value(kUserRole, QStringLiteral("KASIR")).toString();
+}

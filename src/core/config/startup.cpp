@@ -11,13 +11,15 @@ QString Startup::chooseInitialRoute() {
     try {
         Database& db = DatabaseHelper::instance().database();
         const QList<QVariantMap> rows = db.query(QStringLiteral("pengaturan"), {}, {}, {}, 1);
-        if (rows.isEmpty()) return QStringLiteral("/welcome");
+        if (rows.isEmpty())
+            return QStringLiteral("/welcome");
         const QVariant nama = rows.first().value(QStringLiteral("nama_toko"));
         if (!nama.isNull() && nama.metaType().id() != QMetaType::QString) {
             qWarning().noquote() << "Error: nama_toko bukan teks";
             return QStringLiteral("/welcome");
         }
-        if (nama.toString() == QLatin1String("Toko Baru")) return QStringLiteral("/welcome");
+        if (nama.toString() == QLatin1String("Toko Baru"))
+            return QStringLiteral("/welcome");
         return SessionManager::isLoggedIn() ? QStringLiteral("/kasir") : QStringLiteral("/login");
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "Error:" << e.message();

@@ -7,7 +7,9 @@ std::unique_ptr<Clock>& slot() {
 }
 }  // namespace
 
-Clock& Clock::instance() { return *slot(); }
+Clock& Clock::instance() {
+    return *slot();
+}
 
 void Clock::install(std::unique_ptr<Clock> clock) {
     slot() = clock ? std::move(clock) : std::make_unique<SystemClock>();

@@ -8,7 +8,9 @@ std::unique_ptr<FileDialogs>& slot() {
 }
 }  // namespace
 
-FileDialogs& FileDialogs::instance() { return *slot(); }
+FileDialogs& FileDialogs::instance() {
+    return *slot();
+}
 
 void FileDialogs::install(std::unique_ptr<FileDialogs> dialogs) {
     slot() = dialogs ? std::move(dialogs) : std::make_unique<PresetFileDialogs>();

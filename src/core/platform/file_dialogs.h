@@ -9,7 +9,8 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     virtual QString getOpenFileName(const QString& title, const QString& filter) = 0;
-    virtual QString getSaveFileName(const QString& title, const QString& suggestedName, const QString& filter) = 0;
+    virtual QString getSaveFileName(const QString& title, const QString& suggestedName,
+                                    const QString& filter) = 0;
 
     static FileDialogs& instance();
     static void install(std::unique_ptr<FileDialogs> dialogs);
@@ -20,7 +21,9 @@ class PresetFileDialogs : public FileDialogs {
 public:
     void enqueue(const QString& path) { m_answers << path; }
     QString getOpenFileName(const QString& title, const QString&) override { return next(title); }
-    QString getSaveFileName(const QString& title, const QString&, const QString&) override { return next(title); }
+    QString getSaveFileName(const QString& title, const QString&, const QString&) override {
+        return next(title);
+    }
     const QStringList& titles() const { return m_titles; }
 
 private:

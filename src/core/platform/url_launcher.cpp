@@ -9,12 +9,18 @@ std::unique_ptr<UrlLauncher>& slot() {
 }
 }  // namespace
 
-UrlLauncher& UrlLauncher::instance() { return *slot(); }
+UrlLauncher& UrlLauncher::instance() {
+    return *slot();
+}
 
 void UrlLauncher::install(std::unique_ptr<UrlLauncher> launcher) {
     slot() = launcher ? std::move(launcher) : std::make_unique<DesktopUrlLauncher>();
 }
 
-bool DesktopUrlLauncher::canOpen(const QUrl& url) const { return url.isValid() && !url.scheme().isEmpty(); }
+bool DesktopUrlLauncher::canOpen(const QUrl& url) const {
+    return url.isValid() && !url.scheme().isEmpty();
+}
 
-bool DesktopUrlLauncher::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopUrlLauncher::open(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}

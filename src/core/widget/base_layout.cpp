@@ -12,8 +12,8 @@
 #include "core/config/app_color.h"
 #include "core/config/role_menu.h"
 #include "core/config/session_manager.h"
-#include "modules/kasir/controller/kasir_controller.h"
 #include "core/platform/clock.h"
+#include "modules/kasir/controller/kasir_controller.h"
 #include "routes/navigator.h"
 
 namespace {
@@ -26,11 +26,16 @@ BaseLayout::DialogOpener& tutupKasirOpener() {
 QString glyphFor(const QString& icon) {
     // Plain symbols that the common desktop fonts carry, so no icon font has to ship.
     static const QHash<QString, QString> glyphs = {
-        {QStringLiteral("point_of_sale"), QStringLiteral("▤")}, {QStringLiteral("inventory"), QStringLiteral("▣")},
-        {QStringLiteral("layers"), QStringLiteral("≋")},        {QStringLiteral("cart"), QStringLiteral("⊞")},
-        {QStringLiteral("people"), QStringLiteral("☺")},        {QStringLiteral("account"), QStringLiteral("⚇")},
-        {QStringLiteral("business"), QStringLiteral("⌂")},      {QStringLiteral("wallet"), QStringLiteral("◫")},
-        {QStringLiteral("chart"), QStringLiteral("▥")},         {QStringLiteral("document"), QStringLiteral("☰")},
+        {QStringLiteral("point_of_sale"), QStringLiteral("▤")},
+        {QStringLiteral("inventory"), QStringLiteral("▣")},
+        {QStringLiteral("layers"), QStringLiteral("≋")},
+        {QStringLiteral("cart"), QStringLiteral("⊞")},
+        {QStringLiteral("people"), QStringLiteral("☺")},
+        {QStringLiteral("account"), QStringLiteral("⚇")},
+        {QStringLiteral("business"), QStringLiteral("⌂")},
+        {QStringLiteral("wallet"), QStringLiteral("◫")},
+        {QStringLiteral("chart"), QStringLiteral("▥")},
+        {QStringLiteral("document"), QStringLiteral("☰")},
         {QStringLiteral("settings"), QStringLiteral("⚙")},
     };
     return glyphs.value(icon, QStringLiteral("•"));
@@ -42,8 +47,8 @@ QString rgba(const QColor& c) {
 
 }  // namespace
 
-BaseLayout::BaseLayout(const QString& title, const QString& subtitle, QWidget* content, const QString& activeRoute,
-                       QWidget* parent)
+BaseLayout::BaseLayout(const QString& title, const QString& subtitle, QWidget* content,
+                       const QString& activeRoute, QWidget* parent)
     : QWidget(parent), m_activeRoute(activeRoute), m_content(content) {
     setObjectName(QStringLiteral("baseLayout"));
     setAutoFillBackground(true);
@@ -62,7 +67,8 @@ BaseLayout::BaseLayout(const QString& title, const QString& subtitle, QWidget* c
     right->addWidget(buildHeader(title, subtitle));
     auto* contentBox = new QVBoxLayout;
     contentBox->setContentsMargins(20, 20, 20, 20);
-    if (m_content) contentBox->addWidget(m_content);
+    if (m_content)
+        contentBox->addWidget(m_content);
     right->addLayout(contentBox, 1);
     row->addLayout(right, 1);
 
@@ -71,17 +77,21 @@ BaseLayout::BaseLayout(const QString& title, const QString& subtitle, QWidget* c
     connect(f12, &QShortcut::activated, this, &BaseLayout::openTutupKasir);
 }
 
-void BaseLayout::setTutupKasirOpener(DialogOpener opener) { tutupKasirOpener() = std::move(opener); }
+void BaseLayout::setTutupKasirOpener(DialogOpener opener) {
+    tutupKasirOpener() = std::move(opener);
+}
 
 void BaseLayout::openTutupKasir() {
-    if (tutupKasirOpener()) tutupKasirOpener()(this);
+    if (tutupKasirOpener())
+        tutupKasirOpener()(this);
 }
 
 QWidget* BaseLayout::buildMenu() {
     auto* menu = new QFrame;
     menu->setObjectName(QStringLiteral("menuColumn"));
     menu->setFixedWidth(250);
-    menu->setStyleSheet(QStringLiteral("#menuColumn { background: white; border-right: 1px solid #E0E0E0; }"));
+    menu->setStyleSheet(
+        QStringLiteral("#menuColumn { background: white; border-right: 1px solid #E0E0E0; }"));
     auto* col = new QVBoxLayout(menu);
     col->setContentsMargins(16, 24, 16, 16);
 
@@ -124,7 +134,8 @@ QWidget* BaseLayout::buildMenu() {
                                     " color: #212121; } QPushButton:hover { background: #F5F5F5; }"));
         const QString route = entry.route;
         connect(button, &QPushButton::clicked, this, [this, route] {
-            if (route == m_activeRoute) return;
+            if (route == m_activeRoute)
+                return;
             Navigator::instance().replace(route);
         });
         entries->addWidget(button);
@@ -138,8 +149,9 @@ QWidget* BaseLayout::buildMenu() {
     logout->setFlat(true);
     logout->setCursor(Qt::PointingHandCursor);
     logout->setFocusPolicy(Qt::NoFocus);
-    logout->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; border-radius: 8px;"
-                                         " color: #C62828; } QPushButton:hover { background: #FFEBEE; }"));
+    logout->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; border-radius: 8px;"
+                       " color: #C62828; } QPushButton:hover { background: #FFEBEE; }"));
     connect(logout, &QPushButton::clicked, this, [] {
         SessionManager::logout();
         // The next person to log in starts a sale of their own, for no customer.
@@ -179,8 +191,9 @@ QWidget* BaseLayout::buildHeader(const QString& title, const QString& subtitle) 
 
     auto* online = new QLabel(QStringLiteral("● Online"));
     online->setObjectName(QStringLiteral("onlinePill"));
-    online->setStyleSheet(QStringLiteral("color: #2E7D32; background: #E8F5E9; border-radius: 12px; padding: 4px 12px;"
-                                         " font-weight: bold;"));
+    online->setStyleSheet(
+        QStringLiteral("color: #2E7D32; background: #E8F5E9; border-radius: 12px; padding: 4px 12px;"
+                       " font-weight: bold;"));
     online->setFixedHeight(26);
     row->addWidget(online, 0, Qt::AlignVCenter);
     row->addSpacing(16);

@@ -24,7 +24,8 @@ QLabel* addTitleBar(QDialog* dialog, QBoxLayout* layout, const QString& title, i
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QLayout* inner = item->layout()) clearLayout(inner);
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
         delete item->widget();
         delete item;
     }

@@ -16,7 +16,8 @@ void attach(QLineEdit* field, Kind kind) {
             // The digits-only filter runs first, so anything but 0-9 (the group dots too) drops out.
             input.clear();
             for (QChar c : text) {
-                if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) input.append(c);
+                if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                    input.append(c);
             }
         }
         QString shown;
@@ -32,10 +33,12 @@ void attach(QLineEdit* field, Kind kind) {
                 break;
         }
         *previous = shown;
-        if (shown != text) field->setText(shown);
+        if (shown != text)
+            field->setText(shown);
         field->setCursorPosition(shown.size());
     });
-    QObject::connect(field, &QLineEdit::textChanged, field, [previous](const QString& text) { *previous = text; });
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [previous](const QString& text) { *previous = text; });
 }
 
 }  // namespace InputFormatters

@@ -20,7 +20,8 @@ void ResponsiveLayout::resizeEvent(QResizeEvent* event) {
 
 void ResponsiveLayout::decide(int width) {
     const bool mobile = width < kBreakpoint;
-    if (mobile == m_mobileShown && m_page) return;
+    if (mobile == m_mobileShown && m_page)
+        return;
     m_mobileShown = mobile;
     QWidget* next = mobile ? m_mobile() : m_desktop();
     if (m_page) {

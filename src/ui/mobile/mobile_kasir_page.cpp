@@ -57,8 +57,10 @@ QWidget* MobileKasirPage::buildHeader() {
     auto* l = new QVBoxLayout(header);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(2);
-    l->addWidget(label(QStringLiteral("Lumera"), QStringLiteral("color: white; font-weight: bold; font-size: 18px;")));
-    l->addWidget(label(QStringLiteral("Kasir: Admin (Shift Pagi)"), QStringLiteral("color: white; font-size: 11px;")));
+    l->addWidget(
+        label(QStringLiteral("Lumera"), QStringLiteral("color: white; font-weight: bold; font-size: 18px;")));
+    l->addWidget(
+        label(QStringLiteral("Kasir: Admin (Shift Pagi)"), QStringLiteral("color: white; font-size: 11px;")));
     return header;
 }
 
@@ -69,8 +71,8 @@ QWidget* MobileKasirPage::buildPelanggan() {
 
     m_badge = new QFrame;
     m_badge->setObjectName(QStringLiteral("customerBadge"));
-    m_badge->setStyleSheet(
-        QStringLiteral("#customerBadge { background: #FFF59D; border: 1px solid #FBC02D; border-radius: 8px; }"));
+    m_badge->setStyleSheet(QStringLiteral(
+        "#customerBadge { background: #FFF59D; border: 1px solid #FBC02D; border-radius: 8px; }"));
     auto* bl = new QHBoxLayout(m_badge);
     bl->setContentsMargins(10, 6, 4, 6);
     bl->addWidget(new QLabel(QStringLiteral("Pelanggan: ")));
@@ -90,9 +92,9 @@ QWidget* MobileKasirPage::buildPelanggan() {
 
     m_searchBox = new QFrame;
     m_searchBox->setObjectName(QStringLiteral("memberSearchBox"));
-    m_searchBox->setStyleSheet(
-        QStringLiteral("#memberSearchBox { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"
-                       " QLineEdit { border: none; }"));
+    m_searchBox->setStyleSheet(QStringLiteral(
+        "#memberSearchBox { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"
+        " QLineEdit { border: none; }"));
     auto* sl = new QHBoxLayout(m_searchBox);
     sl->setContentsMargins(10, 2, 10, 2);
     sl->addWidget(new QLabel(QStringLiteral("☺")));
@@ -100,7 +102,8 @@ QWidget* MobileKasirPage::buildPelanggan() {
     m_searchMember->setObjectName(QStringLiteral("memberSearchField"));
     m_searchMember->setPlaceholderText(QStringLiteral("Cari Member..."));
     // The preview looks nobody up: the typed text is the name shown.
-    connect(m_searchMember, &QLineEdit::returnPressed, this, [this] { setPelanggan(m_searchMember->text()); });
+    connect(m_searchMember, &QLineEdit::returnPressed, this,
+            [this] { setPelanggan(m_searchMember->text()); });
     sl->addWidget(m_searchMember, 1);
     l->addWidget(m_searchBox);
     return box;
@@ -113,15 +116,17 @@ void MobileKasirPage::setPelanggan(const QString& nama) {
     m_badgeName->setText(m_namaPelanggan);
     m_badge->setVisible(ada);
     m_searchBox->setVisible(!ada);
-    if (!ada) m_searchMember->clear();
+    if (!ada)
+        m_searchMember->clear();
 }
 
 QWidget* MobileKasirPage::buildEntryRow() {
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("entryRow"));
-    row->setStyleSheet(QStringLiteral("#entryRow { background: white; border: 2px solid %1; border-radius: 8px; }"
-                                      " QLineEdit { border: none; }")
-                           .arg(kCrimson));
+    row->setStyleSheet(
+        QStringLiteral("#entryRow { background: white; border: 2px solid %1; border-radius: 8px; }"
+                       " QLineEdit { border: none; }")
+            .arg(kCrimson));
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(8, 4, 4, 4);
     auto* qty = new QLineEdit;
@@ -156,7 +161,8 @@ QWidget* MobileKasirPage::buildKeranjang() {
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
     auto* title = new QHBoxLayout;
-    title->addWidget(label(QStringLiteral("KERANJANG BELANJA"), QStringLiteral("font-weight: bold; color: #212121;")));
+    title->addWidget(
+        label(QStringLiteral("KERANJANG BELANJA"), QStringLiteral("font-weight: bold; color: #212121;")));
     title->addStretch();
     auto* clear = new QPushButton(QStringLiteral("Kosongkan"));
     clear->setObjectName(QStringLiteral("clearCartButton"));
@@ -178,7 +184,8 @@ QWidget* MobileKasirPage::buildKeranjang() {
         auto* card = new QFrame;
         card->setObjectName(QStringLiteral("sampleCard%1").arg(i));
         card->setStyleSheet(
-            QStringLiteral("#sampleCard%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
+            QStringLiteral(
+                "#sampleCard%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
                 .arg(i));
         auto* cl = new QHBoxLayout(card);
         auto* text = new QVBoxLayout;
@@ -186,7 +193,8 @@ QWidget* MobileKasirPage::buildKeranjang() {
         text->addWidget(label(QStringLiteral("1 PCS x Rp 17.400 (Harga GROSIR)"),
                               QStringLiteral("color: #757575; font-size: 11px;")));
         cl->addLayout(text, 1);
-        cl->addWidget(label(QStringLiteral("Rp 17.400"), QStringLiteral("color: %1; font-weight: bold;").arg(kCrimson)));
+        cl->addWidget(label(QStringLiteral("Rp 17.400"),
+                            QStringLiteral("color: %1; font-weight: bold;").arg(kCrimson)));
         cl->addWidget(closeSign(QStringLiteral("removeItemButton%1").arg(i)));
         ll->addWidget(card);
     }
@@ -204,8 +212,8 @@ QWidget* MobileKasirPage::buildBottomBar() {
     l->setContentsMargins(16, 10, 16, 10);
     auto* total = new QVBoxLayout;
     total->addWidget(label(QStringLiteral("Total (1 Item)"), QStringLiteral("color: #757575;")));
-    total->addWidget(
-        label(QStringLiteral("Rp 17.400"), QStringLiteral("color: %1; font-weight: bold; font-size: 22px;").arg(kCrimson)));
+    total->addWidget(label(QStringLiteral("Rp 17.400"),
+                           QStringLiteral("color: %1; font-weight: bold; font-size: 22px;").arg(kCrimson)));
     l->addLayout(total, 1);
     auto* pay = new QPushButton(QStringLiteral("BAYAR ->"));
     pay->setObjectName(QStringLiteral("payButton"));

@@ -32,7 +32,8 @@ MobileWelcomePage::MobileWelcomePage(QWidget* parent) : QWidget(parent) {
 
     auto* band = new QFrame;
     band->setObjectName(QStringLiteral("welcomeBand"));
-    band->setStyleSheet(QStringLiteral("#welcomeBand { background: %1; } QLabel { color: white; }").arg(kGreen));
+    band->setStyleSheet(
+        QStringLiteral("#welcomeBand { background: %1; } QLabel { color: white; }").arg(kGreen));
     auto* bl = new QVBoxLayout(band);
     bl->setContentsMargins(24, 32, 24, 28);
     auto* heading = new QLabel(QStringLiteral("Selamat Datang"));

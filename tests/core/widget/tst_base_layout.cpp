@@ -14,7 +14,8 @@ namespace {
 QStringList menuLabels(const BaseLayout& frame) {
     QStringList labels;
     for (auto* b : frame.findChildren<QPushButton*>()) {
-        if (b->objectName().startsWith(QStringLiteral("menu/"))) labels << b->objectName().mid(4);
+        if (b->objectName().startsWith(QStringLiteral("menu/")))
+            labels << b->objectName().mid(4);
     }
     return labels;
 }
@@ -41,17 +42,19 @@ void TestBaseLayout::menuPerRole_data() {
     QTest::newRow("unknown role") << "MANAGER" << kasir;
     QTest::newRow("lower-case owner") << "owner" << kasir;
     QTest::newRow("ADMIN") << "ADMIN" << QStringList{"/kasir", "/barang", "/stok", "/pembelian", "/member"};
-    QTest::newRow("OWNER") << "OWNER"
-                           << QStringList{"/kasir",  "/barang",   "/stok",    "/pembelian", "/member",    "/data-user",
-                                          "/supplier", "/kasbon", "/analitik", "/laporan",   "/pengaturan"};
+    QTest::newRow("OWNER") << "OWNER" << QStringList{"/kasir",    "/barang",    "/stok",      "/pembelian",
+                                                     "/member",   "/data-user", "/supplier",  "/kasbon",
+                                                     "/analitik", "/laporan",   "/pengaturan"};
 }
 
 void TestBaseLayout::menuPerRole() {
     QFETCH(QString, role);
     QFETCH(QStringList, routes);
     TestEnv env;
-    if (!role.isEmpty()) SessionManager::loginUser(1, QStringLiteral("Budi"), role);
-    BaseLayout frame(QStringLiteral("MEMBER"), QStringLiteral("Data Pelanggan"), new QLabel, QStringLiteral("/member"));
+    if (!role.isEmpty())
+        SessionManager::loginUser(1, QStringLiteral("Budi"), role);
+    BaseLayout frame(QStringLiteral("MEMBER"), QStringLiteral("Data Pelanggan"), new QLabel,
+                     QStringLiteral("/member"));
     QCOMPARE(menuLabels(frame), routes);
     for (auto* b : frame.findChildren<QPushButton*>()) {
         if (b->objectName().startsWith(QStringLiteral("menu/")))

@@ -29,7 +29,8 @@ private:
         page->resize(1000, 700);
         page->show();
         page->activateWindow();
-        if (!QTest::qWaitForWindowActive(page.get())) qWarning("window not active");
+        if (!QTest::qWaitForWindowActive(page.get()))
+            qWarning("window not active");
         return page;
     }
     static QLineEdit* field(QWidget* page, const char* name) { return page->findChild<QLineEdit*>(name); }
@@ -97,8 +98,9 @@ void TestLoginView::enterTwiceChecksOnceAndOpensCashier() {
     QCOMPARE(navigated.first().first().toString(), QStringLiteral("/kasir"));
     QCOMPARE(started.count(), 1);
     QVERIFY(SessionManager::isLoggedIn());
-    QCOMPARE(SessionManager::userId(),
-             DatabaseHelper::instance().database().scalar("SELECT id FROM users WHERE username='admin'").toInt());
+    QCOMPARE(
+        SessionManager::userId(),
+        DatabaseHelper::instance().database().scalar("SELECT id FROM users WHERE username='admin'").toInt());
     QCOMPARE(SessionManager::userNama(), QStringLiteral("Owner Toko"));
     QCOMPARE(SessionManager::userRole(), QStringLiteral("OWNER"));
 }

@@ -10,12 +10,12 @@
 #include <QTest>
 
 #include "core/widget/error_dialog.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/barang/model/barang_table_model.h"
 #include "modules/barang/view/barang_view.h"
 #include "modules/barang/view/kartu_stok_dialog.h"
-#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
 #include "support/test_env.h"
 
@@ -461,7 +461,6 @@ void TestBarangView::columnsReachableByScrolling() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     auto* table = view.findChild<QTableView*>("barangTable");
-    auto* header = table->horizontalHeader();
     // The table keeps its full width and scrolls sideways where the list is narrower, so every
     // column, Stok and the price included, can be brought into view whole.
     QTest::qWait(50);

@@ -137,11 +137,16 @@ void TestMember::sameNumberWrittenAnotherWay_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("0 and +62") << "081322223333" << "+6281322223333" << true;
-    QTest::newRow("+62 and 0") << "+6281322223333" << "081322223333" << true;
-    QTest::newRow("dashes and spaces") << "0813-2222-3333" << "62 813 2222 3333" << true;
-    QTest::newRow("another number") << "081322223333" << "081322223334" << false;
-    QTest::newRow("no digits never match") << "-" << "--" << false;
+    QTest::newRow("0 and +62") << "081322223333"
+                               << "+6281322223333" << true;
+    QTest::newRow("+62 and 0") << "+6281322223333"
+                               << "081322223333" << true;
+    QTest::newRow("dashes and spaces") << "0813-2222-3333"
+                                       << "62 813 2222 3333" << true;
+    QTest::newRow("another number") << "081322223333"
+                                    << "081322223334" << false;
+    QTest::newRow("no digits never match") << "-"
+                                           << "--" << false;
 }
 
 void TestMember::sameNumberWrittenAnotherWay() {
@@ -155,7 +160,8 @@ void TestMember::sameNumberWrittenAnotherWay() {
     QCOMPARE(c.insertMember(member(typed, "Siti Lagi"), &error), !refused);
     if (refused)
         QCOMPARE(error, QStringLiteral("Gagal! Nomor WA %1 sama dengan %2 milik Siti.").arg(typed, stored));
-    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM members").toInt(), refused ? 1 : 2);
+    QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT COUNT(*) FROM members").toInt(),
+             refused ? 1 : 2);
 }
 
 void TestMember::updateAndDelete() {

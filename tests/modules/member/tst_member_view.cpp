@@ -82,7 +82,8 @@ QString noticeText(QWidget& view) {
 
 ErrorDialog* errorDialog(QWidget& view) {
     ErrorDialog* dialog = nullptr;
-    const bool shown = QTest::qWaitFor([&] { return (dialog = view.findChild<ErrorDialog*>()) && dialog->isVisible(); });
+    const bool shown =
+        QTest::qWaitFor([&] { return (dialog = view.findChild<ErrorDialog*>()) && dialog->isVisible(); });
     return shown ? dialog : nullptr;
 }
 

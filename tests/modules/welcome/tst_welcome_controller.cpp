@@ -15,7 +15,8 @@ private Q_SLOTS:
 void TestWelcomeController::bothWritesOrNeither_data() {
     QTest::addColumn<QString>("breakage");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("no admin row still counts as done") << "DELETE FROM users WHERE username = 'admin'" << true;
+    QTest::newRow("no admin row still counts as done")
+        << "DELETE FROM users WHERE username = 'admin'" << true;
     QTest::newRow("failed account write keeps the shop unnamed") << "DROP TABLE users" << false;
 }
 
@@ -26,7 +27,8 @@ void TestWelcomeController::bothWritesOrNeither() {
     Database& db = DatabaseHelper::instance().database();
     db.execute(breakage);
 
-    QCOMPARE(WelcomeController::simpanRegistrasi("Jl. Mawar 1", "Budi", "Toko Maju", "0811", "0822", "kunci"), saved);
+    QCOMPARE(WelcomeController::simpanRegistrasi("Jl. Mawar 1", "Budi", "Toko Maju", "0811", "0822", "kunci"),
+             saved);
     // A half-done save would name the shop (so setup never comes back) with the owner password unset.
     QCOMPARE(db.scalar("SELECT nama_toko FROM pengaturan WHERE id = 1").toString(),
              saved ? QStringLiteral("Toko Maju") : QStringLiteral("Toko Baru"));

@@ -25,7 +25,8 @@ QStringList databaseContent() {
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         for (const QVariantMap& row : db.rawQuery(QStringLiteral("SELECT * FROM \"%1\"").arg(quoted), {})) {
             QStringList cells;
-            for (auto it = row.begin(); it != row.end(); ++it) cells << it.key() + QLatin1Char('=') + it.value().toString();
+            for (auto it = row.begin(); it != row.end(); ++it)
+                cells << it.key() + QLatin1Char('=') + it.value().toString();
             out << name + QLatin1Char(':') + cells.join(QLatin1Char('|'));
         }
     }
@@ -40,13 +41,15 @@ QStringList session() {
 // Types into every field, presses Enter there, and clicks every button of the page.
 void useEverything(QWidget* page) {
     for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
-        if (!edit->isVisible()) continue;
+        if (!edit->isVisible())
+            continue;
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("Toko 12"));
         QTest::keyClick(edit, Qt::Key_Return);
     }
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-        if (button->isVisible()) QTest::mouseClick(button, Qt::LeftButton);
+        if (button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
     }
 }
 
@@ -93,7 +96,8 @@ void TestMobilePages::customerBadge() {
     QCOMPARE(counted.toInt(), 0);
 
     // The close sign clears the name and brings back an empty search field.
-    QTest::mouseClick(page.findChild<QAbstractButton*>(QStringLiteral("clearCustomerButton")), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QAbstractButton*>(QStringLiteral("clearCustomerButton")),
+                      Qt::LeftButton);
     QVERIFY(!badge->isVisible());
     QVERIFY(search->isVisible());
     QCOMPARE(search->text(), QString());

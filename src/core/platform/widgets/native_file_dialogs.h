@@ -5,5 +5,6 @@
 class NativeFileDialogs : public FileDialogs {
 public:
     QString getOpenFileName(const QString& title, const QString& filter) override;
-    QString getSaveFileName(const QString& title, const QString& suggestedName, const QString& filter) override;
+    QString getSaveFileName(const QString& title, const QString& suggestedName,
+                            const QString& filter) override;
 };

@@ -33,7 +33,8 @@ HashAwal hitungHashAwal(const QString& initialPassword) {
 
 // An account is disabled only by a stored number equal to 0; NULL or anything else lets it in.
 bool nonaktif(const QVariant& status) {
-    if (status.isNull()) return false;
+    if (status.isNull())
+        return false;
     switch (status.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -61,8 +62,9 @@ LoginResult LoginController::gagalSistem(const QString& error) {
 bool LoginController::siapkanTabel() {
     Database& db = DatabaseHelper::instance().database();
     db.execute(DatabaseHelper::createUsersTableSql(true));
-    return db.query(QStringLiteral("users"), QStringLiteral("username = ?"), {kAdmin}, {}, 1,
-                    {QStringLiteral("id")})
+    return db
+        .query(QStringLiteral("users"), QStringLiteral("username = ?"), {kAdmin}, {}, 1,
+               {QStringLiteral("id")})
         .isEmpty();
 }
 
@@ -70,7 +72,8 @@ void LoginController::buatAdmin(const QString& record) {
     Database& db = DatabaseHelper::instance().database();
     // Between the read and now nothing else may have added it, but a second "admin" would be refused
     // by the UNIQUE key and turn a good login into an error, so look once more.
-    if (!db.query(QStringLiteral("users"), QStringLiteral("username = ?"), {kAdmin}, {}, 1, {QStringLiteral("id")})
+    if (!db.query(QStringLiteral("users"), QStringLiteral("username = ?"), {kAdmin}, {}, 1,
+                  {QStringLiteral("id")})
              .isEmpty()) {
         return;
     }
@@ -83,9 +86,10 @@ void LoginController::buatAdmin(const QString& record) {
 }
 
 std::optional<LoginController::Akun> LoginController::cariAkun(const QString& username) {
-    const auto rows = DatabaseHelper::instance().database().query(QStringLiteral("users"),
-                                                                  QStringLiteral("username = ?"), {username}, {}, 1);
-    if (rows.isEmpty()) return std::nullopt;
+    const auto rows = DatabaseHelper::instance().database().query(
+        QStringLiteral("users"), QStringLiteral("username = ?"), {username}, {}, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
     const QVariantMap& row = rows.first();
     Akun akun;
     akun.id = row.value(QStringLiteral("id")).toInt();
@@ -103,7 +107,8 @@ LoginController::Pemeriksaan LoginController::periksa(const QString& password, c
         hasil.match = v.match;
         hasil.legacyPlain = v.legacyPlain;
         // The replacement record is derived here too, so the window thread never runs the slow part.
-        if (v.match && v.legacyPlain) hasil.recordBaru = PasswordRecord::hashPassword(password);
+        if (v.match && v.legacyPlain)
+            hasil.recordBaru = PasswordRecord::hashPassword(password);
     } catch (const std::exception& e) {
         hasil.error = QString::fromUtf8(e.what());
     }
@@ -111,15 +116,18 @@ LoginController::Pemeriksaan LoginController::periksa(const QString& password, c
 }
 
 LoginResult LoginController::selesai(const Akun& akun, const Pemeriksaan& hasil) {
-    if (!hasil.error.isEmpty()) return gagalSistem(hasil.error);
-    if (!hasil.match) return {false, kSalah};
+    if (!hasil.error.isEmpty())
+        return gagalSistem(hasil.error);
+    if (!hasil.match)
+        return {false, kSalah};
     // Checked after the password, so a wrong password on a disabled account learns nothing more.
-    if (nonaktif(akun.status)) return {false, kNonaktif};
+    if (nonaktif(akun.status))
+        return {false, kNonaktif};
     try {
         if (hasil.legacyPlain) {
-            DatabaseHelper::instance().database().update(
-                QStringLiteral("users"), {{QStringLiteral("password"), hasil.recordBaru}}, QStringLiteral("id = ?"),
-                {akun.id});
+            DatabaseHelper::instance().database().update(QStringLiteral("users"),
+                                                         {{QStringLiteral("password"), hasil.recordBaru}},
+                                                         QStringLiteral("id = ?"), {akun.id});
         }
         SessionManager::loginUser(akun.id, akun.nama, akun.role);
     } catch (const DatabaseError& e) {
@@ -172,7 +180,8 @@ void LoginController::loginAsync(QObject* context, const QString& username, cons
                     done(gagalSistem(awal.error));
                     return;
                 }
-                if (dbStage([&] { buatAdmin(awal.record); })) cekAkun();
+                if (dbStage([&] { buatAdmin(awal.record); }))
+                    cekAkun();
             });
     });
 }

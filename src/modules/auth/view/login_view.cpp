@@ -42,7 +42,8 @@ QPixmap drawGlyph(Glyph glyph, const QColor& color, int size) {
             p.setBrush(Qt::white);
             p.drawRect(QRectF(7, 4.5, 10, 3));
             for (int row = 0; row < 2; ++row) {
-                for (int col = 0; col < 3; ++col) p.drawRect(QRectF(6.5 + col * 4, 13 + row * 3, 2.5, 1.8));
+                for (int col = 0; col < 3; ++col)
+                    p.drawRect(QRectF(6.5 + col * 4, 13 + row * 3, 2.5, 1.8));
             }
             p.drawRect(QRectF(6.5, 19, 11, 1.2));
             break;
@@ -64,7 +65,8 @@ QPixmap drawGlyph(Glyph glyph, const QColor& color, int size) {
             eye.quadTo(12, 22, 2, 12);
             p.drawPath(eye);
             p.drawEllipse(QPointF(12, 12), 3, 3);
-            if (glyph == Glyph::EyeOff) p.drawLine(QPointF(4, 4), QPointF(20, 20));
+            if (glyph == Glyph::EyeOff)
+                p.drawLine(QPointF(4, 4), QPointF(20, 20));
             break;
         }
     }
@@ -100,8 +102,9 @@ LoginView::LoginView(QWidget* parent) : QWidget(parent) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("loginCard"));
     card->setFixedWidth(400);
-    card->setStyleSheet(QStringLiteral("#loginCard { background: white; border: 1px solid #E0E0E0;"
-                                       " border-radius: 16px; }"));
+    card->setStyleSheet(
+        QStringLiteral("#loginCard { background: white; border: 1px solid #E0E0E0;"
+                       " border-radius: 16px; }"));
     auto* col = new QVBoxLayout(card);
     col->setContentsMargins(32, 32, 32, 32);
     col->setSpacing(8);
@@ -166,10 +169,11 @@ LoginView::LoginView(QWidget* parent) : QWidget(parent) {
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setFixedHeight(50);
     m_loginButton->setCursor(Qt::PointingHandCursor);
-    m_loginButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
-                                                " font-size: 15px; border: none; border-radius: 8px; }"
-                                                " QPushButton:disabled { background: %1; }")
-                                     .arg(primary.name()));
+    m_loginButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
+                       " font-size: 15px; border: none; border-radius: 8px; }"
+                       " QPushButton:disabled { background: %1; }")
+            .arg(primary.name()));
     auto* buttonBox = new QHBoxLayout(m_loginButton);
     buttonBox->setContentsMargins(0, 0, 0, 0);
     m_spinner = new BusySpinner(Qt::white, 22);
@@ -184,7 +188,8 @@ LoginView::LoginView(QWidget* parent) : QWidget(parent) {
 
 void LoginView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_focusGiven) return;
+    if (m_focusGiven)
+        return;
     m_focusGiven = true;
     // After the first frame, so the window's own focus handling does not take it away again.
     QTimer::singleShot(0, m_password, [field = m_password] { field->setFocus(Qt::OtherFocusReason); });
@@ -204,7 +209,8 @@ void LoginView::_setBusy(bool busy) {
 }
 
 void LoginView::_prosesLogin() {
-    if (m_busy) return;
+    if (m_busy)
+        return;
     const QString username = m_username->text().trimmed();
     const QString password = m_password->text().trimmed();
     if (username.isEmpty() || password.isEmpty()) {
@@ -229,4 +235,6 @@ void LoginView::_selesai(const LoginResult& result) {
     m_password->setFocus(Qt::OtherFocusReason);
 }
 
-void LoginView::_tampilkanPesan(const QString& text) { Notice::error(this, text); }
+void LoginView::_tampilkanPesan(const QString& text) {
+    Notice::error(this, text);
+}

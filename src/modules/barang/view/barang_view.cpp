@@ -21,12 +21,12 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/error_dialog.h"
 #include "core/widget/input_formatters.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/barang/model/barang_form.h"
 #include "modules/barang/model/barang_table_model.h"
 #include "modules/barang/view/kartu_stok_dialog.h"
-#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
 namespace {

@@ -24,7 +24,6 @@ public:
     explicit BarangView(QWidget* parent = nullptr);
 
 protected:
-
 private:
     void _onSearch(const QString& text);
     void _refreshList();

@@ -61,7 +61,8 @@ SupplierView::SupplierView(QWidget* parent) : QWidget(parent) {
 
     auto& controller = SupplierController::instance();
     connect(&controller, &SupplierController::loadingChanged, this, [this](bool loading) {
-        if (loading) m_stack->setCurrentIndex(Loading);
+        if (loading)
+            m_stack->setCurrentIndex(Loading);
     });
     connect(&controller, &SupplierController::suppliersChanged, this, &SupplierView::_rebuildList);
     controller.loadSuppliers();
@@ -69,11 +70,13 @@ SupplierView::SupplierView(QWidget* parent) : QWidget(parent) {
 
 void SupplierView::_rebuildList() {
     while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (item->widget())
+            item->widget()->deleteLater();
         delete item;
     }
     const auto& suppliers = SupplierController::instance().suppliers();
-    for (const SupplierModel& s : suppliers) m_cardsLayout->addWidget(_card(s));
+    for (const SupplierModel& s : suppliers)
+        m_cardsLayout->addWidget(_card(s));
     m_cardsLayout->addStretch(1);
     m_stack->setCurrentIndex(suppliers.isEmpty() ? Empty : List);
 }
@@ -81,13 +84,15 @@ void SupplierView::_rebuildList() {
 QWidget* SupplierView::_card(const SupplierModel& s) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("supplierCard_%1").arg(s.id.value_or(0)));
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
-                            .arg(card->objectName()));
+    card->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
+            .arg(card->objectName()));
     auto* row = new QHBoxLayout(card);
     auto* badge = new QLabel(s.nama.left(1).toUpper());
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: #E3F2FD; color: #1565C0; border-radius: 20px; font-weight: bold;"));
+    badge->setStyleSheet(
+        QStringLiteral("background: #E3F2FD; color: #1565C0; border-radius: 20px; font-weight: bold;"));
     row->addWidget(badge);
     auto* names = new QVBoxLayout;
     auto* nama = new QLabel(s.nama);
@@ -104,7 +109,8 @@ QWidget* SupplierView::_card(const SupplierModel& s) {
     auto* amount = new QLabel(Format::currencyIdr(s.hutang));
     amount->setObjectName(QStringLiteral("hutangLabel"));
     amount->setProperty("lunas", s.hutang <= 0);
-    amount->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(s.hutang > 0 ? "#C62828" : "#2E7D32"));
+    amount->setStyleSheet(
+        QStringLiteral("font-weight: bold; color: %1;").arg(s.hutang > 0 ? "#C62828" : "#2E7D32"));
     debt->addWidget(amount);
     row->addLayout(debt);
 
@@ -130,7 +136,8 @@ QWidget* SupplierView::_card(const SupplierModel& s) {
 }
 
 void SupplierView::_bukaForm(const SupplierModel* editing) {
-    auto* dialog = new SupplierFormDialog(editing ? std::optional<SupplierModel>(*editing) : std::nullopt, this);
+    auto* dialog =
+        new SupplierFormDialog(editing ? std::optional<SupplierModel>(*editing) : std::nullopt, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &SupplierFormDialog::submitted, this, [this, dialog](const SupplierModel& supplier) {
         auto& controller = SupplierController::instance();
@@ -153,7 +160,8 @@ void SupplierView::_launchWhatsApp(const SupplierModel& supplier) {
         Notice::error(this, QStringLiteral("Nomor WA tidak tersedia!"));
         return;
     }
-    if (!Format::openWhatsApp(supplier.noWa)) Notice::error(this, QStringLiteral("Gagal membuka WhatsApp!"));
+    if (!Format::openWhatsApp(supplier.noWa))
+        Notice::error(this, QStringLiteral("Gagal membuka WhatsApp!"));
 }
 
 void SupplierView::_bayar(const SupplierModel& supplier) {

@@ -31,9 +31,10 @@ bool WelcomeController::tulis(const QString& alamat, const QString& namaPemilik,
                        {QStringLiteral("no_wa_toko"), noWaToko},
                        {QStringLiteral("no_wa_bos"), noWaBos}},
                       QStringLiteral("id = ?"), {1});
-            db.update(QStringLiteral("users"),
-                      {{QStringLiteral("password"), record.record}, {QStringLiteral("nama_lengkap"), namaPemilik}},
-                      QStringLiteral("username = ?"), {QStringLiteral("admin")});
+            db.update(
+                QStringLiteral("users"),
+                {{QStringLiteral("password"), record.record}, {QStringLiteral("nama_lengkap"), namaPemilik}},
+                QStringLiteral("username = ?"), {QStringLiteral("admin")});
         });
         return true;
     } catch (const DatabaseError& e) {
@@ -53,15 +54,16 @@ QString passwordDisimpan(const QString& typed) {
 }
 }  // namespace
 
-bool WelcomeController::simpanRegistrasi(const QString& alamat, const QString& namaPemilik, const QString& namaToko,
-                                         const QString& noWaToko, const QString& noWaBos, const QString& password) {
+bool WelcomeController::simpanRegistrasi(const QString& alamat, const QString& namaPemilik,
+                                         const QString& namaToko, const QString& noWaToko,
+                                         const QString& noWaBos, const QString& password) {
     return tulis(alamat, namaPemilik, namaToko, noWaToko, noWaBos, buatRecord(passwordDisimpan(password)));
 }
 
-void WelcomeController::simpanRegistrasiAsync(QObject* context, const QString& alamat, const QString& namaPemilik,
-                                              const QString& namaToko, const QString& noWaToko,
-                                              const QString& noWaBos, const QString& password,
-                                              std::function<void(bool)> done) {
+void WelcomeController::simpanRegistrasiAsync(QObject* context, const QString& alamat,
+                                              const QString& namaPemilik, const QString& namaToko,
+                                              const QString& noWaToko, const QString& noWaBos,
+                                              const QString& password, std::function<void(bool)> done) {
     const QString pw = passwordDisimpan(password);
     Background::run<Record>(
         context, [pw] { return buatRecord(pw); },

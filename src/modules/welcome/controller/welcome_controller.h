@@ -19,8 +19,9 @@ public:
     // The same, with the slow password record derived in the thread pool and the writes done on the
     // thread of context; done is not called when context is destroyed first.
     static void simpanRegistrasiAsync(QObject* context, const QString& alamat, const QString& namaPemilik,
-                                      const QString& namaToko, const QString& noWaToko, const QString& noWaBos,
-                                      const QString& password, std::function<void(bool)> done);
+                                      const QString& namaToko, const QString& noWaToko,
+                                      const QString& noWaBos, const QString& password,
+                                      std::function<void(bool)> done);
 
 private:
     struct Record {

@@ -60,12 +60,13 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     scroll->setWidgetResizable(true);
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("welcomeForm"));
-    form->setStyleSheet(QStringLiteral(
-        "#welcomeForm { background: white; }"
-        " QLineEdit { border: 1px solid #E0E0E0; border-radius: 8px; padding: 10px 8px; font-size: 14px;"
-        " color: #212121; background: white; lineedit-password-character: 8226; }"
-        " QLineEdit:focus { border: 2px solid %1; }")
-                            .arg(kDarkGreen));
+    form->setStyleSheet(
+        QStringLiteral(
+            "#welcomeForm { background: white; }"
+            " QLineEdit { border: 1px solid #E0E0E0; border-radius: 8px; padding: 10px 8px; font-size: 14px;"
+            " color: #212121; background: white; lineedit-password-character: 8226; }"
+            " QLineEdit:focus { border: 2px solid %1; }")
+            .arg(kDarkGreen));
     auto* col = new QVBoxLayout(form);
     col->setContentsMargins(56, 40, 56, 40);
     col->setSpacing(6);
@@ -104,10 +105,11 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setFixedHeight(55);
     m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
-                                               " font-size: 15px; border: none; border-radius: 8px; }"
-                                               " QPushButton:disabled { background: %1; }")
-                                    .arg(kDarkGreen));
+    m_saveButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
+                       " font-size: 15px; border: none; border-radius: 8px; }"
+                       " QPushButton:disabled { background: %1; }")
+            .arg(kDarkGreen));
     auto* buttonBox = new QHBoxLayout(m_saveButton);
     buttonBox->setContentsMargins(0, 0, 0, 0);
     m_spinner = new BusySpinner(Qt::white, 22);
@@ -132,20 +134,20 @@ void WelcomeView::_setBusy(bool busy) {
 }
 
 void WelcomeView::_prosesDaftar() {
-    if (m_busy) return;
+    if (m_busy)
+        return;
     _setBusy(true);
     // The texts go as typed; the controller turns an empty password into the initial owner password.
-    WelcomeController::simpanRegistrasiAsync(this, m_alamatToko->text(), m_namaPemilik->text(), m_namaToko->text(),
-                                             m_noWa->text(), m_noWaBos->text(), m_passwordAdmin->text(),
-                                             [this](bool ok) {
-                                                 _setBusy(false);
-                                                 if (ok) {
-                                                     Navigator::instance().replace(QStringLiteral("/login"));
-                                                     return;
-                                                 }
-                                                 // Silence would leave the owner pressing a dead button; the
-                                                 // page keeps what was typed so nothing has to be re-entered.
-                                                 ErrorDialog::showError(
-                                                     this, QStringLiteral("Data toko gagal disimpan. Coba lagi."));
-                                             });
+    WelcomeController::simpanRegistrasiAsync(
+        this, m_alamatToko->text(), m_namaPemilik->text(), m_namaToko->text(), m_noWa->text(),
+        m_noWaBos->text(), m_passwordAdmin->text(), [this](bool ok) {
+            _setBusy(false);
+            if (ok) {
+                Navigator::instance().replace(QStringLiteral("/login"));
+                return;
+            }
+            // Silence would leave the owner pressing a dead button; the
+            // page keeps what was typed so nothing has to be re-entered.
+            ErrorDialog::showError(this, QStringLiteral("Data toko gagal disimpan. Coba lagi."));
+        });
 }
