@@ -13,6 +13,7 @@
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
 #include "../tests/support/laporan_referensi.h"
+#include "bench_timing.h"
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "modules/laporan/controller/laporan_controller.h"
@@ -21,18 +22,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-double medianMs(int runs, const std::function<void()>& step) {
-    QList<qint64> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        times << t.nsecsElapsed();
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2) / 1e6;
-}
 
 void row(const QString& what, double ours, double anchor) {
     out << QStringLiteral("  %1 %2 ms   text form %3 ms\n")
