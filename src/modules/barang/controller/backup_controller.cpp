@@ -412,8 +412,8 @@ QString BackupController::importBarangDariCSV(const Progress& progress) {
 
 namespace {
 
-// The statements of an item import, prepared once for the whole file and dropped when it ends, long
-// before the connection could be closed.
+// The statements of an item import, written once for the whole file; the statement helper keeps them
+// prepared. Only the fixed column names of the item file go into the text, every value is bound.
 class BarangRowWriter {
 public:
     explicit BarangRowWriter(Database& db) : m_db(db) {
@@ -424,47 +424,30 @@ public:
             marks << QStringLiteral("?");
             sets << column + QStringLiteral(" = ?");
         }
-        prepare(m_find, QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"));
-        prepare(m_insert, QStringLiteral("INSERT INTO barang (%1) VALUES (%2)")
-                              .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        prepare(m_update,
-                QStringLiteral("UPDATE barang SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))));
+        m_insert = QStringLiteral("INSERT INTO barang (%1) VALUES (%2)")
+                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        m_update = QStringLiteral("UPDATE barang SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", ")));
     }
 
     void store(const BarangCsv::Row& row) {
-        m_find.bindValue(0, row.kodeItem);
-        run(m_find);
-        const bool stored = m_find.next();
-        const qint64 storedId = stored ? m_find.value(0).toLongLong() : 0;
-        m_find.finish();
-
-        QSqlQuery& write = stored ? m_update : m_insert;
-        for (int i = 0; i < row.values.size(); ++i)
-            write.bindValue(i, row.values.at(i));
-        if (stored)
-            write.bindValue(int(row.values.size()), storedId);
-        run(write);
-        const qint64 id = stored ? storedId : write.lastInsertId().toLongLong();
-        write.finish();
+        const QVariant found =
+            m_db.scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {row.kodeItem});
+        qint64 id = 0;
+        if (found.isValid()) {
+            id = found.toLongLong();
+            m_db.execute(m_update, QVariantList(row.values) << id);
+        } else {
+            m_db.execute(m_insert, row.values);
+            id = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        }
         if (row.stok > 0)
             StokLedger::importOpeningBalance(m_db, id, row.stok, row.satuanDasar);
     }
 
 private:
-    void prepare(QSqlQuery& q, const QString& sql) {
-        q = QSqlQuery(m_db.connection());
-        if (!q.prepare(sql))
-            throw DatabaseError(q.lastError().text());
-    }
-    static void run(QSqlQuery& q) {
-        if (!q.exec())
-            throw DatabaseError(q.lastError().text());
-    }
-
     Database& m_db;
-    QSqlQuery m_find;
-    QSqlQuery m_insert;
-    QSqlQuery m_update;
+    QString m_insert;
+    QString m_update;
 };
 
 }  // namespace
