@@ -2,7 +2,7 @@
 // of about 5 lines): each view's query as the page runs it, for a month and for a year, beside the
 // date()-comparing statements on the same file in the same run. Every member with a credit sale owes
 // the unpaid part, so kasbon ageing walks every such sale. Arguments: [years] [sales per day] [folder to keep
-// the file in].
+// the file in; a shop already in it is used as it is].
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         o.salesPerDay = QString::fromLatin1(argv[2]).toInt();
     Clock::install(std::make_unique<FixedClock>(QDateTime(o.lastDay, QTime(20, 0))));
     Database& db = DatabaseHelper::instance().database();
-    const DemoShop::Result shop = DemoShop::generate(db, o);
+    const DemoShop::Result shop = DemoShop::openOrGenerate(db, o);
     db.execute(
         QStringLiteral("UPDATE members SET kasbon = (SELECT SUM(grand_total - bayar) FROM transaksi t "
                        "WHERE t.id_member = members.no_wa AND t.bayar < t.grand_total) WHERE no_wa IN "

@@ -2,7 +2,7 @@
 // 5 lines, kasbon payments and expenses every day): each history, detail, recap and report query as
 // the page runs it, beside the text-prefix statements (substr(...) BETWEEN, LIKE) on the same file in
 // the same run, and the page opening on today. Arguments: [years] [sales per day] [folder to keep the file
-// in].
+// in; a shop already in it is used as it is].
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         o.salesPerDay = QString::fromLatin1(argv[2]).toInt();
     Clock::install(std::make_unique<FixedClock>(QDateTime(o.lastDay, QTime(20, 0))));
     Database& db = DatabaseHelper::instance().database();
-    const DemoShop::Result shop = DemoShop::generate(db, o);
+    const DemoShop::Result shop = DemoShop::openOrGenerate(db, o);
     out << QStringLiteral(
                "Generated in %1 s: %2 sales, %3 lines, %4 ledger rows, %5 kasbon payments, %6 expenses\n")
                .arg(shop.ms / 1000.0, 0, 'f', 1)

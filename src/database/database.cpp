@@ -225,6 +225,11 @@ QString Database::Row::text(int column) const {
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
+QByteArrayView Database::Row::utf8(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
 QVariant Database::Row::value(int column) const {
     switch (kind(column)) {
         case Kind::Null:

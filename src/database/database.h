@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -36,6 +37,9 @@ public:
         qint64 integer(int column) const;
         double real(int column) const;
         QString text(int column) const;
+        // The cell's text as SQLite holds it (UTF-8), valid until the next row: for comparing many
+        // cells without building a QString each. Ask kind() first: this converts a number to text.
+        QByteArrayView utf8(int column) const;
         // The cell as rawQuery() would give it, for the rare cell of an unexpected kind.
         QVariant value(int column) const;
 

@@ -311,6 +311,15 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         // Kasbon ageing: the indebted members, and per member only the sales paid for less than their
         // total, both answered from the index alone. The conditions are the ageing query's own, as
         // written, so SQLite recognises that the indexes serve it.
+        // The reports that sum over a period's lines (cost of goods, top items) read them as one range of
+        // this index, and the items once in name order from the next: no seek per line.
+        {"idx_detail_transaksi_isi", "detail_transaksi", "id_transaksi, id, id_barang, satuan, qty, subtotal",
+         "Laporan penjualan"},
+        {"idx_barang_nama_isi", "barang", "nama_barang, isi_dus, isi_pak_rcg, harga_modal",
+         "Barang terlaris"},
+        // The trend, busy hours and top members of a period, from the index alone.
+        {"idx_transaksi_tanggal_total", "transaksi", "tanggal, grand_total, nama_member",
+         "Analitik penjualan"},
         {"idx_members_berkasbon", "members", "no_wa, nama, kasbon", "Analisa kasbon",
          "CAST(kasbon AS REAL) > 0"},
         {"idx_transaksi_belum_lunas", "transaksi", "id_member, tanggal, bayar, grand_total", "Analisa kasbon",

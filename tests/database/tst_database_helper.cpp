@@ -252,7 +252,7 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
                             {"created_at", "2025-01-01T08:00:00.000"}});
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
-    QCOMPARE(all, 9);
+    QCOMPARE(all, 12);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));

@@ -50,6 +50,15 @@ inline QString draw(const QString& n, qint64 a, qint64 b, qint64 m) {
 }
 }  // namespace detail
 
+// The row counts of a shop already in the file.
+inline void counts(Database& db, Result& r) {
+    r.sales = db.scalar(QStringLiteral("SELECT COUNT(*) FROM transaksi")).toLongLong();
+    r.lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM detail_transaksi")).toLongLong();
+    r.ledger = db.scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_stok")).toLongLong();
+    r.kasbon = db.scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_kasbon")).toLongLong();
+    r.expenses = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pengeluaran")).toLongLong();
+}
+
 inline Result generate(Database& db, const Options& o = {}) {
     QElapsedTimer timer;
     timer.start();
@@ -193,12 +202,18 @@ inline Result generate(Database& db, const Options& o = {}) {
         db.execute(QStringLiteral("DROP TABLE demo_sale"));
     });
     db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize.toLongLong()));
-    r.sales = db.scalar(QStringLiteral("SELECT COUNT(*) FROM transaksi")).toLongLong();
-    r.lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM detail_transaksi")).toLongLong();
-    r.ledger = db.scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_stok")).toLongLong();
-    r.kasbon = db.scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_kasbon")).toLongLong();
-    r.expenses = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pengeluaran")).toLongLong();
+    counts(db, r);
     r.ms = timer.elapsed();
+    return r;
+}
+
+// The shop in the data folder when it already holds one (a copy kept from an earlier run: five years
+// take most of a minute to generate), else a newly generated one.
+inline Result openOrGenerate(Database& db, const Options& o = {}) {
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM transaksi LIMIT 1")).isValid())
+        return generate(db, o);
+    Result r;
+    counts(db, r);
     return r;
 }
 

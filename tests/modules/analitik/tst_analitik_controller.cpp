@@ -3,6 +3,7 @@
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/laporan_fixture.h"
 #include "support/analitik_referensi.h"
+#include "support/laporan_referensi.h"
 #include "support/test_env.h"
 
 using namespace LaporanFixture;
@@ -76,6 +77,8 @@ class TestAnalitikController : public QObject {
 private Q_SLOTS:
     void rangeGivesTheRowsOfTheStatements();
     void baseUnitsAndWalkIns();
+    void salesOutOfIdOrder_data();
+    void salesOutOfIdOrder();
     void kasbonAgeing();
 };
 
@@ -212,6 +215,88 @@ void TestAnalitikController::baseUnitsAndWalkIns() {
     QCOMPARE(byVisits->at(0).value("nama_member").toString(), QString("Pak Budi"));
     QCOMPARE(byVisits->at(0).value("total_kunjungan").toInt(), 2);
     QCOMPARE(byVisits->at(0).value("total_belanja").toDouble(), 3000.0);
+}
+
+// The sales of a period are read as ranges of sale ids. Here the period's sales sit among other days'
+// sales (a clock set back, a restored file): in one run, split by a wide gap, and scattered over more
+// ranges than are read one by one; the items are far apart in id, share names, miss cells, or are gone.
+void TestAnalitikController::salesOutOfIdOrder_data() {
+    QTest::addColumn<QList<qint64>>("dalam");  // ids of the period's sales
+    QTest::addColumn<QList<qint64>>("luar");   // ids of sales of other days
+    QTest::addColumn<qint64>("idBarangJauh");  // the id of the last item
+
+    QTest::newRow("one run, others around it")
+        << QList<qint64>{10, 11, 12, 13} << QList<qint64>{1, 2, 14, 15} << qint64(30);
+    QTest::newRow("others inside the run")
+        << QList<qint64>{10, 12, 14, 16} << QList<qint64>{11, 13, 15, 17} << qint64(30);
+    QTest::newRow("a sale far after the others")
+        << QList<qint64>{10, 11, 9000} << QList<qint64>{12, 8999, 9001} << qint64(30);
+    QList<qint64> tersebar, lain;
+    for (qint64 k = 1; k <= 20; ++k) {
+        tersebar << k * 5000;
+        lain << k * 5000 + 1 << k * 5000 - 1;
+    }
+    QTest::newRow("scattered over twenty ranges") << tersebar << lain << qint64(30);
+    QTest::newRow("items far apart in id")
+        << QList<qint64>{10, 11, 12} << QList<qint64>{13} << qint64(50000000);
+}
+
+void TestAnalitikController::salesOutOfIdOrder() {
+    QFETCH(QList<qint64>, dalam);
+    QFETCH(QList<qint64>, luar);
+    QFETCH(qint64, idBarangJauh);
+    TestEnv env;
+    const qint64 kopi = barang("KOPI", 1500, 12, 6, 0, 0, "Kopi");
+    const qint64 teh = barang("TEH", 700, 24, 0, 0, 0, "Teh");
+    const qint64 gula = barang("GULA", 0, 0, 0, 0, 0, "Gula");
+    const qint64 hilang = barang("HILANG", 900, 0, 0, 0, 0, "Hilang");
+    db().execute("UPDATE barang SET harga_modal = NULL, isi_dus = NULL WHERE id = ?", {gula});
+    // The same name as the first item, at the far end of the ids.
+    db().insert("barang", {{"id", idBarangJauh},
+                           {"kode_item", "KOPI2"},
+                           {"nama_barang", "Kopi"},
+                           {"satuan_dasar", "Pcs"},
+                           {"harga_modal", 1250.5},
+                           {"isi_dus", 12},
+                           {"isi_pak_rcg", 6}});
+    const QList<qint64> items{kopi, teh, gula, hilang, idBarangJauh};
+    auto jual = [&](qint64 id, const QString& tanggal, int n) {
+        db().insert("transaksi", {{"id", id},
+                                  {"no_faktur", QStringLiteral("N-%1").arg(id)},
+                                  {"tanggal", tanggal},
+                                  {"total_item", 2},
+                                  {"total_qty", 2.0},
+                                  {"grand_total", 1000.0 * n},
+                                  {"bayar", 1000.0 * n},
+                                  {"kembalian", 0.0},
+                                  {"created_at", tanggal}});
+        line(id, items[n % items.size()], n % 3 + 1, n % 3 == 0 ? "Dus" : (n % 3 == 1 ? "Pak" : "Pcs"),
+             250.25 * n);
+        line(id, items[(n + 2) % items.size()], 0.5, "Pcs", 1000);
+    };
+    int n = 0;
+    for (const qint64 id : luar) {
+        ++n;
+        jual(id, n % 2 ? "2025-03-08T23:59:59.000" : "2025-03-10T00:00:00.000", n);
+    }
+    for (const qint64 id : dalam)
+        jual(id, "2025-03-09T12:00:00.000", ++n);
+    db().remove("barang", "id = ?", {hilang});
+
+    const QString awal = "2025-03-09", akhir = "2025-03-09";
+    const QVariantList args{awal, akhir};
+    const auto laba = lc().getLaporanOmsetLaba(awal, akhir);
+    QVERIFY(laba);
+    QCOMPARE(laba->value("hpp").toDouble(), db().scalar(LaporanReferensi::kHpp, args).toDouble());
+    QVERIFY(laba->value("hpp").toDouble() > 0);
+    for (const QString urutan : {"qty", "omset"}) {
+        const auto top = lc().getTopBarang(awal, akhir, urutan);
+        QVERIFY(top);
+        const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), args);
+        SAMA(*top, urut(ref, urutan == "omset" ? "total_omset" : "total_qty", "nama_barang"),
+             "barang " + urutan);
+        QVERIFY(!top->isEmpty());
+    }
 }
 
 void TestAnalitikController::kasbonAgeing() {

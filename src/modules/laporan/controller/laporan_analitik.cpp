@@ -1,8 +1,12 @@
 // The analytics page's queries on LaporanController.
 #include <QtDebug>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "database/database_helper.h"
 #include "modules/laporan/controller/laporan_controller.h"
+#include "modules/laporan/controller/penjualan_periode.h"
 
 namespace {
 
@@ -64,21 +68,74 @@ std::optional<QList<QVariantMap>> LaporanController::getTrenOmset(const QString&
 
 std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString& awal, const QString& akhir,
                                                                   const QString& urutan) {
-    QVariantList args;
-    const QString where = saringPeriode(QStringLiteral("t.tanggal"), awal, akhir, true, args);
-    const QString order =
-        urutan == QLatin1String("omset") ? QStringLiteral("total_omset") : QStringLiteral("total_qty");
-    return baris(
-        "getTopBarang",
-        QStringLiteral(
-            "SELECT b.nama_barang as nama_barang, b.isi_dus as isi_dus, b.isi_pak_rcg as isi_pak, "
-            "b.satuan_dasar as satuan_dasar, SUM(CASE WHEN d.satuan = 'Dus' THEN CAST(d.qty AS REAL) * "
-            "CAST(b.isi_dus AS REAL) WHEN d.satuan = 'Pak' THEN CAST(d.qty AS REAL) * CAST(b.isi_pak_rcg AS "
-            "REAL) ELSE CAST(d.qty AS REAL) END) as total_qty, SUM(CAST(d.subtotal AS REAL)) as total_omset "
-            "FROM transaksi t JOIN detail_transaksi d ON d.id_transaksi = t.id JOIN barang b ON d.id_barang "
-            "= b.id WHERE %1 GROUP BY b.nama_barang ORDER BY %2 DESC, nama_barang LIMIT 10")
-            .arg(where, order),
-        args);
+    // GROUP BY nama_barang over the join of sales, lines and items, done here: the lines are read once
+    // in sale order and summed per name, line by line in that order, with NULL terms left out as SUM
+    // does. The items' table is read once in name order instead of once per line.
+    try {
+        QVariantList args;
+        const QString where = saringPeriode(QStringLiteral("tanggal"), awal, akhir, true, args);
+        const PenjualanPeriode periode(db(), where, args);
+        struct Jumlah {
+            double nilai = 0;
+            bool ada = false;  // false: every term was NULL, and so is the sum
+            void tambah(double x) {
+                if (!std::isnan(x)) {
+                    nilai += x;
+                    ada = true;
+                }
+            }
+        };
+        std::vector<Jumlah> qty(size_t(periode.jumlahGrup())), omset(size_t(periode.jumlahGrup()));
+        for (const PenjualanPeriode::Baris& b : periode.baris()) {
+            const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
+            if (!item)
+                continue;
+            double q = b.qty;
+            if (b.satuan == PenjualanPeriode::Satuan::Dus)
+                q *= item->isiDus;
+            else if (b.satuan == PenjualanPeriode::Satuan::Pak)
+                q *= item->isiPak;
+            qty[size_t(item->grup)].tambah(q);
+            omset[size_t(item->grup)].tambah(b.subtotal);
+        }
+        // Largest first, NULL last as SQL orders it descending, equal sums by name: the groups are
+        // numbered in name order.
+        const std::vector<Jumlah>& kunci = urutan == QLatin1String("omset") ? omset : qty;
+        std::vector<qint32> urut(kunci.size());
+        for (qint32 i = 0; i < qint32(urut.size()); ++i)
+            urut[size_t(i)] = i;
+        const auto sebelum = [&](qint32 a, qint32 b) {
+            const Jumlah& x = kunci[size_t(a)];
+            const Jumlah& y = kunci[size_t(b)];
+            if (x.ada != y.ada)
+                return x.ada;
+            if (x.ada && x.nilai != y.nilai)
+                return x.nilai > y.nilai;
+            return a < b;
+        };
+        const size_t n = std::min<size_t>(10, urut.size());
+        std::partial_sort(urut.begin(), urut.begin() + qsizetype(n), urut.end(), sebelum);
+        auto jumlah = [](const Jumlah& j) {
+            return j.ada ? QVariant(j.nilai) : QVariant(QMetaType::fromType<QString>());
+        };
+        QList<QVariantMap> rows;
+        for (size_t i = 0; i < n; ++i) {
+            const qint32 g = urut[i];
+            // The name's other columns come from one of its items, as the statement's do.
+            QVariantMap row =
+                db().rawQuery(QStringLiteral("SELECT nama_barang, isi_dus, isi_pak_rcg AS isi_pak, "
+                                             "satuan_dasar FROM barang WHERE id = ?"),
+                              {periode.wakilGrup()[size_t(g)]})
+                    .value(0);
+            row.insert(QStringLiteral("total_qty"), jumlah(qty[size_t(g)]));
+            row.insert(QStringLiteral("total_omset"), jumlah(omset[size_t(g)]));
+            rows << row;
+        }
+        return std::optional<QList<QVariantMap>>(rows);
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error: getTopBarang" << e.message();
+        return std::optional<QList<QVariantMap>>();
+    }
 }
 
 std::optional<QList<QVariantMap>> LaporanController::getJamSibuk(const QString& awal, const QString& akhir) {

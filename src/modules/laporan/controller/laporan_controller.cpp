@@ -6,6 +6,7 @@
 
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
+#include "modules/laporan/controller/penjualan_periode.h"
 #include "repository/stok_ledger.h"
 
 namespace {
@@ -76,6 +77,28 @@ std::optional<qint64> kunciWaktu(const QString& text) {
     if (!t.isValid())
         return std::nullopt;
     return kunciWaktu(t);
+}
+
+// The cost of goods sold of a period's lines, as SUM(CASE satuan ... END * harga_modal) over the join of
+// lines and items gives it: line by line in (sale, line) order, the order SQLite walks that join, with
+// products that are NULL (NaN here) left out. For whole rupiah, as the shop stores them, any order gives
+// the same sum.
+double hargaPokok(const PenjualanPeriode& periode) {
+    double total = 0;
+    for (const PenjualanPeriode::Baris& b : periode.baris()) {
+        const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
+        if (!item)
+            continue;
+        double qty = b.qty;
+        if (b.satuan == PenjualanPeriode::Satuan::Dus)
+            qty *= item->isiDus;
+        else if (b.satuan == PenjualanPeriode::Satuan::Pak)
+            qty *= item->isiPak;
+        const double nilai = qty * item->hargaModal;
+        if (!std::isnan(nilai))
+            total += nilai;
+    }
+    return total;
 }
 
 template <typename Fn>
@@ -236,13 +259,8 @@ std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString&
             db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
                                          "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
                           range);
-        const double hpp = angka(db().scalar(
-            QStringLiteral(
-                "SELECT SUM(CASE WHEN d.satuan = 'Dus' THEN d.qty * b.isi_dus WHEN d.satuan = 'Pak' "
-                "THEN d.qty * b.isi_pak_rcg ELSE d.qty END * b.harga_modal) as total_hpp "
-                "FROM transaksi t JOIN detail_transaksi d ON d.id_transaksi = t.id "
-                "JOIN barang b ON d.id_barang = b.id WHERE t.tanggal >= ? AND t.tanggal < ?"),
-            range));
+        const double hpp =
+            hargaPokok(PenjualanPeriode(db(), QStringLiteral("tanggal >= ? AND tanggal < ?"), range));
         const double exp = angka(db().scalar(
             QStringLiteral(
                 "SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
