@@ -1,3 +1,5 @@
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "modules/laporan/controller/laporan_controller.h"
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void baseUnitsAndWalkIns();
     void salesOutOfIdOrder_data();
     void salesOutOfIdOrder();
+    void keptItemsFollowChanges_data();
+    void keptItemsFollowChanges();
     void kasbonAgeing();
 };
 
@@ -297,6 +301,88 @@ void TestAnalitikController::salesOutOfIdOrder() {
              "barang " + urutan);
         QVERIFY(!top->isEmpty());
     }
+}
+
+// The reports keep the items' contents, cost and names between runs. Every way an item can change
+// after a report is seen by the next one.
+void TestAnalitikController::keptItemsFollowChanges_data() {
+    QTest::addColumn<QString>("sql");  // ? is the id of the item "Kopi"
+    QTest::addColumn<bool>("otherConnection");
+    QTest::newRow("stock sold") << "UPDATE barang SET stok = stok - 3 WHERE id = ?" << false;
+    QTest::newRow("cost and contents")
+        << "UPDATE barang SET harga_modal = 2100, isi_dus = 6 WHERE id = ?" << false;
+    QTest::newRow("cost set to NULL") << "UPDATE barang SET harga_modal = NULL WHERE id = ?" << false;
+    QTest::newRow("renamed to another item's name")
+        << "UPDATE barang SET nama_barang = 'Gula' WHERE id = ?" << false;
+    QTest::newRow("renamed to a new name")
+        << "UPDATE barang SET nama_barang = 'Zaitun' WHERE id = ?" << false;
+    QTest::newRow("removed") << "DELETE FROM barang WHERE id = ?" << false;
+    QTest::newRow("added, with a sale of the period")
+        << "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, harga_modal, isi_dus) "
+           "SELECT 'BARU', 'Kopi', 'Pcs', 333, 10 WHERE ? > 0"
+        << false;
+    QTest::newRow("cost changed by another program")
+        << "UPDATE barang SET harga_modal = 2100 WHERE id = ?" << true;
+}
+
+void TestAnalitikController::keptItemsFollowChanges() {
+    QFETCH(QString, sql);
+    QFETCH(bool, otherConnection);
+    TestEnv env;
+    const qint64 kopi = barang("KOPI", 1500, 12, 6, 50, 0, "Kopi");
+    const qint64 teh = barang("TEH", 700, 24, 0, 50, 0, "Teh");
+    // Of the same contents as Kopi: the statement shows those of any one item of a name.
+    const qint64 gula = barang("GULA", 400, 12, 6, 50, 0, "Gula");
+    for (int n = 1; n <= 6; ++n) {
+        const qint64 id = sale({QStringLiteral("N-%1").arg(n), "2025-03-09T10:00:00.000", {}, 1000, 1000, 0});
+        line(id, n % 2 ? kopi : gula, n, n % 3 == 0 ? "Dus" : "Pcs", 1000);
+        line(id, teh, 1, "Pcs", 250 * n);
+    }
+    const QString awal = "2025-03-09", akhir = "2025-03-09";
+    const QVariantList args{awal, akhir};
+    auto check = [&](const QString& what) {
+        const auto laba = lc().getLaporanOmsetLaba(awal, akhir);
+        QVERIFY(laba);
+        QCOMPARE(laba->value("hpp").toDouble(), db().scalar(LaporanReferensi::kHpp, args).toDouble());
+        for (const QString urutan : {"qty", "omset"}) {
+            const auto top = lc().getTopBarang(awal, akhir, urutan);
+            QVERIFY(top);
+            const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), args);
+            SAMA(*top, urut(ref, urutan == "omset" ? "total_omset" : "total_qty", "nama_barang"),
+                 what + " " + urutan);
+        }
+    };
+    check("before");
+    if (QTest::currentTestFailed())
+        return;
+    auto statement = [&] {
+        return QVariantList{db().scalar(LaporanReferensi::kHpp, args),
+                            QVariant::fromValue(db().rawQuery(AnalitikReferensi::topBarang("qty"), args))};
+    };
+    const QVariantList before = statement();
+    if (otherConnection) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(env.dbPath());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.prepare(sql));
+            q.addBindValue(kopi);
+            QVERIFY(q.exec());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+    } else {
+        QCOMPARE(db().execute(sql, {kopi}), 1);
+    }
+    if (sql.startsWith("INSERT")) {
+        const qint64 baru = db().scalar("SELECT id FROM barang WHERE kode_item = 'BARU'").toLongLong();
+        const qint64 id = sale({"N-BARU", "2025-03-09T11:00:00.000", {}, 1000, 1000, 0});
+        line(id, baru, 2, "Dus", 7000);
+    }
+    check("after");
+    // Each change but the stock's moves what the statements give: the comparison saw the change.
+    QCOMPARE(statement() == before, sql.contains("stok"));
 }
 
 void TestAnalitikController::kasbonAgeing() {

@@ -86,6 +86,7 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
             }
         };
         std::vector<Jumlah> qty(size_t(periode.jumlahGrup())), omset(size_t(periode.jumlahGrup()));
+        std::vector<char> berbaris(size_t(periode.jumlahGrup()), 0);
         for (const PenjualanPeriode::Baris& b : periode.baris()) {
             const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
             if (!item)
@@ -95,15 +96,18 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
                 q *= item->isiDus;
             else if (b.satuan == PenjualanPeriode::Satuan::Pak)
                 q *= item->isiPak;
+            berbaris[size_t(item->grup)] = 1;
             qty[size_t(item->grup)].tambah(q);
             omset[size_t(item->grup)].tambah(b.subtotal);
         }
         // Largest first, NULL last as SQL orders it descending, equal sums by name: the groups are
         // numbered in name order.
         const std::vector<Jumlah>& kunci = urutan == QLatin1String("omset") ? omset : qty;
-        std::vector<qint32> urut(kunci.size());
-        for (qint32 i = 0; i < qint32(urut.size()); ++i)
-            urut[size_t(i)] = i;
+        std::vector<qint32> urut;  // the names with lines in the period
+        for (qint32 i = 0; i < qint32(berbaris.size()); ++i) {
+            if (berbaris[size_t(i)])
+                urut.push_back(i);
+        }
         const auto sebelum = [&](qint32 a, qint32 b) {
             const Jumlah& x = kunci[size_t(a)];
             const Jumlah& y = kunci[size_t(b)];

@@ -1,0 +1,134 @@
+#include "modules/laporan/controller/katalog_laporan.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
+
+// A NULL cell is NaN: SQLite stores no NaN, and NaN, like NULL, spreads through arithmetic.
+double angka(const Database::Row& row, int column) {
+    return row.kind(column) == Database::Row::Kind::Null ? kNull : row.real(column);
+}
+
+// More changed items than this since the last report: reading everything again is as quick.
+constexpr int kUbahMaks = 1000;
+
+}  // namespace
+
+std::shared_ptr<const KatalogLaporan> KatalogLaporan::terkini(const Database& db) {
+    static std::mutex mutex;
+    static std::shared_ptr<KatalogLaporan> kept;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (kept) {
+        const auto changed = db.changedRowsSince(kept->m_mark, QStringLiteral("barang"), kUbahMaks);
+        if (changed && changed->isEmpty())
+            return kept;
+        if (changed) {
+            // A report still holding the kept copy keeps it as it was.
+            auto copy = kept.use_count() > 1 ? std::make_shared<KatalogLaporan>(*kept) : kept;
+            const Database::Mark mark = db.mark();
+            if (copy->terapkan(db, *changed)) {
+                copy->m_mark = mark;
+                kept = copy;
+                return kept;
+            }
+        }
+    }
+    kept.reset();
+    auto fresh = std::make_shared<KatalogLaporan>();
+    fresh->m_mark = db.mark();  // reading changes nothing, so this mark holds after it
+    fresh->baca(db);
+    kept = fresh;
+    return kept;
+}
+
+qint64 KatalogLaporan::slot(qint64 id) const {
+    if (m_idUrut.empty()) {
+        const qint64 i = id - m_idAwal;
+        return i >= 0 && i < qint64(m_barang.size()) ? i : -1;
+    }
+    const auto it = std::lower_bound(m_idUrut.begin(), m_idUrut.end(), id);
+    return it != m_idUrut.end() && *it == id ? qint64(it - m_idUrut.begin()) : -1;
+}
+
+const KatalogLaporan::Barang* KatalogLaporan::barang(qint64 id) const {
+    const qint64 i = slot(id);
+    return i >= 0 && m_barang[size_t(i)].grup >= 0 ? &m_barang[size_t(i)] : nullptr;
+}
+
+void KatalogLaporan::baca(const Database& db) {
+    // A slot per id between the smallest and the largest: item ids are handed out one after another,
+    // so this is compact and needs no lookup. Far-apart ids get a sorted list instead.
+    const QVariantMap r =
+        db.rawQuery(QStringLiteral("SELECT MIN(id) AS a, MAX(id) AS b, COUNT(*) AS n FROM barang")).value(0);
+    const qint64 n = r.value(QStringLiteral("n")).toLongLong();
+    if (n == 0)
+        return;
+    m_idAwal = r.value(QStringLiteral("a")).toLongLong();
+    const qint64 span = r.value(QStringLiteral("b")).toLongLong() - m_idAwal + 1;
+    if (span > std::max<qint64>(n * 4, qint64(1) << 20)) {
+        db.forEachRow(QStringLiteral("SELECT id FROM barang ORDER BY id"), {},
+                      [&](const Database::Row& row) { m_idUrut.push_back(row.integer(0)); });
+        m_barang.assign(m_idUrut.size(), Barang{kNull, kNull, kNull, -1});
+    } else {
+        m_barang.assign(size_t(span), Barang{kNull, kNull, kNull, -1});
+    }
+    m_letakNama.assign(m_barang.size(), {0, 0});
+    m_jenisNama.assign(m_barang.size(), 0);
+
+    qint64 sebelum = -1;  // the slot read last
+    db.forEachRow(
+        QStringLiteral("SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang FROM barang "
+                       "INDEXED BY idx_barang_nama_isi ORDER BY nama_barang"),
+        {}, [&](const Database::Row& row) {
+            const qint64 i = slot(row.integer(0));
+            if (i < 0)
+                return;  // an item added between the two statements: the next report sees it
+            // SQL groups a text and a blob of the same bytes apart.
+            const quint8 jenis = quint8(row.kind(4));
+            const QByteArrayView nama = row.utf8(4);
+            const auto [awal, panjang] =
+                sebelum >= 0 ? m_letakNama[size_t(sebelum)] : std::pair<quint32, quint32>{0, 0};
+            if (sebelum < 0 || jenis != m_jenisNama[size_t(sebelum)] ||
+                nama != QByteArrayView(m_nama.data() + awal, panjang)) {
+                m_wakil.push_back(0);
+                m_letakNama[size_t(i)] = {quint32(m_nama.size()), quint32(nama.size())};
+                m_nama.append(nama.data(), size_t(nama.size()));
+            } else {
+                m_letakNama[size_t(i)] = {awal, panjang};  // the same bytes, kept once
+            }
+            m_jenisNama[size_t(i)] = jenis;
+            m_wakil.back() = row.integer(0);
+            m_barang[size_t(i)] = {angka(row, 1), angka(row, 2), angka(row, 3), qint32(m_wakil.size() - 1)};
+            sebelum = i;
+        });
+}
+
+bool KatalogLaporan::terapkan(const Database& db, const QSet<qint64>& ids) {
+    for (const qint64 id : ids) {
+        const qint64 i = slot(id);
+        if (i < 0 || m_barang[size_t(i)].grup < 0)
+            return false;  // a new item: its name needs a place among the others
+        bool ada = false, namaSama = false;
+        Barang baru = m_barang[size_t(i)];
+        db.forEachRow(
+            QStringLiteral("SELECT isi_dus, isi_pak_rcg, harga_modal, nama_barang FROM barang WHERE id = ?"),
+            {id}, [&](const Database::Row& row) {
+                ada = true;
+                const auto [awal, panjang] = m_letakNama[size_t(i)];
+                const quint8 jenis = quint8(row.kind(3));
+                namaSama = jenis == m_jenisNama[size_t(i)] &&
+                           row.utf8(3) == QByteArrayView(m_nama.data() + awal, panjang);
+                baru.isiDus = angka(row, 0);
+                baru.isiPak = angka(row, 1);
+                baru.hargaModal = angka(row, 2);
+            });
+        if (!ada || !namaSama)
+            return false;  // removed or renamed: the groups change
+        m_barang[size_t(i)] = baru;
+    }
+    return true;
+}

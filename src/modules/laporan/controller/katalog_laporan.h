@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QSet>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/database.h"
+
+// The items' columns that the line-summing reports use (contents of a carton and a pack, cost, and the
+// name as a group number), kept between reports: reading all of them costs more than the rest of a
+// month's report. The program's own writes are taken in row by row (a sale changes an item's stock,
+// not what is kept here); an item added, removed or renamed, or a change this connection cannot
+// account for (another connection, a restored file), has everything read again.
+class KatalogLaporan {
+public:
+    struct Barang {
+        double isiDus;
+        double isiPak;
+        double hargaModal;
+        // The item's name among all names in byte order (ORDER BY nama_barang): items with the same name
+        // share it.
+        qint32 grup;
+    };
+
+    // The kept items, brought up to date with the file first. Throws DatabaseError.
+    static std::shared_ptr<const KatalogLaporan> terkini(const Database& db);
+
+    // Null when there is no item with this id.
+    const Barang* barang(qint64 id) const;
+    qint32 jumlahGrup() const { return qint32(m_wakil.size()); }
+    // One item of each name (the last in index order), by grup.
+    const std::vector<qint64>& wakilGrup() const { return m_wakil; }
+
+private:
+    void baca(const Database& db);
+    // Takes in the rows changed since the mark; false when that needs a full re-read.
+    bool terapkan(const Database& db, const QSet<qint64>& ids);
+    // Where an item's entry is; -1 outside the kept ids.
+    qint64 slot(qint64 id) const;
+
+    Database::Mark m_mark;
+    // Entries at id - m_idAwal, or, when m_idUrut is not empty, at the id's place in it. grup -1: no item.
+    qint64 m_idAwal = 0;
+    std::vector<qint64> m_idUrut;
+    std::vector<Barang> m_barang;
+    std::vector<qint64> m_wakil;
+    // Each entry's name, to tell a stock change from a rename: (offset in m_nama, length) and its kind.
+    std::string m_nama;
+    std::vector<std::pair<quint32, quint32>> m_letakNama;
+    std::vector<quint8> m_jenisNama;
+};
