@@ -132,6 +132,8 @@ void TestAnalitikController::rangeGivesTheRowsOfTheStatements() {
         "2025-03-09T10:00Z",
         "2025-03-09T13:05:00.000",
         "2025-03-09T08:15:00.000",
+        // A day past the month's end that date() carries into the next month, four days from its text.
+        "2025-02-31T24:00:00-14:00",
     };
     int n = 0;
     for (const QString& t : times) {
@@ -151,6 +153,7 @@ void TestAnalitikController::rangeGivesTheRowsOfTheStatements() {
         {"2025-01-01", "2025-12-31"}, {"2024-02-01", "2024-02-29"}, {"2025-03-10", "2025-03-09"},
         {"2020-01-01", "2050-01-01"}, {"2025-03-10", "2025-03-10"}, {"2025-03-08", "2025-03-08"},
         {"", "2025-03-09"},           {"2025-03-09", "bukan"},      {"2025-03-09T00:00", "2025-03-09T23:00"},
+        {"2025-03-04", "2025-03-31"},
     };
     for (const auto& [awal, akhir] : periods) {
         const QVariantList args{awal, akhir};

@@ -24,7 +24,9 @@ std::optional<QDate> hari(const QString& text) {
 
 // The period filter on column `kolom`: a range an index serves, then the statement's own date()
 // condition. date() of a text with a zone suffix moves it to UTC, up to a day from its first ten
-// characters, so the range reaches two days further on each side and the date() term decides. A side
+// characters; a day past the month's end ("2025-02-31") and the hour 24 carry it further forward, so
+// that "2025-02-31T24:00:00-14:00" is 2025-03-04, while its text sorts before "2025-03-01". The range
+// reaches four days before the period and two after it, and the date() term decides. A side
 // whose argument is not a plain date gets no range: the date() term alone is then the filter.
 // `argumenTanggal` wraps the arguments in date() as the statement does.
 QString saringPeriode(const QString& kolom, const QString& awal, const QString& akhir, bool argumenTanggal,
@@ -32,7 +34,7 @@ QString saringPeriode(const QString& kolom, const QString& awal, const QString& 
     QString where;
     if (const auto a = hari(awal)) {
         where += kolom + QStringLiteral(" >= ? AND ");
-        args << a->addDays(-2).toString(Qt::ISODate);
+        args << a->addDays(-4).toString(Qt::ISODate);
     }
     if (const auto b = hari(akhir)) {
         where += kolom + QStringLiteral(" < ? AND ");

@@ -44,9 +44,9 @@ public:
                      double hargaJual, double qty, QString* error = nullptr);
 
     // The analytics page's five views (bodies in laporan_analitik.cpp). Each gives the rows of its
-    // date()-comparing statement; the period is a range on the stored text, widened by two days each
-    // side for texts whose date() differs from their first ten characters (a zone suffix), and the
-    // statement's own date() condition then keeps exactly its rows.
+    // date()-comparing statement; the period is a range on the stored text, widened by a few days
+    // for texts whose date() differs from their first ten characters (a zone suffix, a day past the
+    // month's end), and the statement's own date() condition then keeps exactly its rows.
     // tanggal_format, total_omset per day with sales, in date order.
     std::optional<QList<QVariantMap>> getTrenOmset(const QString& tanggalAwal, const QString& tanggalAkhir);
     // The ten best items by name: nama_barang, isi_dus, isi_pak, satuan_dasar, total_qty (base units),
