@@ -191,54 +191,66 @@ std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QStr
                                                                       const QString& akhir,
                                                                       const QString& kasir) {
     return baca("getTransaksiList", [&] {
-        // The rows come out of SQLite already shaped as entries: a long period is read once, not copied.
+        // A month holds thousands of entries: each is built straight from the statement's row, with the
+        // sort key of its time, instead of through a record and a second pass.
         const QString atas = batasAtas(akhir);
+        QList<QVariantMap> list;
+        QList<std::optional<qint64>> keys;
+        auto entri = [&](const QString& sql, const QVariantList& args, const QStringList& kolom) {
+            const int tanggal = int(kolom.indexOf(QStringLiteral("tanggal")));
+            db().forEachRow(sql, args, [&](const Database::Row& row) {
+                QVariantMap e;
+                for (int i = 0; i < kolom.size(); ++i)
+                    e.insert(kolom.at(i), row.value(i));
+                keys.append(kunciWaktu(e.value(kolom.at(tanggal)).toString()));
+                list.append(std::move(e));
+            });
+        };
+        static const QStringList kJual{"id",         "no_faktur", "tanggal", "nama_member",
+                                       "nama_kasir", "total",     "tipe",    "no_wa"};
+        static const QStringList kLain{"id",         "no_faktur", "tanggal", "nama_member",
+                                       "nama_kasir", "total",     "tipe"};
         QString sql = QStringLiteral(
-            "SELECT id, no_faktur, COALESCE(created_at, tanggal) AS tanggal, COALESCE(nama_member, 'Umum') "
-            "AS "
-            "nama_member, COALESCE(nama_kasir, '-') AS nama_kasir, grand_total AS total, 'INV' AS tipe, "
-            "id_member AS "
-            "no_wa FROM transaksi WHERE tanggal >= ? AND tanggal < ?");
+            "SELECT id, no_faktur, COALESCE(created_at, tanggal), COALESCE(nama_member, 'Umum'), "
+            "COALESCE(nama_kasir, '-'), grand_total, 'INV', id_member FROM transaksi WHERE tanggal >= ? AND "
+            "tanggal < ?");
         QVariantList args{awal, atas};
         const bool semua = kasir == kSemuaKasir;
         if (!semua) {
             sql += QStringLiteral(" AND nama_kasir = ?");
             args << kasir;
         }
-        QList<QVariantMap> list = db().rawQuery(sql, args);
+        entri(sql, args, kJual);
         if (semua) {
             const QVariantList range{awal, atas};
-            list += db().rawQuery(
+            entri(
                 QStringLiteral(
-                    "SELECT c.id, c.no_ref AS no_faktur, COALESCE(c.created_at, c.tanggal) AS tanggal, "
-                    "COALESCE(m.nama, 'Pelanggan') AS nama_member, '-' AS nama_kasir, c.nominal_bayar AS "
-                    "total, 'CCL' AS tipe FROM riwayat_kasbon c LEFT JOIN members m ON c.id_member = "
+                    "SELECT c.id, c.no_ref, COALESCE(c.created_at, c.tanggal), COALESCE(m.nama, "
+                    "'Pelanggan'), "
+                    "'-', c.nominal_bayar, 'CCL' FROM riwayat_kasbon c LEFT JOIN members m ON c.id_member = "
                     "m.no_wa WHERE c.created_at >= ? AND c.created_at < ?"),
-                range);
-            QList<QVariantMap> keluar = db().rawQuery(
-                QStringLiteral(
-                    "SELECT id, COALESCE(created_at, tanggal) AS tanggal, keterangan AS nama_member, '-' "
-                    "AS nama_kasir, nominal AS total, 'EXP' AS tipe FROM pengeluaran WHERE created_at >= "
-                    "? AND created_at < ?"),
-                range);
-            for (QVariantMap& e : keluar)
-                e.insert(QStringLiteral("no_faktur"),
-                         noPengeluaran(e.value(QStringLiteral("id")).toLongLong()));
-            list += keluar;
+                range, kLain);
+            const qsizetype awalKeluar = list.size();
+            entri(QStringLiteral(
+                      "SELECT id, NULL, COALESCE(created_at, tanggal), keterangan, '-', nominal, 'EXP' "
+                      "FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+                  range, kLain);
+            for (qsizetype i = awalKeluar; i < list.size(); ++i)
+                list[i].insert(QStringLiteral("no_faktur"),
+                               noPengeluaran(list[i].value(QStringLiteral("id")).toLongLong()));
         }
         // An unparsable time sorts as the present moment.
         const qint64 now = kunciWaktu(Clock::instance().now());
-        QList<QPair<qint64, int>> keys;
-        keys.reserve(list.size());
+        QList<QPair<qint64, int>> order;
+        order.reserve(list.size());
         for (int i = 0; i < list.size(); ++i)
-            keys.append(
-                {kunciWaktu(list.at(i).value(QStringLiteral("tanggal")).toString()).value_or(now), i});
-        std::stable_sort(keys.begin(), keys.end(),
+            order.append({keys.at(i).value_or(now), i});
+        std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         QList<QVariantMap> sorted;
         sorted.reserve(list.size());
-        for (const auto& k : keys)
-            sorted.append(list.at(k.second));
+        for (const auto& k : order)
+            sorted.append(std::move(list[k.second]));
         return sorted;
     });
 }
