@@ -47,8 +47,9 @@ void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const BarangModel& b = items.at(i);
         m_namesLower.append(b.namaBarang.toLower());
-        for (const BarangModel::Unit& unit : b.units()) {
-            Slot slot{i, unit.satuan, unit.pengali, unit.barcode, unit.barcode.toLower()};
+        const QList<BarangModel::Unit> units = b.units();
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            Slot slot{i, u, units.at(u).barcode.toLower()};
             // The first entry holding a barcode wins, as in a walk in order.
             if (!m_firstByBarcode.contains(slot.barcodeLower))
                 m_firstByBarcode.insert(slot.barcodeLower, m_slots.size());
@@ -75,7 +76,9 @@ int BarangSearchIndex::entryCount() {
 
 SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
     const Slot& s = m_slots.at(i);
-    return SearchEntry{m_items.at(s.item), s.satuan, s.pengali, s.barcode};
+    const BarangModel& item = m_items.at(s.item);
+    const BarangModel::Unit unit = item.units().at(s.unit);
+    return SearchEntry{item, unit.satuan, unit.pengali, unit.barcode};
 }
 
 std::optional<SearchEntry> BarangSearchIndex::findExact(const QString& text) {

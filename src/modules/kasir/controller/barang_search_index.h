@@ -51,11 +51,11 @@ public:
     int entryCount();
 
 private:
+    // One per selling unit of the whole catalogue, so kept small: the unit's label, content and
+    // barcode are read back from the item when an entry is handed out.
     struct Slot {
         qsizetype item;  // position in m_items
-        QString satuan;
-        double pengali;
-        QString barcode;
+        qsizetype unit;  // position in that item's units()
         QString barcodeLower;
     };
     SearchEntry entryAt(qsizetype i) const;
