@@ -2,12 +2,9 @@
 
 #include "modules/barang/controller/barang_controller.h"
 
-BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {
-    // The whole catalogue, never the list the items page narrows while it searches: what the cashier
-    // can scan must not depend on what another page shows.
-    connect(&BarangController::instance(), &BarangController::catalogueChanged, this,
-            &BarangSearchIndex::markDirty);
-}
+// The whole catalogue, never the list the items page narrows while it searches: what the cashier can
+// scan must not depend on what another page shows.
+BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {}
 
 QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangModel>& items) {
     QList<SearchEntry> entries;
@@ -20,24 +17,7 @@ QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangMod
     return entries;
 }
 
-bool BarangSearchIndex::sameShape(const QList<BarangModel>& items) const {
-    // A sale or purchase refresh changes stock and prices in place; names, codes and units stay, so
-    // the slots and the hash still hold and only the item records need replacing.
-    if (items.size() != m_items.size())
-        return false;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const BarangModel& a = items.at(i);
-        const BarangModel& b = m_items.at(i);
-        if (a.id != b.id || a.kodeItem != b.kodeItem || a.namaBarang != b.namaBarang ||
-            a.satuanDasar != b.satuanDasar || a.isiPakRcg != b.isiPakRcg || a.isiDus != b.isiDus ||
-            a.barcodePakRcg != b.barcodePakRcg || a.barcodeDus != b.barcodeDus)
-            return false;
-    }
-    return true;
-}
-
 void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
-    m_items = items;
     m_namesLower.clear();
     m_slots.clear();
     m_firstByBarcode.clear();
@@ -59,14 +39,11 @@ void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
 }
 
 void BarangSearchIndex::ensureBuilt() {
-    if (!m_dirty)
+    const BarangController& items = BarangController::instance();
+    if (m_shape == items.catalogueShape())
         return;
-    const QList<BarangModel>& items = BarangController::instance().catalogue();
-    if (sameShape(items))
-        m_items = items;
-    else
-        rebuild(items);
-    m_dirty = false;
+    rebuild(items.catalogue());
+    m_shape = items.catalogueShape();
 }
 
 int BarangSearchIndex::entryCount() {
@@ -76,7 +53,7 @@ int BarangSearchIndex::entryCount() {
 
 SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
     const Slot& s = m_slots.at(i);
-    const BarangModel& item = m_items.at(s.item);
+    const BarangModel& item = BarangController::instance().catalogue().at(s.item);
     const BarangModel::Unit unit = item.units().at(s.unit);
     return SearchEntry{item, unit.satuan, unit.pengali, unit.barcode};
 }
