@@ -90,6 +90,30 @@ int main(int argc, char** argv) {
                 medianMs(runs, [&] { lc.getTopMember(from, to, urutan); }),
                 medianMs(runs, ref(AnalitikReferensi::topMember(urutan), args)));
     }
+    // The line-summing reports keep the items' columns between runs; a change to an item since the last
+    // report is taken in (a sale's stock change, a cost edit) or has them all read again (a rename).
+    // Each run here first writes the change, untimed.
+    const auto& [bulan, dari, sampai, kali] = periods.first();
+    Q_UNUSED(bulan)
+    Q_UNUSED(kali)
+    const qint64 satu = db.scalar(QStringLiteral("SELECT MIN(id) FROM barang")).toLongLong();
+    for (const auto& [label, sql] :
+         {std::pair{QStringLiteral("an item's cost edited"),
+                    QStringLiteral("UPDATE barang SET harga_modal = harga_modal + 1 WHERE id = ?")},
+          std::pair{QStringLiteral("an item renamed"),
+                    QStringLiteral("UPDATE barang SET nama_barang = nama_barang || 'x' WHERE id = ?")}}) {
+        QList<qint64> times;
+        for (int i = 0; i < 15; ++i) {
+            db.execute(sql, {satu});
+            QElapsedTimer t;
+            t.start();
+            lc.getTopBarang(dari, sampai, QStringLiteral("qty"));
+            times << t.nsecsElapsed();
+        }
+        std::sort(times.begin(), times.end());
+        row(QStringLiteral("top items by qty, month, ") + label, times.at(7) / 1e6,
+            medianMs(15, ref(AnalitikReferensi::topBarang(QStringLiteral("qty")), {dari, sampai})));
+    }
     const double kasbon = medianMs(15, [&] { lc.getAnalisaKasbon(); });
     row(QStringLiteral("kasbon ageing"), kasbon, medianMs(15, ref(AnalitikReferensi::kAnalisaKasbon, {})),
         QStringLiteral("same statement"));

@@ -93,13 +93,8 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
             const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
             if (!item)
                 continue;
-            double q = b.qty;
-            if (b.satuan == PenjualanPeriode::Satuan::Dus)
-                q *= item->isiDus;
-            else if (b.satuan == PenjualanPeriode::Satuan::Pak)
-                q *= item->isiPak;
             berbaris[size_t(item->grup)] = 1;
-            qty[size_t(item->grup)].tambah(q);
+            qty[size_t(item->grup)].tambah(PenjualanPeriode::qtyDasar(b, *item));
             omset[size_t(item->grup)].tambah(b.subtotal);
         }
         // Largest first, NULL last as SQL orders it descending, equal sums by name: the groups are

@@ -89,12 +89,7 @@ double hargaPokok(const PenjualanPeriode& periode) {
         const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
         if (!item)
             continue;
-        double qty = b.qty;
-        if (b.satuan == PenjualanPeriode::Satuan::Dus)
-            qty *= item->isiDus;
-        else if (b.satuan == PenjualanPeriode::Satuan::Pak)
-            qty *= item->isiPak;
-        const double nilai = qty * item->hargaModal;
+        const double nilai = PenjualanPeriode::qtyDasar(b, *item) * item->hargaModal;
         if (!std::isnan(nilai))
             total += nilai;
     }

@@ -39,6 +39,14 @@ PenjualanPeriode::PenjualanPeriode(const Database& db, const QString& where, con
     m_katalog = KatalogLaporan::terkini(db);
 }
 
+double PenjualanPeriode::qtyDasar(const Baris& baris, const Barang& barang) {
+    if (baris.satuan == Satuan::Dus)
+        return baris.qty * barang.isiDus;
+    if (baris.satuan == Satuan::Pak)
+        return baris.qty * barang.isiPak;
+    return baris.qty;
+}
+
 void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
     if (ids.empty())
         return;

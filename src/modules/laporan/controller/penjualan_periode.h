@@ -33,6 +33,9 @@ public:
     // The period's sales: `where` is a condition on transaksi, with its arguments. Throws DatabaseError.
     PenjualanPeriode(const Database& db, const QString& where, const QVariantList& args);
 
+    // A line's quantity in base units, as the statements' CASE on satuan gives it.
+    static double qtyDasar(const Baris& baris, const Barang& barang);
+
     // Every line of the period's sales, in (sale, line) order.
     const std::vector<Baris>& baris() const { return m_baris; }
     // The item of a line; null when it is no longer in the catalogue (the reports' join drops it).
