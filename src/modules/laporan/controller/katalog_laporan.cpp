@@ -60,51 +60,60 @@ const KatalogLaporan::Barang* KatalogLaporan::barang(qint64 id) const {
 }
 
 void KatalogLaporan::baca(const Database& db) {
+    // One pass in name order numbers the names and keeps each distinct name once; the entries are then
+    // placed by id.
+    struct Entri {
+        qint64 id;
+        Barang barang;
+        std::pair<quint32, quint32> letak;
+        quint8 jenis;
+    };
+    std::vector<Entri> entri;
+    db.forEachRow(
+        QStringLiteral("SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang FROM barang "
+                       "INDEXED BY idx_barang_nama_isi ORDER BY nama_barang"),
+        {}, [&](const Database::Row& row) {
+            // SQL groups a text and a blob of the same bytes apart.
+            const quint8 jenis = quint8(row.kind(4));
+            const QByteArrayView nama = row.utf8(4);
+            std::pair<quint32, quint32> letak =
+                entri.empty() ? std::pair<quint32, quint32>{0, 0} : entri.back().letak;
+            if (entri.empty() || jenis != entri.back().jenis ||
+                nama != QByteArrayView(m_nama.data() + letak.first, letak.second)) {
+                m_wakil.push_back(0);
+                letak = {quint32(m_nama.size()), quint32(nama.size())};
+                m_nama.append(nama.data(), size_t(nama.size()));
+            }
+            m_wakil.back() = row.integer(0);
+            entri.push_back({row.integer(0),
+                             {angka(row, 1), angka(row, 2), angka(row, 3), qint32(m_wakil.size() - 1)},
+                             letak,
+                             jenis});
+        });
+    if (entri.empty())
+        return;
     // A slot per id between the smallest and the largest: item ids are handed out one after another,
     // so this is compact and needs no lookup. Far-apart ids get a sorted list instead.
-    const QVariantMap r =
-        db.rawQuery(QStringLiteral("SELECT MIN(id) AS a, MAX(id) AS b, COUNT(*) AS n FROM barang")).value(0);
-    const qint64 n = r.value(QStringLiteral("n")).toLongLong();
-    if (n == 0)
-        return;
-    m_idAwal = r.value(QStringLiteral("a")).toLongLong();
-    const qint64 span = r.value(QStringLiteral("b")).toLongLong() - m_idAwal + 1;
-    if (span > std::max<qint64>(n * 4, qint64(1) << 20)) {
-        db.forEachRow(QStringLiteral("SELECT id FROM barang ORDER BY id"), {},
-                      [&](const Database::Row& row) { m_idUrut.push_back(row.integer(0)); });
+    const auto [kecil, besar] = std::minmax_element(
+        entri.begin(), entri.end(), [](const Entri& a, const Entri& b) { return a.id < b.id; });
+    m_idAwal = kecil->id;
+    const qint64 span = besar->id - m_idAwal + 1;
+    if (span > std::max<qint64>(qint64(entri.size()) * 4, qint64(1) << 20)) {
+        for (const Entri& e : entri)
+            m_idUrut.push_back(e.id);
+        std::sort(m_idUrut.begin(), m_idUrut.end());
         m_barang.assign(m_idUrut.size(), Barang{kNull, kNull, kNull, -1});
     } else {
         m_barang.assign(size_t(span), Barang{kNull, kNull, kNull, -1});
     }
     m_letakNama.assign(m_barang.size(), {0, 0});
     m_jenisNama.assign(m_barang.size(), 0);
-
-    qint64 sebelum = -1;  // the slot read last
-    db.forEachRow(
-        QStringLiteral("SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang FROM barang "
-                       "INDEXED BY idx_barang_nama_isi ORDER BY nama_barang"),
-        {}, [&](const Database::Row& row) {
-            const qint64 i = slot(row.integer(0));
-            if (i < 0)
-                return;  // an item added between the two statements: the next report sees it
-            // SQL groups a text and a blob of the same bytes apart.
-            const quint8 jenis = quint8(row.kind(4));
-            const QByteArrayView nama = row.utf8(4);
-            const auto [awal, panjang] =
-                sebelum >= 0 ? m_letakNama[size_t(sebelum)] : std::pair<quint32, quint32>{0, 0};
-            if (sebelum < 0 || jenis != m_jenisNama[size_t(sebelum)] ||
-                nama != QByteArrayView(m_nama.data() + awal, panjang)) {
-                m_wakil.push_back(0);
-                m_letakNama[size_t(i)] = {quint32(m_nama.size()), quint32(nama.size())};
-                m_nama.append(nama.data(), size_t(nama.size()));
-            } else {
-                m_letakNama[size_t(i)] = {awal, panjang};  // the same bytes, kept once
-            }
-            m_jenisNama[size_t(i)] = jenis;
-            m_wakil.back() = row.integer(0);
-            m_barang[size_t(i)] = {angka(row, 1), angka(row, 2), angka(row, 3), qint32(m_wakil.size() - 1)};
-            sebelum = i;
-        });
+    for (const Entri& e : entri) {
+        const size_t i = size_t(slot(e.id));
+        m_barang[i] = e.barang;
+        m_letakNama[i] = e.letak;
+        m_jenisNama[i] = e.jenis;
+    }
 }
 
 bool KatalogLaporan::terapkan(const Database& db, const QSet<qint64>& ids) {
