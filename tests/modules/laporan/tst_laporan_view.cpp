@@ -205,9 +205,14 @@ void TestLaporanView::periodChips() {
     button(view, "rugiLabaButton")->click();
     button(view, "chipMingguIni")->click();
     QCOMPARE(view.tanggalAwal(), QDate(2025, 3, 3));
+    // A week is read off the window thread: the indicator first, then the rows and the figures.
+    QVERIFY(view.sedangMemuat());
+    QVERIFY(view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
+    QTRY_VERIFY(!view.sedangMemuat());
+    QVERIFY(!view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
     QCOMPARE(table->model()->rowCount(), 3);
     QCOMPARE(view.selectedReport(), QString("Rugi Laba"));
-    QCOMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
+    QTRY_COMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
     QCOMPARE(labelText(view, "hppValue"), QString("- Rp 50.000"));  // 2 x 24 x 1000 + 1 x 2000
     QCOMPARE(labelText(view, "labaBersihValue"), QString("Rp 40.000"));
 
@@ -230,8 +235,8 @@ void TestLaporanView::periodChips() {
     });
     button(view, "chipPilihTanggal")->click();
     QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("1/3 - 4/3"));
-    QCOMPARE(table->model()->rowCount(), 0);
-    QCOMPARE(labelText(view, "labaBersihValue"), QString("Rp 0"));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QTRY_COMPARE(labelText(view, "labaBersihValue"), QString("Rp 0"));
 }
 
 void TestLaporanView::f12FromCashierOpensRecap() {

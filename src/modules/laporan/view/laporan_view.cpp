@@ -20,6 +20,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/notice.h"
+#include "database/latest_read.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/laporan_teks.h"
 #include "modules/laporan/view/rentang_tanggal_dialog.h"
@@ -122,7 +123,8 @@ QWidget* spinner() {
 
 }  // namespace
 
-LaporanView::LaporanView(QWidget* parent) : QWidget(parent) {
+LaporanView::LaporanView(QWidget* parent)
+    : QWidget(parent), m_bacaRiwayat(new LatestRead(this)), m_bacaLaporan(new LatestRead(this)) {
     setObjectName(QStringLiteral("laporanView"));
     m_awal = m_akhir = Clock::instance().now().date();
 
@@ -208,6 +210,10 @@ QWidget* LaporanView::_buildLeft() {
     m_table->installEventFilter(this);
     connect(m_table, &QTableView::clicked, this,
             [this](const QModelIndex& index) { pilihBaris(index.row()); });
+    m_riwayatLoading = spinner();
+    m_riwayatLoading->setObjectName(QStringLiteral("riwayatLoading"));
+    m_riwayatLoading->hide();
+    col->addWidget(m_riwayatLoading);
     col->addWidget(m_table, 1);
     m_empty = label(QStringLiteral("Belum ada transaksi hari ini"), QStringLiteral("color: grey;"),
                     QStringLiteral("riwayatKosong"));
@@ -257,8 +263,33 @@ void LaporanView::_loadKasir() {
     }
 }
 
+bool LaporanView::sedangMemuat() const {
+    return m_bacaRiwayat->busy() || m_bacaLaporan->busy();
+}
+
 void LaporanView::_loadDataTransaksi() {
-    const auto list = LaporanController::instance().getTransaksiList(iso(m_awal), iso(m_akhir), m_kasir);
+    const QString awal = iso(m_awal), akhir = iso(m_akhir), kasir = m_kasir;
+    using Rows = std::optional<QList<QVariantMap>>;
+    if (m_awal == m_akhir) {
+        // One day is a short range read on the index: at once, so the page opens with its rows.
+        m_bacaRiwayat->cancel();
+        m_riwayatLoading->hide();
+        _terapkanRiwayat(LaporanController::instance().getTransaksiList(awal, akhir, kasir));
+        return;
+    }
+    // A long period can hold tens of thousands of entries: the previous rows stay until they are read.
+    m_riwayatLoading->show();
+    m_bacaRiwayat->start<Rows>(
+        [=] { return LaporanController::instance().getTransaksiList(awal, akhir, kasir); },
+        [this](const Rows& list) {
+            m_riwayatLoading->hide();
+            _terapkanRiwayat(list);
+            if (!m_selected.isEmpty() && m_report.isEmpty())
+                _redraw();  // the selected entry's panel shows its reloaded figures
+        });
+}
+
+void LaporanView::_terapkanRiwayat(const std::optional<QList<QVariantMap>>& list) {
     if (!list) {
         Notice::error(this, QStringLiteral("Gagal memuat riwayat transaksi!"));
         return;
@@ -517,12 +548,31 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     col->addWidget(kepala(laba ? QStringLiteral("◫") : QStringLiteral("↗"),
                           laba ? QStringLiteral("LAPORAN RUGI LABA") : QStringLiteral("LAPORAN OMSET")));
     col->addWidget(_buildChips());
-    const auto r = LaporanController::instance().getLaporanOmsetLaba(iso(m_awal), iso(m_akhir));
+    // A month or a year of sales takes a while: the figures come from the read worker. A redraw
+    // builds a new panel and a new read, which drops this one.
+    auto* loading = spinner();
+    col->addWidget(loading);
+    const QString awal = iso(m_awal), akhir = iso(m_akhir);
+    using Hasil = std::optional<QVariantMap>;
+    QPointer<QWidget> tunggu = loading;
+    m_bacaLaporan->start<Hasil>(
+        [=] { return LaporanController::instance().getLaporanOmsetLaba(awal, akhir); },
+        [this, col, laba, tunggu](const Hasil& r) {
+            if (!tunggu)
+                return;  // the panel is gone
+            tunggu->hide();
+            tunggu->deleteLater();
+            _buildRincianOmsetLaba(col, laba, r);
+        });
+    return panel;
+}
+
+void LaporanView::_buildRincianOmsetLaba(QVBoxLayout* col, bool laba, const std::optional<QVariantMap>& r) {
     if (!r) {
         Notice::error(this, QStringLiteral("Gagal memuat laporan!"));
         col->addWidget(label(QStringLiteral("Data kosong"), QStringLiteral("color: grey;"),
                              QStringLiteral("dataKosong")));
-        return panel;
+        return;
     }
     if (!laba) {  // _buildRincianOmset
         col->addWidget(_kartuRekap(QStringLiteral("TOTAL OMSET KOTOR"), rp(r->value(QStringLiteral("omset"))),
@@ -531,7 +581,7 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
             QStringLiteral("JUMLAH TRANSAKSI"),
             QString::number(r->value(QStringLiteral("jml_trx")).toLongLong()) + QStringLiteral(" Struk"),
             kOranye, QStringLiteral("jmlTrxValue")));
-        return panel;
+        return;
     }
     // _buildRincianRugiLaba
     col->addWidget(_infoBaris(QStringLiteral("Omset Kotor (Pendapatan)"),
@@ -549,7 +599,6 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     col->addWidget(garisTebal());
     col->addWidget(_kartuRekap(QStringLiteral("LABA BERSIH"), rp(r->value(QStringLiteral("laba_bersih"))),
                                kHijau, QStringLiteral("labaBersihValue")));
-    return panel;
 }
 
 QWidget* LaporanView::_buildPanelStokTipis() {
