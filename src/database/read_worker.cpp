@@ -20,6 +20,13 @@ void shutdownAtExit() {
     ReadWorker::instance().shutdown();
 }
 
+// Asked by SQLite every few hundred steps of a statement: a dropped read stops here. Unlike
+// sqlite3_interrupt() it cannot miss a statement that has not quite started yet.
+int stopDropped(void* self) {
+    const ReadWorker::Job* job = static_cast<ReadWorker*>(self)->current();
+    return job && job->dropped.load() ? 1 : 0;
+}
+
 sqlite3* sqliteHandle(const QSqlDatabase& db) {
     if (!db.isOpen() || !db.driver())
         return nullptr;
@@ -70,6 +77,7 @@ void ReadWorker::execute(const std::shared_ptr<Job>& job, quint64 epoch, const Q
             return;  // the promise goes with the task: its future is cancelled
         m_running = job;
     }
+    m_current = job.get();
     m_wantedPath = path;
     try {
         task();
@@ -77,6 +85,7 @@ void ReadWorker::execute(const std::shared_ptr<Job>& job, quint64 epoch, const Q
         // The controllers answer failures as values; anything else leaves the future without a result.
         qWarning().noquote() << "Error: pembacaan latar:" << e.what();
     }
+    m_current = nullptr;
     QMutexLocker lock(&m_mutex);
     m_running.reset();
 }
@@ -98,8 +107,8 @@ Database& ReadWorker::open() {
             QSqlDatabase::removeDatabase(kConnectionName);
             throw DatabaseError(error);
         }
-        QMutexLocker lock(&m_mutex);
-        m_handle = sqliteHandle(db);
+        if (sqlite3* h = sqliteHandle(db))
+            sqlite3_progress_handler(h, 500, &stopDropped, this);
     }
     m_db = std::make_unique<Database>(kConnectionName);
     m_openPath = m_wantedPath;
@@ -109,10 +118,6 @@ Database& ReadWorker::open() {
 void ReadWorker::closeHere() {
     if (!m_db && !QSqlDatabase::contains(kConnectionName))
         return;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_handle = nullptr;
-    }
     m_db.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(kConnectionName, false);
@@ -125,11 +130,7 @@ void ReadWorker::closeHere() {
 void ReadWorker::drop(const std::shared_ptr<Job>& job) {
     if (!job)
         return;
-    job->dropped = true;
-    QMutexLocker lock(&m_mutex);
-    // Only while this job's own statements run: once it has finished, the interrupt would hit the next.
-    if (m_running == job && m_handle)
-        sqlite3_interrupt(m_handle);
+    job->dropped = true;  // a running statement stops at its next progress check
 }
 
 void ReadWorker::close() {
@@ -138,11 +139,8 @@ void ReadWorker::close() {
     {
         QMutexLocker lock(&m_mutex);
         ++m_epoch;
-        if (m_running) {
+        if (m_running)
             m_running->dropped = true;
-            if (m_handle)
-                sqlite3_interrupt(m_handle);
-        }
     }
     if (QThread::currentThread() == m_thread)
         closeHere();

@@ -11,7 +11,6 @@
 class Database;
 class QObject;
 class QThread;
-struct sqlite3;
 
 // The long reads of the report pages (a year of sales) run here, on a thread of their own with a
 // read-only connection to the same file: a Qt SQL connection belongs to the thread that opened it, and
@@ -20,8 +19,8 @@ struct sqlite3;
 // and when the application ends.
 class ReadWorker {
 public:
-    // One queued read. Dropping it skips it when it has not started yet and interrupts its statement
-    // when it runs (its answer is then a failed read, which nobody waits for any more).
+    // One queued read. Dropping it skips it when it has not started yet and stops its statement when it
+    // runs (its answer is then a failed read, which nobody waits for any more).
     struct Job {
         std::atomic<bool> dropped{false};
     };
@@ -48,7 +47,7 @@ public:
     // connection anywhere else. Controllers read through it, so the same query serves both.
     static Database& database();
 
-    // Closes the worker's connection: the running statement is interrupted and every job queued so far
+    // Closes the worker's connection: the running statement is stopped and every job queued so far
     // is skipped. The next job opens the file again. Called from the window thread.
     void close();
     // Ends the thread (at the end of the application).
@@ -56,6 +55,8 @@ public:
 
     // The worker thread runs a job now (for tests: a read that is still on its way).
     bool busy() const;
+    // The job the worker thread runs now; read by its statements' progress check.
+    const Job* current() const { return m_current.load(); }
 
 private:
     ReadWorker() = default;
@@ -68,10 +69,10 @@ private:
     QThread* m_thread = nullptr;
     QObject* m_context = nullptr;  // lives on m_thread; queued calls run there
 
-    // Guarded by m_mutex: what runs now, so that drop() and close() can interrupt exactly it.
+    // Guarded by m_mutex: what runs now, so that close() can stop it.
     mutable QMutex m_mutex;
     std::shared_ptr<Job> m_running;
-    sqlite3* m_handle = nullptr;
+    std::atomic<const Job*> m_current{nullptr};
     std::atomic<quint64> m_epoch{0};
 
     // Worker thread only.
