@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "core/widget/notice.h"
 #include "modules/analitik/view/analitik_view.h"
 #include "modules/analitik/view/batang_chart_view.h"
 #include "modules/laporan/laporan_fixture.h"
+#include "support/read_gate.h"
 #include "support/test_env.h"
 
 using namespace LaporanFixture;
@@ -99,6 +101,8 @@ class TestAnalitikView : public QObject {
 private Q_SLOTS:
     void viewsShowTheirFigures();
     void periodChipsAndYear();
+    void newerPeriodDropsTheOlderRead();
+    void failedReadKeepsTheFigures();
 };
 
 void TestAnalitikView::viewsShowTheirFigures() {
@@ -217,6 +221,56 @@ void TestAnalitikView::periodChipsAndYear() {
     chip("chipMingguIni");
     QCOMPARE(view.tanggalAwal(), QDate(2025, 3, 3));
     QCOMPARE(view.periodLabel(), QString("Minggu Ini"));
+}
+
+void TestAnalitikView::newerPeriodDropsTheOlderRead() {
+    TestEnv env;
+    seed();
+    ReadGate gate;
+    AnalitikView view;
+    view.resize(1366, 768);
+    view.show();
+    QTRY_COMPARE(gate.arrived(), 1);  // the month's trend is on its way, held at the gate
+    QVERIFY(view.sedangMemuat());
+    QVERIFY(view.findChild<QWidget*>("loadingIndicator")->isVisible());
+    QTest::mouseClick(view.findChild<QPushButton*>("chipHariIni"), Qt::LeftButton);
+    gate.release(1);
+    // Today's read has reached the worker, so the month's answer is back: it must not be drawn.
+    QTRY_COMPARE(gate.arrived(), 2);
+    QTest::qWait(50);
+    QVERIFY(view.sedangMemuat());
+    QVERIFY(!shown(view, "chartTrenOmset"));
+    gate.openAll();
+    QTRY_VERIFY(!view.sedangMemuat());
+    auto* tren = shown(view, "chartTrenOmset");
+    QVERIFY(tren);
+    QCOMPARE(read(tren).values, QList<double>({60000}));
+    for (QWidget* w : view.findChildren<QWidget*>("loadingIndicator"))
+        QVERIFY(!w->isVisible());
+}
+
+void TestAnalitikView::failedReadKeepsTheFigures() {
+    TestEnv env;
+    seed();
+    AnalitikView view;
+    view.resize(1366, 768);
+    view.show();
+    QTRY_VERIFY(!view.sedangMemuat());
+    db().execute("ALTER TABLE transaksi RENAME TO transaksi_lama");
+    QTest::mouseClick(view.findChild<QPushButton*>("chipHariIni"), Qt::LeftButton);
+    QTRY_VERIFY(!view.sedangMemuat());
+    QLabel* notice = Notice::current(&view);
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QString("Gagal memuat data analitik!"));
+    auto* tren = shown(view, "chartTrenOmset");
+    QVERIFY(tren);
+    QCOMPARE(read(tren).values, QList<double>({2500000, 60000}));
+
+    // Another view has no figures of its own to keep: it says that the read failed.
+    QTest::mouseClick(view.findChild<QPushButton*>("viewJamSibukButton"), Qt::LeftButton);
+    QTRY_VERIFY(!view.sedangMemuat());
+    QVERIFY(!shown(view, "chartTrenOmset"));
+    QCOMPARE(texts(view, "analitikKosong"), QStringList({"Gagal memuat data analitik!"}));
 }
 
 QTEST_MAIN(TestAnalitikView)

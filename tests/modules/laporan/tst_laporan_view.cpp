@@ -106,6 +106,7 @@ private Q_SLOTS:
     void historyAndReturnFlow();
     void reprintAndResend();
     void periodChips();
+    void failedLongReadKeepsTheRows();
     void f12FromCashierOpensRecap();
     void recapPanelNeedsOwnerNumber();
 };
@@ -237,6 +238,22 @@ void TestLaporanView::periodChips() {
     QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("1/3 - 4/3"));
     QTRY_COMPARE(table->model()->rowCount(), 0);
     QTRY_COMPARE(labelText(view, "labaBersihValue"), QString("Rp 0"));
+}
+
+void TestLaporanView::failedLongReadKeepsTheRows() {
+    TestEnv env;
+    seed();
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QCOMPARE(table->model()->rowCount(), 3);
+    db().execute("ALTER TABLE transaksi RENAME TO transaksi_lama");
+    view._aturFilterTanggal("Bulan Ini");
+    QVERIFY(view.sedangMemuat());
+    QTRY_VERIFY(!view.sedangMemuat());
+    QCOMPARE(noticeText(&view), QString("Gagal memuat riwayat transaksi!"));
+    QCOMPARE(table->model()->rowCount(), 3);
+    QVERIFY(!view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
 }
 
 void TestLaporanView::f12FromCashierOpensRecap() {
