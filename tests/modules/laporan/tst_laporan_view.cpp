@@ -274,6 +274,21 @@ void TestLaporanView::f12FromCashierOpensRecap() {
     button(*dialog, "kirimLaporanWaButton")->click();
     QCOMPARE(noticeText(dialog), QString("WA Bos belum disetting!"));
     QVERIFY(env.urls().opened().isEmpty());
+
+    // No close button: Escape closes it, and so does a click outside it.
+    QPointer<TutupKasirDialog> open = dialog;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!open);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    open = waitDialog<TutupKasirDialog>(window);
+    QVERIFY(open);
+    const QRect inside = open->geometry();
+    QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+    QVERIFY(open && open->isVisible());  // a click inside keeps it
+    QPoint outside(inside.left() - 20, inside.top() - 20);
+    QVERIFY(window.geometry().contains(outside));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.mapFromGlobal(outside));
+    QTRY_VERIFY(!open);
 }
 
 void TestLaporanView::recapPanelNeedsOwnerNumber() {
