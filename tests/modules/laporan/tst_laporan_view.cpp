@@ -247,6 +247,16 @@ void TestLaporanView::failedLongReadKeepsTheRows() {
     LaporanView& view = *page;
     auto* table = view.findChild<QTableView*>("riwayatTable");
     QCOMPARE(table->model()->rowCount(), 3);
+    // No Faktur, Waktu, Pelanggan and Total share the width 2:1:2:2, at any width.
+    for (int width : {1300, 900}) {
+        view.resize(width, 800);
+        QTRY_VERIFY(qAbs(table->columnWidth(1) - table->viewport()->width() / 7.0) <= 1);
+        const double w = table->viewport()->width();
+        const QList<int> shares{2, 1, 2, 2};
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(qAbs(table->columnWidth(c) - w * shares[c] / 7) <= 1,
+                     qPrintable(QString("%1: %2 of %3").arg(c).arg(table->columnWidth(c)).arg(w)));
+    }
     db().execute("ALTER TABLE transaksi RENAME TO transaksi_lama");
     view._aturFilterTanggal("Bulan Ini");
     QVERIFY(view.sedangMemuat());

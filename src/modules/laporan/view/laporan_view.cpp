@@ -205,8 +205,10 @@ QWidget* LaporanView::_buildLeft() {
                        "padding: 6px; border: none; } QTableView { selection-background-color: "
                        "transparent; selection-color: black; }")
             .arg(AppColor::primary().name()));
-    auto* header = m_table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
+    // Widths in the shares 2:1:2:2, kept on every resize (QHeaderView only stretches equally).
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->viewport()->installEventFilter(this);
     m_table->installEventFilter(this);
     connect(m_table, &QTableView::clicked, this,
             [this](const QModelIndex& index) { pilihBaris(index.row()); });
@@ -223,6 +225,14 @@ QWidget* LaporanView::_buildLeft() {
 }
 
 bool LaporanView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        // Each edge rounded on its own, so that no column collects the others' rounding.
+        const int width = m_table->viewport()->width();
+        const int edges[] = {0, 2, 3, 5};
+        for (int c = 0; c < 3; ++c)
+            m_table->horizontalHeader()->resizeSection(
+                c, qRound(width * edges[c + 1] / 7.0) - qRound(width * edges[c] / 7.0));
+    }
     // The arrow keys pick the next entry as a click would. Only the user's keys select: the view's own
     // move to the first row when it gains focus would otherwise select an entry at start.
     if (watched == m_table && event->type() == QEvent::KeyPress && m_model->rowCount() > 0) {
