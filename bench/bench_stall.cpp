@@ -13,10 +13,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "../tests/support/demo_shop.h"
-#include "../tests/support/fixed_clock.h"
+#include "bench_shop.h"
 #include "bench_timing.h"
-#include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "modules/analitik/view/analitik_view.h"
 #include "modules/laporan/controller/laporan_controller.h"
@@ -73,15 +71,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.path();
-    qputenv("LUMERA_DATA_DIR", folder.toUtf8());
-
-    DemoShop::Options o;
-    if (argc > 1)
-        o.years = QString::fromLatin1(argv[1]).toInt();
-    if (argc > 2)
-        o.salesPerDay = QString::fromLatin1(argv[2]).toInt();
-    Clock::install(std::make_unique<FixedClock>(QDateTime(o.lastDay, QTime(20, 0))));
+    const DemoShop::Options o = benchShop(argc, argv, dir.path());
+    const QString folder = qEnvironmentVariable("LUMERA_DATA_DIR");
     const bool ada = QFileInfo::exists(QDir(folder).filePath(QStringLiteral("lumera.db")));
     Database& db = DatabaseHelper::instance().database();
     if (!ada) {

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <QtDebug>
@@ -25,15 +24,6 @@ void shutdownAtExit() {
 int stopDropped(void* self) {
     const ReadWorker::Job* job = static_cast<ReadWorker*>(self)->current();
     return job && job->dropped.load() ? 1 : 0;
-}
-
-sqlite3* sqliteHandle(const QSqlDatabase& db) {
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
 }
 
 }  // namespace
@@ -107,7 +97,7 @@ Database& ReadWorker::open() {
             QSqlDatabase::removeDatabase(kConnectionName);
             throw DatabaseError(error);
         }
-        if (sqlite3* h = sqliteHandle(db))
+        if (sqlite3* h = Database::sqliteHandle(db))
             sqlite3_progress_handler(h, 500, &stopDropped, this);
     }
     m_db = std::make_unique<Database>(kConnectionName);

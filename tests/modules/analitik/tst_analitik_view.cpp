@@ -85,6 +85,12 @@ void pick(QWidget& root, const char* name) {
     QVERIFY(r->isChecked());
 }
 
+// The page at a desktop size; its first read is on its way.
+void tampilkan(AnalitikView& view) {
+    view.resize(1366, 768);
+    view.show();
+}
+
 QStringList texts(QWidget& root, const QString& name) {
     QStringList out;
     for (QLabel* l : root.findChildren<QLabel*>(name))
@@ -109,8 +115,7 @@ void TestAnalitikView::viewsShowTheirFigures() {
     TestEnv env;
     seed();
     AnalitikView view;
-    view.resize(1366, 768);
-    view.show();
+    tampilkan(view);
     // The indicator stands while the query waits for the next turn of the event loop.
     QVERIFY(view.sedangMemuat());
     QVERIFY(view.findChild<QWidget*>("loadingIndicator"));
@@ -179,8 +184,7 @@ void TestAnalitikView::periodChipsAndYear() {
     TestEnv env;
     seed();
     AnalitikView view;
-    view.resize(1366, 768);
-    view.show();
+    tampilkan(view);
     QTRY_VERIFY(!view.sedangMemuat());
 
     auto chip = [&](const char* name) {
@@ -228,8 +232,7 @@ void TestAnalitikView::newerPeriodDropsTheOlderRead() {
     seed();
     ReadGate gate;
     AnalitikView view;
-    view.resize(1366, 768);
-    view.show();
+    tampilkan(view);
     QTRY_COMPARE(gate.arrived(), 1);  // the month's trend is on its way, held at the gate
     QVERIFY(view.sedangMemuat());
     QVERIFY(view.findChild<QWidget*>("loadingIndicator")->isVisible());
@@ -253,8 +256,7 @@ void TestAnalitikView::failedReadKeepsTheFigures() {
     TestEnv env;
     seed();
     AnalitikView view;
-    view.resize(1366, 768);
-    view.show();
+    tampilkan(view);
     QTRY_VERIFY(!view.sedangMemuat());
     db().execute("ALTER TABLE transaksi RENAME TO transaksi_lama");
     QTest::mouseClick(view.findChild<QPushButton*>("chipHariIni"), Qt::LeftButton);
