@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/penjualan_periode.h"
 
 namespace {
 
+// The reads also run on the report worker thread, on its own connection (the page's long periods).
 Database& db() {
-    return DatabaseHelper::instance().database();
+    return ReadWorker::database();
 }
 
 // A date argument the range can use: exactly "yyyy-MM-dd" and a real day.
