@@ -192,3 +192,9 @@ double BarangModel::lineMultiplier(const QString& satuan) const {
         return isiPakRcg;
     return 1.0;
 }
+
+bool BarangModel::sameIdentity(const BarangModel& other) const {
+    return id == other.id && kodeItem == other.kodeItem && namaBarang == other.namaBarang &&
+           satuanDasar == other.satuanDasar && isiPakRcg == other.isiPakRcg && isiDus == other.isiDus &&
+           barcodePakRcg == other.barcodePakRcg && barcodeDus == other.barcodeDus;
+}

@@ -72,4 +72,7 @@ public:
     // Base units in one unit of a stored sale line, by its exact label: "Dus" gives isi_dus, "Pak"
     // gives isi_pak_rcg, any other label 1. Returns and the top-items chart count by this rule.
     double lineMultiplier(const QString& satuan) const;
+    // Same id, code, name and selling units with their barcodes: all that a lookup by code, name or
+    // barcode sees of an item. Stock and prices may differ.
+    bool sameIdentity(const BarangModel& other) const;
 };

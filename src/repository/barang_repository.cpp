@@ -1,5 +1,7 @@
 #include "repository/barang_repository.h"
 
+#include <QSet>
+
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "repository/stok_ledger.h"
@@ -12,6 +14,29 @@ Database& db() {
     return DatabaseHelper::instance().database();
 }
 
+// A shop repeats a few categories, suppliers, brands and units over its whole catalogue, and an
+// import stamps thousands of items with one time: one shared copy of each such text instead of one
+// per item.
+class TextPool {
+public:
+    void share(QString& text) {
+        if (text.isEmpty())
+            return;
+        const auto known = m_texts.constFind(text);
+        if (known != m_texts.cend())
+            text = *known;
+        else
+            m_texts.insert(text);
+    }
+    void share(std::optional<QString>& text) {
+        if (text)
+            share(*text);
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
 // Lists of 100 000 items are decoded straight from the statement into the records: a map, or even a
 // QVariant, per cell costs several times the read itself. The name index gives the order without a
 // sort; the id settles equal names the same way every time.
@@ -22,7 +47,21 @@ QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY nama_barang ASC, id ASC");
     QList<BarangModel> list;
-    db().forEachRow(sql, args, [&list](const Database::Row& row) { list.append(BarangModel::fromRow(row)); });
+    // The whole catalogue is kept for the session: sized once, it is not grown by doubling through
+    // copies that the allocator keeps as resident waste.
+    if (where.isEmpty())
+        list.reserve(db().scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong());
+    TextPool pool;
+    db().forEachRow(sql, args, [&list, &pool](const Database::Row& row) {
+        BarangModel b = BarangModel::fromRow(row);
+        pool.share(b.kategori);
+        pool.share(b.supplier);
+        pool.share(b.merk);
+        pool.share(b.satuanDasar);
+        pool.share(b.createdAt);
+        pool.share(b.updatedAt);
+        list.append(std::move(b));
+    });
     return list;
 }
 

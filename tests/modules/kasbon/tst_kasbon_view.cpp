@@ -12,6 +12,7 @@
 #include "database/database_helper.h"
 #include "modules/kasbon/view/bayar_kasbon_dialog.h"
 #include "modules/kasbon/view/kasbon_view.h"
+#include "modules/member/controller/member_controller.h"
 #include "support/test_env.h"
 
 namespace {
@@ -95,8 +96,11 @@ void TestKasbonView::payWithPrintedProofThenPayOff() {
     QCOMPARE(dialog->findChild<QLabel*>("sisaHutangLabel")->text(), QStringLiteral("Rp 150.000"));
     QTest::keyClicks(nominal, "50000");
     QCOMPARE(nominal->text(), QStringLiteral("50.000"));
+    const int reads = MemberController::instance().memberReads();
     QTest::mouseClick(dialog->findChild<QPushButton*>("cetakWaButton"), Qt::LeftButton);
     QTRY_VERIFY(!view.findChild<BayarKasbonDialog*>());
+    // Only the paying member is read again, not every member.
+    QCOMPARE(MemberController::instance().memberReads(), reads);
 
     QCOMPARE(kasbonTersimpan("0812"), 100000.0);
     QCOMPARE(

@@ -178,16 +178,25 @@ void TestKasirController::indexFollowsReloads() {
     // A stock change elsewhere reaches the entries after the refresh of that item.
     Database& db = DatabaseHelper::instance().database();
     const qint64 id = db.scalar("SELECT id FROM barang WHERE kode_item = 'IND02'").toLongLong();
+    const quint64 shape = BarangController::instance().catalogueShape();
     db.execute("UPDATE barang SET stok = 7 WHERE id = ?", {id});
     QVERIFY(BarangController::instance().refreshBarang({id}));
     QCOMPARE(entryFor("IND02").barang.stok, 7.0);
+    // Only a figure moved: the entries are not built again.
+    QCOMPARE(BarangController::instance().catalogueShape(), shape);
+
+    // A carton added under the same name: the item keeps its place, but its entries are rebuilt.
+    db.execute("UPDATE barang SET isi_dus = 12, barcode_dus = 'NEWDUS' WHERE id = ?", {id});
+    QVERIFY(BarangController::instance().refreshBarang({id}));
+    QCOMPARE(entryFor("newdus").barang.kodeItem, QStringLiteral("IND02"));
+    QCOMPARE(entryFor("newdus").satuan, QStringLiteral("Dus"));
 
     // A new barcode after a full reload; the old one is gone.
     db.execute("UPDATE barang SET barcode_pak_rcg = 'NEWPAK' WHERE kode_item = 'IND01'");
     QVERIFY(BarangController::instance().loadBarang());
     QCOMPARE(entryFor("newpak").satuan, QStringLiteral("Pak"));
     QCOMPARE(int(kasir.findBarang("899PAK").kind), int(BarangSearchIndex::Kind::None));
-    QCOMPARE(kasir.searchIndex().entryCount(), 8);
+    QCOMPARE(kasir.searchIndex().entryCount(), 9);
 
     // The items page narrowing its list (in memory or in the file) never narrows what can be scanned.
     QVERIFY(BarangController::instance().searchLoaded("kopi"));
@@ -195,7 +204,7 @@ void TestKasirController::indexFollowsReloads() {
     QCOMPARE(entryFor("IND02").barang.namaBarang, QStringLiteral("Indomie Soto"));
     QVERIFY(BarangController::instance().search("rokok"));
     QCOMPARE(entryFor("ind01").barang.namaBarang, QStringLiteral("Indomie Goreng"));
-    QCOMPARE(kasir.searchIndex().entryCount(), 8);
+    QCOMPARE(kasir.searchIndex().entryCount(), 9);
 }
 
 void TestKasirController::harga_data() {

@@ -103,10 +103,18 @@ bool BarangController::search(const QString& keyword, QString* error) {
 
 void BarangController::setCatalogue(const QList<BarangModel>& items) {
     m_catalogue = items;
+    catalogueUpdated(false);
+}
+
+void BarangController::catalogueUpdated(bool sameShape) {
     m_catalogueLoaded = true;
-    m_folded = false;
-    m_foldedKode.clear();
-    m_foldedNama.clear();
+    if (!sameShape) {
+        ++m_catalogueShape;
+        // The folded codes and names follow positions and identities only.
+        m_folded = false;
+        m_foldedKode.clear();
+        m_foldedNama.clear();
+    }
     Q_EMIT catalogueChanged();
 }
 
@@ -155,9 +163,10 @@ bool sortsBefore(const BarangModel& a, const BarangModel& b) {
 
 // Replaces, drops or moves the listed items of a sorted list; addNew also places fresh rows the list
 // does not hold yet (the whole catalogue does, a search result does not).
-// Answers whether any item changed its place (or came or went).
+// Answers whether any item changed its place (or came or went); reidentified, when given, learns whether
+// an item kept its place but changed its identity (code, units, barcodes).
 bool patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64, const BarangModel*>& fresh,
-           bool addNew) {
+           bool addNew, bool* reidentified = nullptr) {
     QList<BarangModel> toPlace;
     QSet<qint64> seen;
     bool dropped = false;
@@ -168,6 +177,8 @@ bool patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64
         seen.insert(*old.id);
         const BarangModel* now = fresh.value(*old.id);
         if (now && now->namaBarang == old.namaBarang) {
+            if (reidentified && !now->sameIdentity(old))
+                *reidentified = true;
             list[i] = *now;  // the usual case after a sale: same place, new stock
             continue;
         }
@@ -198,9 +209,13 @@ bool BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangMod
     const bool showingCatalogue = m_catalogueLoaded && m_items.constData() == m_catalogue.constData();
     bool moved = false;
     if (m_catalogueLoaded) {
-        QList<BarangModel> catalogue = m_catalogue;
-        moved = patch(catalogue, ids, freshById, true);
-        setCatalogue(catalogue);
+        // Patched in place: a copy of 100 000 records per sale would cost more than the sale. The list
+        // on show shares the catalogue's records; it is given them again below, or by the caller.
+        if (showingCatalogue)
+            m_items = QList<BarangModel>();
+        bool reidentified = false;
+        moved = patch(m_catalogue, ids, freshById, true, &reidentified);
+        catalogueUpdated(!moved && !reidentified);
     }
     if (!alsoShown)
         return moved;
@@ -309,6 +324,7 @@ bool BarangController::deleteBarang(qint64 id, QString* error) {
 void BarangController::reset() {
     m_selected.reset();
     m_catalogue.clear();
+    ++m_catalogueShape;
     Q_EMIT catalogueChanged();
     m_catalogueLoaded = false;
     m_catalogueMark = {};

@@ -36,6 +36,10 @@ public:
     bool loadBarang(QString* error = nullptr);
     // How many times the whole catalogue was read from the file (page-opening tests watch it).
     int catalogueReads() const { return m_catalogueReads; }
+    // Changes whenever an item of the catalogue comes, goes, moves or changes its identity (code, name,
+    // units, barcodes); stays when only figures (stock, prices) were updated in place. Whatever is
+    // built from positions and identities of the catalogue holds as long as this does.
+    quint64 catalogueShape() const { return m_catalogueShape; }
     // A keyword that is not blank narrows the list to the items whose code or name contains it (as
     // typed, untrimmed); a blank keyword loads the full list.
     bool search(const QString& keyword, QString* error = nullptr);
@@ -83,6 +87,8 @@ private:
     // samePlaces: every item of the list on show keeps its position (only its figures changed).
     void setItems(QList<BarangModel> items, bool samePlaces = false);
     void setCatalogue(const QList<BarangModel>& items);
+    // After m_catalogue changed: sameShape when only figures changed in place.
+    void catalogueUpdated(bool sameShape);
     void foldCatalogue() const;
     // Puts the fresh rows of these ids into the catalogue and, when asked, the list on show. Answers
     // whether an item of the catalogue changed its place (or came or went).
@@ -98,6 +104,7 @@ private:
     bool m_catalogueLoaded = false;
     Database::Mark m_catalogueMark;  // where the file stood when the catalogue last agreed with it
     int m_catalogueReads = 0;
+    quint64 m_catalogueShape = 0;
     mutable QStringList m_foldedKode;
     mutable QStringList m_foldedNama;
     mutable bool m_folded = false;

@@ -219,7 +219,8 @@ void KasbonView::_prosesPotongHutang(BayarKasbonDialog* dialog, double nominal, 
         Notice::error(dialog, error);
         return;
     }
-    MemberController::instance().loadMembers();
+    // Only this member's kasbon moved: re-reading all of them would stall the page on a large shop.
+    MemberController::instance().refreshMember(member.noWa);
 
     // The paper proof comes after the payment is stored, so it never certifies a payment that failed,
     // and both proofs show the stored figures.

@@ -2,12 +2,9 @@
 
 #include "modules/barang/controller/barang_controller.h"
 
-BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {
-    // The whole catalogue, never the list the items page narrows while it searches: what the cashier
-    // can scan must not depend on what another page shows.
-    connect(&BarangController::instance(), &BarangController::catalogueChanged, this,
-            &BarangSearchIndex::markDirty);
-}
+// The whole catalogue, never the list the items page narrows while it searches: what the cashier can
+// scan must not depend on what another page shows.
+BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {}
 
 QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangModel>& items) {
     QList<SearchEntry> entries;
@@ -20,24 +17,7 @@ QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangMod
     return entries;
 }
 
-bool BarangSearchIndex::sameShape(const QList<BarangModel>& items) const {
-    // A sale or purchase refresh changes stock and prices in place; names, codes and units stay, so
-    // the slots and the hash still hold and only the item records need replacing.
-    if (items.size() != m_items.size())
-        return false;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const BarangModel& a = items.at(i);
-        const BarangModel& b = m_items.at(i);
-        if (a.id != b.id || a.kodeItem != b.kodeItem || a.namaBarang != b.namaBarang ||
-            a.satuanDasar != b.satuanDasar || a.isiPakRcg != b.isiPakRcg || a.isiDus != b.isiDus ||
-            a.barcodePakRcg != b.barcodePakRcg || a.barcodeDus != b.barcodeDus)
-            return false;
-    }
-    return true;
-}
-
 void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
-    m_items = items;
     m_namesLower.clear();
     m_slots.clear();
     m_firstByBarcode.clear();
@@ -47,8 +27,9 @@ void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const BarangModel& b = items.at(i);
         m_namesLower.append(b.namaBarang.toLower());
-        for (const BarangModel::Unit& unit : b.units()) {
-            Slot slot{i, unit.satuan, unit.pengali, unit.barcode, unit.barcode.toLower()};
+        const QList<BarangModel::Unit> units = b.units();
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            Slot slot{i, u, units.at(u).barcode.toLower()};
             // The first entry holding a barcode wins, as in a walk in order.
             if (!m_firstByBarcode.contains(slot.barcodeLower))
                 m_firstByBarcode.insert(slot.barcodeLower, m_slots.size());
@@ -58,14 +39,11 @@ void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
 }
 
 void BarangSearchIndex::ensureBuilt() {
-    if (!m_dirty)
+    const BarangController& items = BarangController::instance();
+    if (m_shape == items.catalogueShape())
         return;
-    const QList<BarangModel>& items = BarangController::instance().catalogue();
-    if (sameShape(items))
-        m_items = items;
-    else
-        rebuild(items);
-    m_dirty = false;
+    rebuild(items.catalogue());
+    m_shape = items.catalogueShape();
 }
 
 int BarangSearchIndex::entryCount() {
@@ -75,7 +53,9 @@ int BarangSearchIndex::entryCount() {
 
 SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
     const Slot& s = m_slots.at(i);
-    return SearchEntry{m_items.at(s.item), s.satuan, s.pengali, s.barcode};
+    const BarangModel& item = BarangController::instance().catalogue().at(s.item);
+    const BarangModel::Unit unit = item.units().at(s.unit);
+    return SearchEntry{item, unit.satuan, unit.pengali, unit.barcode};
 }
 
 std::optional<SearchEntry> BarangSearchIndex::findExact(const QString& text) {

@@ -18,10 +18,11 @@ struct SearchEntry {
 };
 
 // The searchable entries of the whole catalogue (per item, in catalogue order: base unit, "Pak",
-// "Dus"), built once per change of the catalogue instead of once per scan. A scanned barcode is found through
-// a hash of the lower-cased barcodes that remembers the first entry holding each one, which is the entry a
-// walk of the list in order would stop at. The substring search still walks the entries, but over lower-cased
-// texts prepared with them.
+// "Dus"), built once per change of the catalogue's shape (items that come, go, move or change code, name,
+// units or barcodes) instead of once per scan; stock and prices are read from the catalogue itself. A scanned
+// barcode is found through a hash of the lower-cased barcodes that remembers the first entry holding each
+// one, which is the entry a walk of the list in order would stop at. The substring search still walks the
+// entries, but over lower-cased texts prepared with them.
 class BarangSearchIndex : public QObject {
     Q_OBJECT
 public:
@@ -51,20 +52,20 @@ public:
     int entryCount();
 
 private:
+    // One per selling unit of the whole catalogue, so kept small: the unit's label, content and
+    // barcode are read back from the item when an entry is handed out.
     struct Slot {
-        qsizetype item;  // position in m_items
-        QString satuan;
-        double pengali;
-        QString barcode;
+        qsizetype item;  // position in the catalogue
+        qsizetype unit;  // position in that item's units()
         QString barcodeLower;
     };
     SearchEntry entryAt(qsizetype i) const;
-    void markDirty() { m_dirty = true; }
-    bool sameShape(const QList<BarangModel>& items) const;
     void rebuild(const QList<BarangModel>& items);
 
-    bool m_dirty = true;
-    QList<BarangModel> m_items;  // the snapshot the slots point into
+    // The catalogue shape the slots were built from: while the catalogue keeps it, the slots' positions
+    // and barcodes hold, and entries are read from the catalogue itself (with its current stock and
+    // prices) instead of from a copy of it.
+    std::optional<quint64> m_shape;
     QList<QString> m_namesLower;
     QList<Slot> m_slots;
     QHash<QString, qsizetype> m_firstByBarcode;
