@@ -1,6 +1,9 @@
 // Random operations across every writer of money and stock, with the shop's promises checked after
 // each one: against a model that follows what each operation asked for, and against the stored rows.
 // A failure prints its seed (LUMERA_PROPERTY_SEED repeats it) and the sequence shrunk to a short one.
+//
+// CTest runs 10 000 steps. A longer run by hand (past the test library's five-minute limit):
+//   LUMERA_PROPERTY_STEPS=50000 QTEST_FUNCTION_TIMEOUT=7200000 ./tst_writer_invariants
 
 #include <QHash>
 #include <QMap>
