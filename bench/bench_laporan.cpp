@@ -10,11 +10,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "../tests/support/demo_shop.h"
-#include "../tests/support/fixed_clock.h"
 #include "../tests/support/laporan_referensi.h"
+#include "bench_shop.h"
 #include "bench_timing.h"
-#include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/view/laporan_view.h"
@@ -38,15 +36,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    // A third argument keeps the generated file in that folder, for a look with the sqlite3 tool.
-    qputenv("LUMERA_DATA_DIR", argc > 3 ? QByteArray(argv[3]) : dir.path().toUtf8());
-
-    DemoShop::Options o;
-    if (argc > 1)
-        o.years = QString::fromLatin1(argv[1]).toInt();
-    if (argc > 2)
-        o.salesPerDay = QString::fromLatin1(argv[2]).toInt();
-    Clock::install(std::make_unique<FixedClock>(QDateTime(o.lastDay, QTime(20, 0))));
+    const DemoShop::Options o = benchShop(argc, argv, dir.path());
     Database& db = DatabaseHelper::instance().database();
     const DemoShop::Result shop = DemoShop::generate(db, o);
     out << QStringLiteral(

@@ -123,7 +123,10 @@ QSqlDatabase Database::connection() const {
 }
 
 sqlite3* Database::handle() const {
-    const QSqlDatabase db = connection();
+    return sqliteHandle(connection());
+}
+
+sqlite3* Database::sqliteHandle(const QSqlDatabase& db) {
     if (!db.isOpen() || !db.driver())
         return nullptr;
     const QVariant v = db.driver()->handle();

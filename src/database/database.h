@@ -108,6 +108,8 @@ public:
                                                  int limit = 5000) const;
 
     QSqlDatabase connection() const;
+    // SQLite's own handle of an open Qt SQL connection; null when it is not an open SQLite one.
+    static sqlite3* sqliteHandle(const QSqlDatabase& db);
 
     // True for a QVariant holding a whole number of any width (what SQLite stores as INTEGER).
     static bool isIntegerValue(const QVariant& value);

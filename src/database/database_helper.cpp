@@ -9,6 +9,7 @@
 #include "core/config/app_settings.h"
 #include "core/platform/clock.h"
 #include "database/password_record.h"
+#include "database/read_worker.h"
 
 const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
 
@@ -223,6 +224,9 @@ Database& DatabaseHelper::database() {
 }
 
 void DatabaseHelper::close() {
+    // The reports' read connection goes too: the file may be replaced next (a restore), and an open
+    // handle would keep reading the old one (or, on Windows, keep it from being replaced at all).
+    ReadWorker::instance().close();
     if (!m_db)
         return;
     m_db.reset();

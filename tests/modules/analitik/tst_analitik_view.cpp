@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "core/widget/notice.h"
 #include "modules/analitik/view/analitik_view.h"
 #include "modules/analitik/view/batang_chart_view.h"
 #include "modules/laporan/laporan_fixture.h"
+#include "support/read_gate.h"
 #include "support/test_env.h"
 
 using namespace LaporanFixture;
@@ -83,6 +85,12 @@ void pick(QWidget& root, const char* name) {
     QVERIFY(r->isChecked());
 }
 
+// The page at a desktop size; its first read is on its way.
+void tampilkan(AnalitikView& view) {
+    view.resize(1366, 768);
+    view.show();
+}
+
 QStringList texts(QWidget& root, const QString& name) {
     QStringList out;
     for (QLabel* l : root.findChildren<QLabel*>(name))
@@ -99,14 +107,15 @@ class TestAnalitikView : public QObject {
 private Q_SLOTS:
     void viewsShowTheirFigures();
     void periodChipsAndYear();
+    void newerPeriodDropsTheOlderRead();
+    void failedReadKeepsTheFigures();
 };
 
 void TestAnalitikView::viewsShowTheirFigures() {
     TestEnv env;
     seed();
     AnalitikView view;
-    view.resize(1366, 768);
-    view.show();
+    tampilkan(view);
     // The indicator stands while the query waits for the next turn of the event loop.
     QVERIFY(view.sedangMemuat());
     QVERIFY(view.findChild<QWidget*>("loadingIndicator"));
@@ -175,8 +184,7 @@ void TestAnalitikView::periodChipsAndYear() {
     TestEnv env;
     seed();
     AnalitikView view;
-    view.resize(1366, 768);
-    view.show();
+    tampilkan(view);
     QTRY_VERIFY(!view.sedangMemuat());
 
     auto chip = [&](const char* name) {
@@ -217,6 +225,54 @@ void TestAnalitikView::periodChipsAndYear() {
     chip("chipMingguIni");
     QCOMPARE(view.tanggalAwal(), QDate(2025, 3, 3));
     QCOMPARE(view.periodLabel(), QString("Minggu Ini"));
+}
+
+void TestAnalitikView::newerPeriodDropsTheOlderRead() {
+    TestEnv env;
+    seed();
+    ReadGate gate;
+    AnalitikView view;
+    tampilkan(view);
+    QTRY_COMPARE(gate.arrived(), 1);  // the month's trend is on its way, held at the gate
+    QVERIFY(view.sedangMemuat());
+    QVERIFY(view.findChild<QWidget*>("loadingIndicator")->isVisible());
+    QTest::mouseClick(view.findChild<QPushButton*>("chipHariIni"), Qt::LeftButton);
+    gate.release(1);
+    // Today's read has reached the worker, so the month's answer is back: it must not be drawn.
+    QTRY_COMPARE(gate.arrived(), 2);
+    QTest::qWait(50);
+    QVERIFY(view.sedangMemuat());
+    QVERIFY(!shown(view, "chartTrenOmset"));
+    gate.openAll();
+    QTRY_VERIFY(!view.sedangMemuat());
+    auto* tren = shown(view, "chartTrenOmset");
+    QVERIFY(tren);
+    QCOMPARE(read(tren).values, QList<double>({60000}));
+    for (QWidget* w : view.findChildren<QWidget*>("loadingIndicator"))
+        QVERIFY(!w->isVisible());
+}
+
+void TestAnalitikView::failedReadKeepsTheFigures() {
+    TestEnv env;
+    seed();
+    AnalitikView view;
+    tampilkan(view);
+    QTRY_VERIFY(!view.sedangMemuat());
+    db().execute("ALTER TABLE transaksi RENAME TO transaksi_lama");
+    QTest::mouseClick(view.findChild<QPushButton*>("chipHariIni"), Qt::LeftButton);
+    QTRY_VERIFY(!view.sedangMemuat());
+    QLabel* notice = Notice::current(&view);
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QString("Gagal memuat data analitik!"));
+    auto* tren = shown(view, "chartTrenOmset");
+    QVERIFY(tren);
+    QCOMPARE(read(tren).values, QList<double>({2500000, 60000}));
+
+    // Another view has no figures of its own to keep: it says that the read failed.
+    QTest::mouseClick(view.findChild<QPushButton*>("viewJamSibukButton"), Qt::LeftButton);
+    QTRY_VERIFY(!view.sedangMemuat());
+    QVERIFY(!shown(view, "chartTrenOmset"));
+    QCOMPARE(texts(view, "analitikKosong"), QStringList({"Gagal memuat data analitik!"}));
 }
 
 QTEST_MAIN(TestAnalitikView)

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void historyAndReturnFlow();
     void reprintAndResend();
     void periodChips();
+    void failedLongReadKeepsTheRows();
     void f12FromCashierOpensRecap();
     void recapPanelNeedsOwnerNumber();
 };
@@ -205,9 +206,14 @@ void TestLaporanView::periodChips() {
     button(view, "rugiLabaButton")->click();
     button(view, "chipMingguIni")->click();
     QCOMPARE(view.tanggalAwal(), QDate(2025, 3, 3));
+    // A week is read off the window thread: the indicator first, then the rows and the figures.
+    QVERIFY(view.sedangMemuat());
+    QVERIFY(view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
+    QTRY_VERIFY(!view.sedangMemuat());
+    QVERIFY(!view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
     QCOMPARE(table->model()->rowCount(), 3);
     QCOMPARE(view.selectedReport(), QString("Rugi Laba"));
-    QCOMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
+    QTRY_COMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
     QCOMPARE(labelText(view, "hppValue"), QString("- Rp 50.000"));  // 2 x 24 x 1000 + 1 x 2000
     QCOMPARE(labelText(view, "labaBersihValue"), QString("Rp 40.000"));
 
@@ -230,8 +236,34 @@ void TestLaporanView::periodChips() {
     });
     button(view, "chipPilihTanggal")->click();
     QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("1/3 - 4/3"));
-    QCOMPARE(table->model()->rowCount(), 0);
-    QCOMPARE(labelText(view, "labaBersihValue"), QString("Rp 0"));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QTRY_COMPARE(labelText(view, "labaBersihValue"), QString("Rp 0"));
+}
+
+void TestLaporanView::failedLongReadKeepsTheRows() {
+    TestEnv env;
+    seed();
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QCOMPARE(table->model()->rowCount(), 3);
+    // No Faktur, Waktu, Pelanggan and Total share the width 2:1:2:2, at any width.
+    for (int width : {1300, 900}) {
+        view.resize(width, 800);
+        QTRY_VERIFY(qAbs(table->columnWidth(1) - table->viewport()->width() / 7.0) <= 1);
+        const double w = table->viewport()->width();
+        const QList<int> shares{2, 1, 2, 2};
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(qAbs(table->columnWidth(c) - w * shares[c] / 7) <= 1,
+                     qPrintable(QString("%1: %2 of %3").arg(c).arg(table->columnWidth(c)).arg(w)));
+    }
+    db().execute("ALTER TABLE transaksi RENAME TO transaksi_lama");
+    view._aturFilterTanggal("Bulan Ini");
+    QVERIFY(view.sedangMemuat());
+    QTRY_VERIFY(!view.sedangMemuat());
+    QCOMPARE(noticeText(&view), QString("Gagal memuat riwayat transaksi!"));
+    QCOMPARE(table->model()->rowCount(), 3);
+    QVERIFY(!view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
 }
 
 void TestLaporanView::f12FromCashierOpensRecap() {
@@ -252,6 +284,21 @@ void TestLaporanView::f12FromCashierOpensRecap() {
     button(*dialog, "kirimLaporanWaButton")->click();
     QCOMPARE(noticeText(dialog), QString("WA Bos belum disetting!"));
     QVERIFY(env.urls().opened().isEmpty());
+
+    // No close button: Escape closes it, and so does a click outside it.
+    QPointer<TutupKasirDialog> open = dialog;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!open);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    open = waitDialog<TutupKasirDialog>(window);
+    QVERIFY(open);
+    const QRect inside = open->geometry();
+    QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+    QVERIFY(open && open->isVisible());  // a click inside keeps it
+    QPoint outside(inside.left() - 20, inside.top() - 20);
+    QVERIFY(window.geometry().contains(outside));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.mapFromGlobal(outside));
+    QTRY_VERIFY(!open);
 }
 
 void TestLaporanView::recapPanelNeedsOwnerNumber() {

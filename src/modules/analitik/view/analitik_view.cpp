@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/config/app_color.h"
@@ -18,6 +17,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/notice.h"
+#include "database/latest_read.h"
 #include "modules/analitik/controller/analitik_chart.h"
 #include "modules/analitik/view/batang_chart_view.h"
 #include "modules/laporan/controller/laporan_controller.h"
@@ -97,7 +97,7 @@ QString iso(const QDate& d) {
 
 }  // namespace
 
-AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent) {
+AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new LatestRead(this)) {
     setObjectName(QStringLiteral("analitikView"));
     const QDate today = Clock::instance().now().date();
     const auto p = AnalitikChart::periode(m_periodLabel, today, {});
@@ -328,54 +328,77 @@ void AnalitikView::_redraw() {
             label(QStringLiteral("Tidak ada filter tambahan untuk ") + m_chart + QStringLiteral("."),
                   QStringLiteral("color: grey;"), QStringLiteral("tanpaFilterLabel")));
 
-    // The indicator shows first; the query runs at the next turn of the event loop, after it is painted.
-    kosongkan(m_viewBox);
+    // The query runs on the read worker while the indicator turns; a newer redraw drops it. The view
+    // on screen stays until its successor is there, so that a failed read can leave it standing.
+    if (m_shown)
+        m_shown->hide();
+    if (m_loading) {
+        m_loading->hide();
+        m_loading->deleteLater();
+    }
     auto* loading = new QWidget;
     loading->setObjectName(QStringLiteral("loadingIndicator"));
     auto* l = new QVBoxLayout(loading);
     l->addWidget(new BusySpinner(AppColor::primary(), 36), 0, Qt::AlignCenter);
     m_viewBox->addWidget(loading, 1);
+    m_loading = loading;
     m_memuat = true;
-    const int generasi = ++m_generasi;
-    QTimer::singleShot(0, this, [this, generasi] { _muatView(generasi); });
+
+    const QString chart = m_chart, awal = iso(m_awal), akhir = iso(m_akhir);
+    const QString urutBarang = m_urutBarang, urutMember = m_urutMember;
+    using Rows = std::optional<QList<QVariantMap>>;
+    m_baca->start<Rows>(
+        [=]() -> Rows {
+            auto& lc = LaporanController::instance();
+            if (chart == QLatin1String("Top 10 Barang"))
+                return lc.getTopBarang(awal, akhir, urutBarang);
+            if (chart == QLatin1String("Jam Sibuk"))
+                return lc.getJamSibuk(awal, akhir);
+            if (chart == QLatin1String("Top Member"))
+                return lc.getTopMember(awal, akhir, urutMember);
+            if (chart == QLatin1String("Analisa Kasbon"))
+                return lc.getAnalisaKasbon();
+            return lc.getTrenOmset(awal, akhir);
+        },
+        [this](const Rows& rows) { _tampilkanView(rows); });
 }
 
-void AnalitikView::_muatView(int generasi) {
-    if (generasi != m_generasi)
-        return;  // a newer redraw superseded this one
-    auto& lc = LaporanController::instance();
-    const QString awal = iso(m_awal), akhir = iso(m_akhir);
-    std::optional<QList<QVariantMap>> rows;
-    if (m_chart == QLatin1String("Top 10 Barang"))
-        rows = lc.getTopBarang(awal, akhir, m_urutBarang);
-    else if (m_chart == QLatin1String("Jam Sibuk"))
-        rows = lc.getJamSibuk(awal, akhir);
-    else if (m_chart == QLatin1String("Top Member"))
-        rows = lc.getTopMember(awal, akhir, m_urutMember);
-    else if (m_chart == QLatin1String("Analisa Kasbon"))
-        rows = lc.getAnalisaKasbon();
-    else
-        rows = lc.getTrenOmset(awal, akhir);
-
-    kosongkan(m_viewBox);
+void AnalitikView::_tampilkanView(const std::optional<QList<QVariantMap>>& rows) {
     m_memuat = false;
-    QWidget* view = nullptr;
+    if (m_loading) {
+        m_loading->hide();
+        m_loading->deleteLater();
+    }
     if (!rows) {
         Notice::error(this, QStringLiteral("Gagal memuat data analitik!"));
-        view = kosong(QStringLiteral("Gagal memuat data analitik!"));
-    } else if (m_chart == QLatin1String("Top 10 Barang")) {
-        view = _buildChartTopBarang(*rows);
-    } else if (m_chart == QLatin1String("Jam Sibuk")) {
-        view = _buildChartJamSibuk(*rows);
-    } else if (m_chart == QLatin1String("Top Member")) {
-        view = _buildLeaderboardMember(*rows);
-    } else if (m_chart == QLatin1String("Analisa Kasbon")) {
-        view = _buildLeaderboardKasbon(*rows);
-    } else {
-        view = _buildChartTrenOmset(*rows);
+        // The previous figures stay when they are of this view; another view's would mislead.
+        if (m_shown && m_shown->property("chart").toString() == m_chart) {
+            m_shown->show();
+            return;
+        }
     }
+    if (m_shown) {
+        m_shown->hide();
+        m_shown->deleteLater();
+    }
+    QWidget* view = nullptr;
+    if (!rows)
+        view = kosong(QStringLiteral("Gagal memuat data analitik!"));
+    else if (m_chart == QLatin1String("Top 10 Barang"))
+        view = _buildChartTopBarang(*rows);
+    else if (m_chart == QLatin1String("Jam Sibuk"))
+        view = _buildChartJamSibuk(*rows);
+    else if (m_chart == QLatin1String("Top Member"))
+        view = _buildLeaderboardMember(*rows);
+    else if (m_chart == QLatin1String("Analisa Kasbon"))
+        view = _buildLeaderboardKasbon(*rows);
+    else
+        view = _buildChartTrenOmset(*rows);
+    if (rows)
+        view->setProperty("chart", m_chart);
     m_viewBox->addWidget(view, 1);
     view->show();
+    m_shown = view;
 }
 
 QWidget* AnalitikView::_buildChartTrenOmset(const QList<QVariantMap>& rows) {

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <optional>
 
+class LatestRead;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -24,7 +26,7 @@ public:
     QDate tanggalAwal() const { return m_awal; }
     QDate tanggalAkhir() const { return m_akhir; }
     QString tahun() const { return m_tahun; }
-    // True while the shown view's query is still to run.
+    // True while the shown view's query runs (on the read worker).
     bool sedangMemuat() const { return m_memuat; }
 
     void pilihChart(const QString& name);
@@ -37,7 +39,7 @@ private:
     QWidget* _buildRadioSortBarang();
     QWidget* _buildRadioSortMember();
     void _redraw();
-    void _muatView(int generasi);
+    void _tampilkanView(const std::optional<QList<QVariantMap>>& rows);
 
     QWidget* _buildChartTrenOmset(const QList<QVariantMap>& rows);
     QWidget* _buildChartTopBarang(const QList<QVariantMap>& rows);
@@ -53,7 +55,10 @@ private:
     QString m_urutMember = QStringLiteral("nominal");
     QString m_urutBarang = QStringLiteral("qty");
     bool m_memuat = false;
-    int m_generasi = 0;
+    LatestRead* m_baca = nullptr;
+    // The view last drawn from a successful read; a failed read leaves it on screen.
+    QPointer<QWidget> m_shown;
+    QPointer<QWidget> m_loading;
 
     QList<QPushButton*> m_chartButtons;
     QLabel* m_judul = nullptr;

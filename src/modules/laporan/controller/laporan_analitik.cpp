@@ -2,12 +2,14 @@
 #include <QtDebug>
 
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 #include "modules/laporan/controller/laporan_controller.h"
 
 namespace {
 
+// The reads also run on the report worker thread, on its own connection (the page's long periods).
 Database& db() {
-    return DatabaseHelper::instance().database();
+    return ReadWorker::database();
 }
 
 // A date argument the range can use: exactly "yyyy-MM-dd" and a real day.

@@ -6,12 +6,14 @@
 
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 #include "repository/stok_ledger.h"
 
 namespace {
 
+// The reads also run on the report worker thread, on its own connection (the page's long periods).
 Database& db() {
-    return DatabaseHelper::instance().database();
+    return ReadWorker::database();
 }
 
 const QString kSemuaKasir = QStringLiteral("Semua Kasir");

@@ -20,6 +20,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/notice.h"
+#include "database/latest_read.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/laporan_teks.h"
 #include "modules/laporan/view/rentang_tanggal_dialog.h"
@@ -122,7 +123,8 @@ QWidget* spinner() {
 
 }  // namespace
 
-LaporanView::LaporanView(QWidget* parent) : QWidget(parent) {
+LaporanView::LaporanView(QWidget* parent)
+    : QWidget(parent), m_bacaRiwayat(new LatestRead(this)), m_bacaLaporan(new LatestRead(this)) {
     setObjectName(QStringLiteral("laporanView"));
     m_awal = m_akhir = Clock::instance().now().date();
 
@@ -203,11 +205,17 @@ QWidget* LaporanView::_buildLeft() {
                        "padding: 6px; border: none; } QTableView { selection-background-color: "
                        "transparent; selection-color: black; }")
             .arg(AppColor::primary().name()));
-    auto* header = m_table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
+    // Widths in the shares 2:1:2:2, kept on every resize (QHeaderView only stretches equally).
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->viewport()->installEventFilter(this);
     m_table->installEventFilter(this);
     connect(m_table, &QTableView::clicked, this,
             [this](const QModelIndex& index) { pilihBaris(index.row()); });
+    m_riwayatLoading = spinner();
+    m_riwayatLoading->setObjectName(QStringLiteral("riwayatLoading"));
+    m_riwayatLoading->hide();
+    col->addWidget(m_riwayatLoading);
     col->addWidget(m_table, 1);
     m_empty = label(QStringLiteral("Belum ada transaksi hari ini"), QStringLiteral("color: grey;"),
                     QStringLiteral("riwayatKosong"));
@@ -217,6 +225,14 @@ QWidget* LaporanView::_buildLeft() {
 }
 
 bool LaporanView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        // Each edge rounded on its own, so that no column collects the others' rounding.
+        const int width = m_table->viewport()->width();
+        const int edges[] = {0, 2, 3, 5};
+        for (int c = 0; c < 3; ++c)
+            m_table->horizontalHeader()->resizeSection(
+                c, qRound(width * edges[c + 1] / 7.0) - qRound(width * edges[c] / 7.0));
+    }
     // The arrow keys pick the next entry as a click would. Only the user's keys select: the view's own
     // move to the first row when it gains focus would otherwise select an entry at start.
     if (watched == m_table && event->type() == QEvent::KeyPress && m_model->rowCount() > 0) {
@@ -257,8 +273,33 @@ void LaporanView::_loadKasir() {
     }
 }
 
+bool LaporanView::sedangMemuat() const {
+    return m_bacaRiwayat->busy() || m_bacaLaporan->busy();
+}
+
 void LaporanView::_loadDataTransaksi() {
-    const auto list = LaporanController::instance().getTransaksiList(iso(m_awal), iso(m_akhir), m_kasir);
+    const QString awal = iso(m_awal), akhir = iso(m_akhir), kasir = m_kasir;
+    using Rows = std::optional<QList<QVariantMap>>;
+    if (m_awal == m_akhir) {
+        // One day is a short range read on the index: at once, so the page opens with its rows.
+        m_bacaRiwayat->cancel();
+        m_riwayatLoading->hide();
+        _terapkanRiwayat(LaporanController::instance().getTransaksiList(awal, akhir, kasir));
+        return;
+    }
+    // A long period can hold tens of thousands of entries: the previous rows stay until they are read.
+    m_riwayatLoading->show();
+    m_bacaRiwayat->start<Rows>(
+        [=] { return LaporanController::instance().getTransaksiList(awal, akhir, kasir); },
+        [this](const Rows& list) {
+            m_riwayatLoading->hide();
+            _terapkanRiwayat(list);
+            if (!m_selected.isEmpty() && m_report.isEmpty())
+                _redraw();  // the selected entry's panel shows its reloaded figures
+        });
+}
+
+void LaporanView::_terapkanRiwayat(const std::optional<QList<QVariantMap>>& list) {
     if (!list) {
         Notice::error(this, QStringLiteral("Gagal memuat riwayat transaksi!"));
         return;
@@ -517,12 +558,31 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     col->addWidget(kepala(laba ? QStringLiteral("◫") : QStringLiteral("↗"),
                           laba ? QStringLiteral("LAPORAN RUGI LABA") : QStringLiteral("LAPORAN OMSET")));
     col->addWidget(_buildChips());
-    const auto r = LaporanController::instance().getLaporanOmsetLaba(iso(m_awal), iso(m_akhir));
+    // A month or a year of sales takes a while: the figures come from the read worker. A redraw
+    // builds a new panel and a new read, which drops this one.
+    auto* loading = spinner();
+    col->addWidget(loading);
+    const QString awal = iso(m_awal), akhir = iso(m_akhir);
+    using Hasil = std::optional<QVariantMap>;
+    QPointer<QWidget> tunggu = loading;
+    m_bacaLaporan->start<Hasil>(
+        [=] { return LaporanController::instance().getLaporanOmsetLaba(awal, akhir); },
+        [this, col, laba, tunggu](const Hasil& r) {
+            if (!tunggu)
+                return;  // the panel is gone
+            tunggu->hide();
+            tunggu->deleteLater();
+            _buildRincianOmsetLaba(col, laba, r);
+        });
+    return panel;
+}
+
+void LaporanView::_buildRincianOmsetLaba(QVBoxLayout* col, bool laba, const std::optional<QVariantMap>& r) {
     if (!r) {
         Notice::error(this, QStringLiteral("Gagal memuat laporan!"));
         col->addWidget(label(QStringLiteral("Data kosong"), QStringLiteral("color: grey;"),
                              QStringLiteral("dataKosong")));
-        return panel;
+        return;
     }
     if (!laba) {  // _buildRincianOmset
         col->addWidget(_kartuRekap(QStringLiteral("TOTAL OMSET KOTOR"), rp(r->value(QStringLiteral("omset"))),
@@ -531,7 +591,7 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
             QStringLiteral("JUMLAH TRANSAKSI"),
             QString::number(r->value(QStringLiteral("jml_trx")).toLongLong()) + QStringLiteral(" Struk"),
             kOranye, QStringLiteral("jmlTrxValue")));
-        return panel;
+        return;
     }
     // _buildRincianRugiLaba
     col->addWidget(_infoBaris(QStringLiteral("Omset Kotor (Pendapatan)"),
@@ -549,7 +609,6 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     col->addWidget(garisTebal());
     col->addWidget(_kartuRekap(QStringLiteral("LABA BERSIH"), rp(r->value(QStringLiteral("laba_bersih"))),
                                kHijau, QStringLiteral("labaBersihValue")));
-    return panel;
 }
 
 QWidget* LaporanView::_buildPanelStokTipis() {

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <optional>
 
+class LatestRead;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +31,8 @@ public:
     QVariantMap selectedEntry() const { return m_selected; }
     QString selectedReport() const { return m_report; }
     const QList<QVariantMap>& detailLines() const { return m_detail; }
+    // True while a long period's history or a period report is read (on the read worker).
+    bool sedangMemuat() const;
 
     // Picking a history row, as a click does.
     void pilihBaris(int row);
@@ -42,6 +46,7 @@ private:
     QWidget* _buildLeft();
     void _loadKasir();
     void _loadDataTransaksi();
+    void _terapkanRiwayat(const std::optional<QList<QVariantMap>>& list);
     void _loadDetailTransaksi(qint64 idTransaksi);
     void _redraw();
     void _updateReportButtons();
@@ -49,6 +54,7 @@ private:
     QWidget* _buildPanelTransaksi();
     QWidget* _buildPanelKasbon(bool pengeluaran);
     QWidget* _buildPanelOmsetLaba(bool laba);
+    void _buildRincianOmsetLaba(QVBoxLayout* col, bool laba, const std::optional<QVariantMap>& r);
     QWidget* _buildChips();
     QWidget* _buildPanelStokTipis();
     QWidget* _buildPanelTutupKasir();
@@ -74,4 +80,8 @@ private:
     QList<QPushButton*> m_reportButtons;
     QVBoxLayout* m_right = nullptr;
     QPointer<ReturDialog> m_retur;
+    // The history of a long period and the period reports are read off the window thread.
+    LatestRead* m_bacaRiwayat = nullptr;
+    LatestRead* m_bacaLaporan = nullptr;
+    QWidget* m_riwayatLoading = nullptr;
 };

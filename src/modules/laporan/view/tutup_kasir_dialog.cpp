@@ -27,6 +27,8 @@ const QColor kHijau = QColor::fromRgba(0xFF2E7D32);
 TutupKasirDialog::TutupKasirDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tutupKasirDialog"));
     setWindowTitle(QStringLiteral("TUTUP KASIR"));
+    // No close button: like a popup it goes away with a click anywhere outside it, or with Escape.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setFixedWidth(450);
     setStyleSheet(QStringLiteral("#tutupKasirDialog { background: white; border-radius: 16px; }"));
     m_body = new QVBoxLayout(this);
@@ -51,6 +53,16 @@ void TutupKasirDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_rekap.isEmpty())
         muatRekap();
+    _tengahkan();
+}
+
+void TutupKasirDialog::_tengahkan() {
+    // A popup opens where it is put: over the middle of the page's window.
+    if (!parentWidget())
+        return;
+    adjustSize();
+    const QRect area = parentWidget()->window()->geometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 bool TutupKasirDialog::muatRekap() {
@@ -93,6 +105,8 @@ bool TutupKasirDialog::muatRekap() {
     wrap->addWidget(kirim);
     m_body->addLayout(wrap);
     kirim->setFocus();
+    if (isVisible())
+        _tengahkan();
     return true;
 }
 

@@ -26,6 +26,7 @@ private:
     void _rowInfo(const QString& label, const QString& value, const QColor& color, const QString& name,
                   bool akhir = false);
     void _kirimLaporanWABos();
+    void _tengahkan();
 
     QVBoxLayout* m_body = nullptr;
     QVariantMap m_rekap;
