@@ -14,6 +14,7 @@ private Q_SLOTS:
     void ribuanKeepsIntegersAndNull();
     void qty_data();
     void qty();
+    void parseAmount_data();
     void parseAmount();
     void formatterSequences_data();
     void formatterSequences();
@@ -67,6 +68,9 @@ void TestFormat::qty_data() {
     QTest::newRow("noise below the third decimal is whole") << 2.0000001 << "2";
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("negative zero") << -0.0 << "0";
+    // Thousandths of a double this large are no multiple of a thousand, yet it has no decimals: no
+    // trailing comma (found by fuzz_angka).
+    QTest::newRow("beyond exact thousandths") << 12345678901234567890.0 << "12345678901234567168";
 }
 
 void TestFormat::qty() {
@@ -75,12 +79,27 @@ void TestFormat::qty() {
     QCOMPARE(Format::qty(value), expected);
 }
 
+void TestFormat::parseAmount_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("grouped") << "12.500" << 12500.0 << true;
+    QTest::newRow("blanks around") << " 7 " << 7.0 << true;
+    QTest::newRow("letters") << "abc" << 0.0 << false;
+    // Words the number reader takes for NaN and infinity are no amount (found by fuzz_angka).
+    QTest::newRow("nan") << "nan" << 0.0 << false;
+    QTest::newRow("inf") << "inf" << 0.0 << false;
+    QTest::newRow("-inf") << "-inf" << 0.0 << false;
+    QTest::newRow("beyond a double") << "1e309" << 0.0 << false;
+}
+
 void TestFormat::parseAmount() {
-    bool ok = false;
-    QCOMPARE(Format::parseAmount(QStringLiteral("12.500"), &ok), 12500.0);
-    QVERIFY(ok);
-    QCOMPARE(Format::parseAmount(QStringLiteral("abc"), &ok), 0.0);
-    QVERIFY(!ok);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(bool, ok);
+    bool parsed = !ok;
+    QCOMPARE(Format::parseAmount(text, &parsed), value);
+    QCOMPARE(parsed, ok);
 }
 
 void TestFormat::formatterSequences_data() {

@@ -1,8 +1,12 @@
 // Random operations across every writer of money and stock, with the shop's promises checked after
 // each one: against a model that follows what each operation asked for, and against the stored rows.
 // A failure prints its seed (LUMERA_PROPERTY_SEED repeats it) and the sequence shrunk to a short one.
+//
+// CTest runs 10 000 steps. A longer run by hand (past the test library's five-minute limit):
+//   LUMERA_PROPERTY_STEPS=50000 QTEST_FUNCTION_TIMEOUT=7200000 ./tst_writer_invariants
 
 #include <QHash>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -22,7 +26,9 @@ struct Step {
 struct Model {
     QHash<qint64, double> stok;
     QHash<QString, double> kasbon;
+    QHash<QString, double> poin;
     QHash<qint64, double> hutang;
+    QHash<QString, double> diskon;  // each stored sale's points discount, by invoice
 
     void apply(const ShopOperations::Done& done) {
         for (auto it = done.stokDelta.cbegin(); it != done.stokDelta.cend(); ++it)
@@ -31,8 +37,12 @@ struct Model {
             stok[it.key()] = it.value();
         for (auto it = done.kasbonDelta.cbegin(); it != done.kasbonDelta.cend(); ++it)
             kasbon[it.key()] += it.value();
+        for (auto it = done.poinDelta.cbegin(); it != done.poinDelta.cend(); ++it)
+            poin[it.key()] += double(it.value());
         for (auto it = done.hutangDelta.cbegin(); it != done.hutangDelta.cend(); ++it)
             hutang[it.key()] += it.value();
+        if (done.kind == QLatin1String("KSR"))
+            diskon.insert(done.ref, done.diskon);
     }
 };
 
@@ -48,8 +58,10 @@ Model storedModel() {
     Model m;
     for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT id, stok FROM barang")))
         m.stok.insert(row.value("id").toLongLong(), row.value("stok").toDouble());
-    for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT no_wa, kasbon FROM members")))
+    for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT no_wa, kasbon, poin FROM members"))) {
         m.kasbon.insert(row.value("no_wa").toString(), row.value("kasbon").toDouble());
+        m.poin.insert(row.value("no_wa").toString(), row.value("poin").toDouble());
+    }
     for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT id, hutang FROM supplier")))
         m.hutang.insert(row.value("id").toLongLong(), row.value("hutang").toDouble());
     return m;
@@ -96,8 +108,9 @@ struct Failure {
     QStringList faults;
 };
 
-// Runs the steps on a freshly seeded shop; the first step that broke a promise, if any.
-std::optional<Failure> runSteps(const QList<Step>& steps) {
+// Runs the steps on a freshly seeded shop; the first step that broke a promise, if any. done counts
+// tally counts the committed operations by name, so a run shows what it exercised.
+std::optional<Failure> runSteps(const QList<Step>& steps, QMap<QString, int>* tally = nullptr) {
     TestEnv env;
     // What is checked here is the arithmetic of the writers, not the disk: without a sync on every
     // commit ten thousand operations take seconds instead of minutes. The crash storm keeps the
@@ -109,22 +122,36 @@ std::optional<Failure> runSteps(const QList<Step>& steps) {
     for (qsizetype i = 0; i < steps.size(); ++i) {
         env.clock().advanceMs(1000);
         QRandomGenerator rng(steps.at(i).seed);
-        const auto done = ShopOperations::all().at(steps.at(i).op).run(rng);
+        const ShopOperations::Operation& operation = ShopOperations::all().at(steps.at(i).op);
+        const auto done = operation.run(rng);
         QStringList faults;
+        if (done && tally)
+            ++(*tally)[QLatin1String(operation.name)];
         if (done) {
             model.apply(*done);
             faults += ShopInvariants::checkStored(done->kind, done->ref);
             if (done->kind == QLatin1String("KSR"))
-                faults += ShopInvariants::checkSaleTotal(done->ref, 0);
+                faults += ShopInvariants::checkSaleTotal(done->ref, done->diskon);
+            if (done->kind == QLatin1String("RTR")) {
+                const QString noFaktur =
+                    db().scalar(QStringLiteral("SELECT no_faktur FROM riwayat_retur WHERE id = ?"),
+                                {done->ref})
+                        .toString();
+                faults += ShopInvariants::checkSaleTotal(noFaktur, model.diskon.value(noFaktur));
+            }
             newestSaldo(faults, *done);
         }
         const Model stored = storedModel();
         compare(faults, "stok", model.stok, stored.stok);
         compare(faults, "kasbon", model.kasbon, stored.kasbon);
+        compare(faults, "poin", model.poin, stored.poin);
         compare(faults, "hutang", model.hutang, stored.hutang);
         // The sweep over every stored row is heavier: now and then, and after the last step.
-        if (i % 500 == 499 || i + 1 == steps.size())
+        if (i % 500 == 499 || i + 1 == steps.size()) {
             faults += ShopInvariants::checkAll();
+            for (auto it = model.diskon.cbegin(); it != model.diskon.cend(); ++it)
+                faults += ShopInvariants::checkSaleTotal(it.key(), it.value());
+        }
         if (!faults.isEmpty())
             return Failure{i, faults};
     }
@@ -173,7 +200,13 @@ void TstWriterInvariants::randomOperationsKeepEveryPromise() {
     for (int i = 0; i < count; ++i)
         steps.append({ShopOperations::pick(rng), rng.generate()});
 
-    const auto failure = runSteps(steps);
+    QMap<QString, int> tally;
+    const auto failure = runSteps(steps, &tally);
+    QStringList committed;
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it)
+        committed << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    qInfo("%d steps, LUMERA_PROPERTY_SEED=%u; committed: %s", count, seed,
+          qPrintable(committed.join(QStringLiteral(", "))));
     if (!failure)
         return;
     // Only what led up to the failure can matter; then as few steps as still fail.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -104,7 +105,7 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
     DatabaseHelper::instance().close();
     const QString journal = env.dbPath() + QStringLiteral("-journal");
 
-    QList<QPair<QString, QString>> confirmed;  // every reference any child printed
+    QList<ShopOperations::Done> confirmed;  // every operation any child printed
     int insideTransaction = 0;
     int beforeReady = 0;
     QElapsedTimer elapsed;
@@ -146,14 +147,18 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
             const QString line = QString::fromUtf8(lines.at(i));
             if (line == QLatin1String("READY"))
                 continue;
-            confirmed.append({line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1)});
+            confirmed.append(ShopOperations::Done::fromLine(line));
         }
 
         QStringList faults = ShopInvariants::checkAll();
         // The new references each time, all of them now and then and at the end.
         const bool everything = kill % 25 == 24 || kill + 1 == kills;
-        for (qsizetype i = everything ? 0 : firstNew; i < confirmed.size(); ++i)
-            faults += ShopInvariants::checkStored(confirmed.at(i).first, confirmed.at(i).second);
+        for (qsizetype i = everything ? 0 : firstNew; i < confirmed.size(); ++i) {
+            const ShopOperations::Done& done = confirmed.at(i);
+            faults += ShopInvariants::checkStored(done.kind, done.ref);
+            if (done.kind == QLatin1String("KSR"))
+                faults += ShopInvariants::checkSaleTotal(done.ref, done.diskon);
+        }
         DatabaseHelper::instance().close();
         if (!faults.isEmpty())
             QFAIL(qPrintable(QStringLiteral("after kill %1 (LUMERA_STORM_SEED=%2):\n%3")
@@ -162,10 +167,17 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
                                  .arg(faults.join(QLatin1Char('\n')))));
     }
     QVERIFY(!confirmed.isEmpty());
+    QMap<QString, int> byKind;
+    for (const ShopOperations::Done& done : confirmed)
+        ++byKind[done.kind];
+    QStringList kinds;
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
+        kinds << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     qInfo(
-        "crash storm: %d kills in %.1f s, %lld confirmed operations, %d kills left a hot journal "
+        "crash storm: %d kills in %.1f s, %lld confirmed operations (%s), %d kills left a hot journal "
         "(inside a write transaction), %d before the file was open",
-        kills, elapsed.elapsed() / 1000.0, qint64(confirmed.size()), insideTransaction, beforeReady);
+        kills, elapsed.elapsed() / 1000.0, qint64(confirmed.size()),
+        qPrintable(kinds.join(QStringLiteral(", "))), insideTransaction, beforeReady);
 }
 
 int main(int argc, char** argv) {

@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "core/platform/clock.h"
+#include "core/util/csv_writer.h"
 #include "database/database_helper.h"
 #include "models/cart_item_model.h"
+#include "modules/barang/controller/backup_controller.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasbon/controller/kasbon_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
+#include "modules/laporan/controller/laporan_controller.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pembelian/controller/pembelian_controller.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
@@ -66,52 +70,121 @@ CartItemModel randomLine(QRandomGenerator& rng, const BarangModel& item) {
     return line;
 }
 
-std::optional<Done> penjualan(QRandomGenerator& rng, bool kredit) {
+// A sale through the payment dialog's figures: points are always earned on the eligible lines, and
+// with pakaiPoin a member who has points spends them on the bill, as the switch does (nothing to do
+// when the chosen member has none).
+std::optional<Done> penjualan(QRandomGenerator& rng, bool kredit, bool pakaiPoin) {
     const QList<BarangModel> items = storedItems();
     const QList<MemberModel> members = storedMembers();
-    if (items.isEmpty() || (kredit && members.isEmpty()))
+    if (items.isEmpty() || ((kredit || pakaiPoin) && members.isEmpty()))
         return std::nullopt;
     std::optional<MemberModel> member;
-    if (kredit || rng.bounded(2))
+    if (kredit || pakaiPoin || rng.bounded(2))
         member = any(rng, members);
 
-    SimpanTransaksiInput in;
-    in.member = member;
+    QList<CartItemModel> cart;
     const int count = 1 + rng.bounded(3);
     for (int i = 0; i < count; ++i) {
         CartItemModel line = randomLine(rng, any(rng, items));
         line.harga = KasirController::hargaByMember(line.barang, line.satuan, member ? &*member : nullptr);
         if (line.harga > 0)
-            in.items.append(line);
+            cart.append(line);
     }
-    if (in.items.isEmpty())
+    if (cart.isEmpty())
         return std::nullopt;
-    for (const CartItemModel& line : in.items)
-        in.total += line.subtotal();
+
+    PembayaranCalculator calc(cart, member,
+                              PengaturanController::instance().getPengaturan().value_or(QVariantMap()),
+                              Clock::instance().now());
+    if (pakaiPoin) {
+        if (!calc.bisaTukarPoin())
+            return std::nullopt;
+        calc.setPakaiPoin(true);
+    }
+    const double total = calc.totalTagihan();
 
     Done done;
     done.kind = QStringLiteral("KSR");
+    double bayar = 0;
+    bool potongKasbon = false;
     if (kredit) {
         // Nothing down, or part of the bill in cash.
-        in.bayar = std::floor(in.total * rng.bounded(3) / 4.0);
-        if (in.bayar >= in.total)
+        bayar = std::floor(total * rng.bounded(3) / 4.0);
+        if (bayar >= total)
             return std::nullopt;
-        done.kasbonDelta[member->noWa] += in.total - in.bayar;
+        done.kasbonDelta[member->noWa] += total - bayar;
     } else {
-        in.bayar = in.total + 1000.0 * rng.bounded(4);
-        if (member && member->kasbon > 0 && in.bayar > in.total && rng.bounded(2)) {
-            in.bayarKasbonDariKembalian = true;
-            done.kasbonDelta[member->noWa] -= std::min(member->kasbon, in.bayar - in.total);
+        bayar = total + 1000.0 * rng.bounded(4);
+        if (member && member->kasbon > 0 && bayar > total && rng.bounded(2)) {
+            potongKasbon = true;
+            done.kasbonDelta[member->noWa] -= std::min(member->kasbon, bayar - total);
         }
     }
+    calc.setBayar(bayar);
+
+    SimpanTransaksiInput in;
+    in.items = cart;
+    in.member = member;
+    in.catatan = calc.catatan(QString());
+    in.bayarKasbonDariKembalian = potongKasbon;
+    in.poinDidapat = calc.poinDidapat();
+    in.poinDipakai = calc.poinDipakai();
+    in.diskonPoin = calc.diskonPoin();
+    in.bayar = calc.bayar();
+    in.total = total;
     in.kembalian = in.bayar - in.total;
 
     SimpanTransaksiResult result;
     if (!KasirController::instance().simpanTransaksi(in, &result))
         return std::nullopt;
     done.ref = result.noFaktur;
+    done.diskon = in.diskonPoin;
+    if (member)
+        done.poinDelta[member->noWa] = in.poinDidapat - in.poinDipakai;
     for (const CartItemModel& line : in.items)
         done.stokDelta[*line.barang.id] -= line.baseQty();
+    return done;
+}
+
+// A return of part or all of a stored sale line that still has something left, as the reports page's
+// return dialog hands it over: the line's item, ids, invoice and price, and a quantity within the line.
+std::optional<Done> retur(QRandomGenerator& rng) {
+    const qint64 open =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM detail_transaksi WHERE qty > 0")).toLongLong();
+    if (open == 0)
+        return std::nullopt;
+    const auto rows = db().rawQuery(
+        QStringLiteral(
+            "SELECT d.id, d.id_barang, d.id_transaksi, d.qty, d.satuan, d.harga_jual, t.no_faktur, "
+            "b.isi_dus, b.isi_pak_rcg FROM detail_transaksi d JOIN transaksi t ON t.id = d.id_transaksi "
+            "JOIN barang b ON b.id = d.id_barang WHERE d.qty > 0 ORDER BY d.id LIMIT 1 OFFSET ?"),
+        {qint64(rng.bounded(quint32(open)))});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap line = rows.first();
+    const double qty = line.value("qty").toDouble();
+    double r = qty;
+    if (const int pick = rng.bounded(3); pick == 1 && qty > 1)
+        r = 1;
+    else if (pick == 2 && qty > 0.5)
+        r = 0.5;
+    const qint64 idBarang = line.value("id_barang").toLongLong();
+    const QString noFaktur = line.value("no_faktur").toString();
+    if (!LaporanController::instance().prosesRetur(idBarang, line.value("id").toLongLong(),
+                                                   line.value("id_transaksi").toLongLong(), noFaktur,
+                                                   line.value("harga_jual").toDouble(), r))
+        return std::nullopt;
+    const QString satuan = line.value("satuan").toString();
+    double pengali = 1;
+    if (satuan == QLatin1String("Dus"))
+        pengali = line.value("isi_dus").toDouble();
+    else if (satuan == QLatin1String("Pak"))
+        pengali = line.value("isi_pak_rcg").toDouble();
+    Done done;
+    done.kind = QStringLiteral("RTR");
+    done.ref =
+        db().scalar(QStringLiteral("SELECT id FROM riwayat_retur ORDER BY id DESC LIMIT 1")).toString();
+    done.stokDelta[idBarang] = r * pengali;
     return done;
 }
 
@@ -258,18 +331,79 @@ std::optional<Done> barangBaru(QRandomGenerator& rng) {
     return done;
 }
 
+// An item file as the settings page imports it: a few stored items with a new stock count (now and
+// then none at all) and a new item or two, through the import's own check and writer.
+std::optional<Done> imporBarang(QRandomGenerator& rng) {
+    const QList<BarangModel> items = storedItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    QList<BarangModel> rows;
+    const int count = 1 + rng.bounded(3);
+    for (int i = 0; i < count; ++i) {
+        BarangModel b = any(rng, items);
+        b.stok = rng.bounded(3) == 0 ? 0 : rng.bounded(200);
+        rows.append(b);
+    }
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toInt() < 40 && rng.bounded(2))
+        rows.append(newItem(rng, QStringLiteral("I%1").arg(Clock::instance().now().toMSecsSinceEpoch())));
+    CsvWriter writer(QLatin1Char(','));
+    writer.addRow(BarangCsv::columns());
+    QHash<QString, double> stok;  // by code: a code twice in one file is refused, so once each
+    for (const BarangModel& b : rows) {
+        if (stok.contains(b.kodeItem))
+            continue;
+        stok.insert(b.kodeItem, b.stok);
+        const QVariantMap map = b.toMap();
+        QStringList fields;
+        for (const QString& column : BarangCsv::columns())
+            fields << map.value(column).toString();
+        writer.addRow(fields);
+    }
+    const BarangCsv::Plan plan = BarangCsv::read(writer.data());
+    if (!plan.ok())
+        return std::nullopt;
+    QString error;
+    const int stored = BackupController::storeBarangRows(db(), plan.rows, &error);
+    if (stored != plan.rows.size())
+        return std::nullopt;
+    Done done;
+    done.kind = QStringLiteral("IMP");
+    for (auto it = stok.cbegin(); it != stok.cend(); ++it)
+        done.stokSet[db().scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {it.key()})
+                         .toLongLong()] = it.value();
+    done.ref = stok.keys().join(QLatin1Char(','));
+    return done;
+}
+
 }  // namespace
+
+QString Done::line() const {
+    return kind + QLatin1Char('\t') + ref + QLatin1Char('\t') + QString::number(diskon, 'g', 17);
+}
+
+Done Done::fromLine(const QString& line) {
+    const QStringList parts = line.split(QLatin1Char('\t'));
+    Done done;
+    done.kind = parts.value(0);
+    done.ref = parts.value(1);
+    done.diskon = parts.value(2).toDouble();
+    return done;
+}
 
 const QList<Operation>& all() {
     static const QList<Operation> operations{
-        {"penjualan tunai", 30, [](QRandomGenerator& rng) { return penjualan(rng, false); }},
-        {"penjualan kasbon", 12, [](QRandomGenerator& rng) { return penjualan(rng, true); }},
+        {"penjualan tunai", 26, [](QRandomGenerator& rng) { return penjualan(rng, false, false); }},
+        {"penjualan kasbon", 10, [](QRandomGenerator& rng) { return penjualan(rng, true, false); }},
+        {"penjualan tunai pakai poin", 4, [](QRandomGenerator& rng) { return penjualan(rng, false, true); }},
+        {"penjualan kasbon pakai poin", 2, [](QRandomGenerator& rng) { return penjualan(rng, true, true); }},
         {"pembelian", 12, pembelian},
         {"penyesuaian stok", 10, penyesuaian},
         {"bayar kasbon", 10, bayarKasbon},
         {"bayar hutang supplier", 6, bayarHutangSupplier},
         {"pengeluaran", 5, pengeluaran},
         {"barang baru", 2, barangBaru},
+        {"retur", 8, retur},
+        {"impor barang", 2, imporBarang},
     };
     return operations;
 }
@@ -297,6 +431,12 @@ int pick(QRandomGenerator& rng) {
 }
 
 void seedShop() {
+    // Points are earned on every few thousand Rupiah and can be spent at any time of any run.
+    PengaturanController::instance().updatePengaturan(
+        {{QStringLiteral("kelipatan_poin"), 5000.0},
+         {QStringLiteral("nilai_tukar_poin"), 100.0},
+         {QStringLiteral("tgl_awal_tukar"), QStringLiteral("2000-01-01")},
+         {QStringLiteral("tgl_akhir_tukar"), QStringLiteral("2099-12-31")}});
     QRandomGenerator rng(7);
     for (int i = 1; i <= 12; ++i)
         BarangController::instance().insertBarang(
@@ -402,6 +542,28 @@ QStringList checkAll() {
             QStringLiteral("SELECT COUNT(*) FROM riwayat_hutang_supplier WHERE id_supplier NOT IN (SELECT id "
                            "FROM supplier)"));
 
+    // A return is its row and its "Retur" ledger row, written with one timestamp; the sale's line and
+    // totals shrink with it (checked by the totals below).
+    orphans(
+        faults, QStringLiteral("Retur tanpa baris kartu stok"),
+        QStringLiteral("SELECT COUNT(*) FROM riwayat_retur r WHERE NOT EXISTS (SELECT 1 FROM riwayat_stok s "
+                       "WHERE s.jenis_transaksi = 'Retur' AND s.no_transaksi = r.no_faktur "
+                       "AND s.id_barang = r.id_barang AND s.created_at = r.created_at)"));
+    orphans(
+        faults, QStringLiteral("Kartu stok Retur tanpa retur"),
+        QStringLiteral("SELECT COUNT(*) FROM riwayat_stok s WHERE s.jenis_transaksi = 'Retur' AND NOT EXISTS "
+                       "(SELECT 1 FROM riwayat_retur r WHERE s.no_transaksi = r.no_faktur "
+                       "AND s.id_barang = r.id_barang AND s.created_at = r.created_at)"));
+    orphans(
+        faults, QStringLiteral("Retur tanpa penjualan"),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM riwayat_retur WHERE no_faktur NOT IN (SELECT no_faktur FROM transaksi)"));
+    // A sale's total_qty is the sum of its lines' qty, before and after returns (each lowers both).
+    orphans(faults, QStringLiteral("Penjualan dengan total_qty bukan jumlah qty barisnya"),
+            QStringLiteral(
+                "SELECT COUNT(*) FROM transaksi t WHERE abs(t.total_qty - (SELECT COALESCE(SUM(d.qty), 0) "
+                "FROM detail_transaksi d WHERE d.id_transaksi = t.id)) > 0.0001"));
+
     // Stock against the newest ledger row; an item with no row at all holds nothing.
     for (const QVariantMap& row : db().rawQuery(
              QStringLiteral("SELECT b.kode_item AS kode, b.stok AS stok, (SELECT r.saldo FROM riwayat_stok r "
@@ -415,9 +577,17 @@ QStringList checkAll() {
                           .arg(saldo);
     }
 
-    const QHash<QString, double> kredit =
-        sums(QStringLiteral("SELECT id_member AS k, SUM(grand_total - bayar) AS v FROM transaksi "
-                            "WHERE id_member IS NOT NULL AND bayar < grand_total GROUP BY id_member"));
+    // A credit sale raised the member's kasbon by its unpaid rest as it was stored: the total charged
+    // (grand_total, already after the points discount) less the cash paid (bayar, kept as typed; the
+    // change of a credit sale is 0). A return lowers grand_total by the value it takes back
+    // (nominal_retur) and leaves kasbon alone, so the rest as stored is grand_total plus the sale's
+    // returns less bayar; a cash sale paid at least its total, so its rest is not above 0.
+    const QHash<QString, double> kredit = sums(QStringLiteral(
+        "SELECT t.id_member AS k, SUM(t.grand_total + COALESCE(r.nominal, 0) - t.bayar) AS v FROM transaksi "
+        "t "
+        "LEFT JOIN (SELECT no_faktur, SUM(nominal_retur) AS nominal FROM riwayat_retur GROUP BY no_faktur) r "
+        "ON r.no_faktur = t.no_faktur WHERE t.id_member IS NOT NULL "
+        "AND t.bayar < t.grand_total + COALESCE(r.nominal, 0) GROUP BY t.id_member"));
     const QHash<QString, double> bayarKasbon = sums(QStringLiteral(
         "SELECT id_member AS k, SUM(nominal_bayar) AS v FROM riwayat_kasbon GROUP BY id_member"));
     for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT no_wa, kasbon FROM members"))) {
@@ -492,6 +662,17 @@ QStringList checkStored(const QString& kind, const QString& ref) {
         stored = exists(QStringLiteral("SELECT 1 FROM pengeluaran WHERE keterangan = ?"));
     } else if (kind == QLatin1String("ITEM")) {
         stored = exists(QStringLiteral("SELECT 1 FROM barang WHERE kode_item = ?"));
+    } else if (kind == QLatin1String("RTR")) {
+        stored = exists(QStringLiteral(
+            "SELECT 1 FROM riwayat_retur r JOIN riwayat_stok s ON s.jenis_transaksi = 'Retur' AND "
+            "s.no_transaksi = "
+            "r.no_faktur AND s.id_barang = r.id_barang AND s.created_at = r.created_at WHERE r.id = ?"));
+    } else if (kind == QLatin1String("IMP")) {
+        stored = true;
+        for (const QString& kode : ref.split(QLatin1Char(',')))
+            stored =
+                stored &&
+                db().scalar(QStringLiteral("SELECT 1 FROM barang WHERE kode_item = ?"), {kode}).isValid();
     }
     if (stored)
         return {};

@@ -18,13 +18,20 @@ namespace ShopOperations {
 // out from what it asked, not from what the controller answered, so a model can follow them).
 struct Done {
     QString kind;  // "KSR" sale, "BLI" purchase, "ADJ" adjustment, "CCL" kasbon payment,
-                   // "BYR" supplier payment, "EXP" expense, "ITEM" new item
+                   // "BYR" supplier payment, "EXP" expense, "ITEM" new item, "RTR" sales return,
+                   // "IMP" item import
     QString ref;
+    double diskon = 0;                // a sale's points discount
     QHash<qint64, double> stokDelta;  // base units added (negative: taken)
-    QHash<qint64, double> stokSet;    // stock set to this (a count, a new item)
+    QHash<qint64, double> stokSet;    // stock set to this (a count, a new item, an import)
     QHash<QString, double> kasbonDelta;
+    QHash<QString, qint64> poinDelta;
     QHash<qint64, double> hutangDelta;
-    QString line() const { return kind + QLatin1Char(' ') + ref; }
+    // What the storm's child prints after the commit: kind, reference and discount, tab-separated (a
+    // reference may hold blanks).
+    QString line() const;
+    // The printed line read back: kind, ref and diskon.
+    static Done fromLine(const QString& line);
 };
 
 struct Operation {
@@ -61,7 +68,7 @@ namespace ShopInvariants {
 QStringList checkAll();
 // The stored form of one committed operation is there, whole.
 QStringList checkStored(const QString& kind, const QString& ref);
-// A sale's total equals the sum of its lines less the points discount.
+// A sale's total equals the sum of its lines (as returns left them) less the points discount.
 QStringList checkSaleTotal(const QString& noFaktur, double diskon);
 
 }  // namespace ShopInvariants

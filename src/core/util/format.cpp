@@ -60,6 +60,9 @@ QString qty(double value) {
     QString text = QString::number(thousandths / 1000, 'f', 3);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
+    // Beyond 2^53 thousandths a double has no fraction left, though it is no multiple of 1000.
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
 }
@@ -97,6 +100,8 @@ double parseAmount(const QString& text, bool* ok) {
     plain = plain.trimmed();
     bool parsed = false;
     const double value = plain.toDouble(&parsed);
+    // The number reader takes "nan" and "inf" for numbers; no field means them as an amount.
+    parsed = parsed && std::isfinite(value);
     if (ok)
         *ok = parsed;
     return parsed ? value : 0.0;

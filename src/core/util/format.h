@@ -28,7 +28,7 @@ QString currencyIdr(double value);
 inline constexpr double kMaxExact = 9007199254740992.0;
 
 // Reads back a field grouped by an input formatter: every "." removed, the rest read as a number.
-// ok is false when what is left is not a number.
+// ok is false (and the answer 0) when what is left is not a finite number.
 double parseAmount(const QString& text, bool* ok = nullptr);
 
 // Input formatters: given the field's previous and new text, the text to show (the caret goes to the end).

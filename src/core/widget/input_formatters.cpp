@@ -37,8 +37,8 @@ void attach(QLineEdit* field, Kind kind) {
             field->setText(shown);
         field->setCursorPosition(shown.size());
     });
-    QObject::connect(field, &QLineEdit::textChanged, field,
-                     [previous](const QString& text) { *previous = text; });
+    // The text as it is now: a regrouped keystroke's own change arrives after the regrouped one.
+    QObject::connect(field, &QLineEdit::textChanged, field, [field, previous] { *previous = field->text(); });
 }
 
 }  // namespace InputFormatters

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void itemRoundTripThroughOwnExport();
     void itemImportStockAndOpeningBalance();
     void reimportKeepsIdAndOtherColumns();
+    void importedStockIsTheLastBalance_data();
+    void importedStockIsTheLastBalance();
     void itemImportRefusesBadFiles_data();
     void itemImportRefusesBadFiles();
     void itemImportKeepsRowsBeforeAFailure();
@@ -300,6 +302,46 @@ void TestBackupController::reimportKeepsIdAndOtherColumns() {
     QCOMPARE(item.value("minimal_belanja_warung").toInt(), 5);
     QCOMPARE(item.value("created_at").toString(), QStringLiteral("2024-01-01T00:00:00.000"));
     QCOMPARE(db().scalar("SELECT count(*) FROM riwayat_stok WHERE id_barang = ?", {id}).toInt(), 2);
+}
+
+void TestBackupController::importedStockIsTheLastBalance_data() {
+    QTest::addColumn<QByteArray>("stok");
+    QTest::addColumn<bool>("stored");  // the item is stored with stock 7 before the import
+    QTest::addColumn<int>("rows");     // opening rows the import writes
+    QTest::newRow("stored, set to 0") << QByteArray("0") << true << 1;
+    QTest::newRow("stored, set below 0") << QByteArray("-3") << true << 1;
+    QTest::newRow("stored, same stock") << QByteArray("7") << true << 1;
+    QTest::newRow("stored, more") << QByteArray("12") << true << 1;
+    QTest::newRow("new, 0") << QByteArray("0") << false << 0;
+    QTest::newRow("new, below 0") << QByteArray("-2") << false << 1;
+}
+
+// Whatever stock the file sets, the item's newest ledger row carries it afterwards.
+void TestBackupController::importedStockIsTheLastBalance() {
+    QFETCH(QByteArray, stok);
+    QFETCH(bool, stored);
+    QFETCH(int, rows);
+    TestEnv env;
+    if (stored) {
+        db().execute(
+            "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, stok) VALUES ('A1', 'Lama', 'PCS', "
+            "7)");
+        db().execute(
+            "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, masuk, saldo, satuan) VALUES "
+            "((SELECT id FROM barang), 'Masuk', 7, 7, 'PCS')");
+    }
+    const qint64 before = count("riwayat_stok");
+    env.fileDialogs().enqueue(
+        writeFile(env.dataDir() + "/b.csv", kBarangHeader + "\r\n" + itemRow("A1", "Baru", stok)));
+    QCOMPARE(backup().importBarangDariCSV(), QStringLiteral("Berhasil Import 1 Barang dengan Saldo Awal!"));
+    QCOMPARE(count("riwayat_stok") - before, qint64(rows));
+    const auto last = db().rawQuery(
+        "SELECT b.stok, (SELECT saldo FROM riwayat_stok r WHERE r.id_barang = b.id ORDER BY r.id DESC LIMIT "
+        "1) "
+        "AS saldo FROM barang b");
+    QCOMPARE(last.size(), 1);
+    QCOMPARE(last.first().value("stok").toDouble(), stok.toDouble());
+    QCOMPARE(last.first().value("saldo").toDouble(), stok.toDouble());
 }
 
 void TestBackupController::itemImportRefusesBadFiles_data() {

@@ -433,14 +433,19 @@ public:
         const QVariant found =
             m_db.scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {row.kodeItem});
         qint64 id = 0;
+        double before = 0;
         if (found.isValid()) {
             id = found.toLongLong();
+            before = m_db.scalar(QStringLiteral("SELECT stok FROM barang WHERE id = ?"), {id}).toDouble();
             m_db.execute(m_update, QVariantList(row.values) << id);
         } else {
             m_db.execute(m_insert, row.values);
             id = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         }
-        if (row.stok > 0)
+        // A stored item whose file stock is 0 (or any stock it did not hold) has its stock changed by
+        // the import too: without a row of its own, the card's last balance would still show the old
+        // stock. Every stock the file sets that differs from the one before gets its opening row.
+        if (row.stok > 0 || row.stok != before)
             StokLedger::importOpeningBalance(m_db, id, row.stok, row.satuanDasar);
     }
 

@@ -107,8 +107,11 @@ PembayaranDialog::PembayaranDialog(const PembayaranCalculator& calculator,
     m_cash->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; padding: 6px;"));
     m_cash->setInputMethodHints(Qt::ImhDigitsOnly);
     InputFormatters::attach(m_cash, InputFormatters::Kind::Ribuan);
-    connect(m_cash, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_calc.setBayarText(text);
+    // The field's text as it is now, not the signal's: when the formatter regroups a keystroke (a stray
+    // "," after "2.500"), the keystroke's own change arrives after the regrouped one and would leave
+    // the figures at the refused text while the field shows 2.500.
+    connect(m_cash, &QLineEdit::textChanged, this, [this] {
+        m_calc.setBayarText(m_cash->text());
         refresh();
     });
     connect(m_cash, &QLineEdit::returnPressed, this, &PembayaranDialog::onEnter);

@@ -166,6 +166,8 @@ QString LaporanController::formatQtyPolos(double qty) {
     return QString::number(qty, 'g', 15);
 }
 
+const QString LaporanController::kJumlahReturTidakValid = QStringLiteral("Jumlah retur tidak valid!");
+
 std::optional<double> LaporanController::parseJumlahRetur(const QString& text, double maks) {
     bool ok = false;
     const double qty = text.trimmed().toDouble(&ok);
@@ -337,7 +339,7 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
     const QString now = Clock::nowTimestamp();
     try {
         if (!std::isfinite(qty) || qty <= 0)
-            throw DatabaseError(QStringLiteral("Jumlah retur tidak valid!"));
+            throw DatabaseError(kJumlahReturTidakValid);
         Database& d = db();
         d.transaction([&] {
             const auto lines = d.rawQuery(

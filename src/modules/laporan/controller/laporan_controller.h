@@ -79,6 +79,8 @@ public:
     // The return dialog's field: a "." decimal number above 0 and at most maks; anything else (text,
     // "1,5", 0, a negative number, more than the line) gives nothing.
     static std::optional<double> parseJumlahRetur(const QString& text, double maks);
+    // What the return dialog shows when parseJumlahRetur gives nothing.
+    static const QString kJumlahReturTidakValid;
 
     // The period chips: start and end of "Hari Ini", "Minggu Ini", "Bulan Ini" for a day.
     static QPair<QDate, QDate> periode(const QString& label, const QDate& hariIni);

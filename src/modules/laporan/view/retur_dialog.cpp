@@ -62,7 +62,7 @@ void ReturDialog::_simpan() {
     const auto qty =
         LaporanController::parseJumlahRetur(m_qty->text(), m_line.value(QStringLiteral("qty")).toDouble());
     if (!qty) {
-        Notice::error(this, QStringLiteral("Jumlah retur tidak valid!"));
+        Notice::error(this, LaporanController::kJumlahReturTidakValid);
         return;
     }
     Q_EMIT simpanDiminta(*qty);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/platform/clock.h"
+#include "core/util/batas.h"
 #include "database/database_helper.h"
 #include "repository/stok_ledger.h"
 
@@ -39,7 +40,16 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
             if (!(line.qty > 0) || !std::isfinite(line.qty))
                 throw DatabaseError(
                     QStringLiteral("Jumlah %1 harus lebih dari 0!").arg(line.barang.namaBarang));
+            if (line.qty > Batas::kJumlah)
+                throw DatabaseError(
+                    Batas::jumlahTerlaluBesar(QStringLiteral("Jumlah ") + line.barang.namaBarang));
         }
+        // The amount paid of a credit purchase is the typed down payment: below 0 it would raise the
+        // debt beyond the purchase, and beyond the sane bound it is a slip that would be stored rounded.
+        if (tempo && (!(bayar >= 0) || !std::isfinite(bayar)))
+            throw DatabaseError(QStringLiteral("DP / Bayar Awal tidak valid!"));
+        if (tempo && bayar > Batas::kUang)
+            throw DatabaseError(Batas::uangTerlaluBesar(QStringLiteral("DP / Bayar Awal")));
 
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {

@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <cmath>
 
+#include "core/util/batas.h"
 #include "core/util/format.h"
+#include "modules/kasir/controller/kasir_controller.h"
 
 void DaftarPembelian::tambah(const PembelianEntry& entry, double qty) {
     for (CartItemModel& line : m_lines) {
@@ -26,6 +28,18 @@ void DaftarPembelian::hapus(int index) {
         m_lines.removeAt(index);
 }
 
+double DaftarPembelian::bacaJumlah(const QString& text) {
+    return KasirController::parseQty(text);
+}
+
+QString DaftarPembelian::periksaJumlah(double qty) {
+    if (!(qty > 0))
+        return QStringLiteral("Jumlah harus lebih dari 0!");
+    if (qty > Batas::kJumlah)
+        return Batas::jumlahTerlaluBesar(QStringLiteral("Jumlah"));
+    return QString();
+}
+
 bool DaftarPembelian::ubah(int index, const QString& jumlahText, const QString& hargaText) {
     if (index < 0 || index >= m_lines.size())
         return false;
@@ -33,7 +47,7 @@ bool DaftarPembelian::ubah(int index, const QString& jumlahText, const QString& 
     jumlah.replace(QLatin1Char(','), QLatin1Char('.'));
     bool qtyOk = false;
     const double qty = jumlah.toDouble(&qtyOk);
-    if (qtyOk && !(qty > 0))
+    if (qtyOk && std::isfinite(qty) && !periksaJumlah(qty).isEmpty())
         return false;
     bool hargaOk = false;
     const double harga = Format::parseAmount(hargaText, &hargaOk);

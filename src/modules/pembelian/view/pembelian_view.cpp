@@ -192,10 +192,9 @@ void PembelianView::_cari(const QString& text) {
 }
 
 void PembelianView::_tambah(const PembelianEntry& entry) {
-    const double qty = KasirController::parseQty(m_qty->text());
-    // A purchase line of nothing, or of less than nothing, is not a purchase.
-    if (qty <= 0) {
-        Notice::error(this, QStringLiteral("Jumlah harus lebih dari 0!"));
+    const double qty = DaftarPembelian::bacaJumlah(m_qty->text());
+    if (const QString salah = DaftarPembelian::periksaJumlah(qty); !salah.isEmpty()) {
+        Notice::error(this, salah);
         return;
     }
     m_daftar.tambah(entry, qty);
@@ -257,7 +256,8 @@ void PembelianView::_editLine(int index) {
     connect(dialog, &EditPembelianDialog::simpan, this,
             [this, dialog, index](const QString& jumlah, const QString& harga) {
                 if (!m_daftar.ubah(index, jumlah, harga)) {
-                    Notice::error(dialog, QStringLiteral("Jumlah harus lebih dari 0!"));
+                    Notice::error(dialog,
+                                  DaftarPembelian::periksaJumlah(DaftarPembelian::bacaJumlah(jumlah)));
                     return;
                 }
                 dialog->accept();

@@ -1,7 +1,9 @@
 #include "modules/pengaturan/model/pengaturan_form.h"
 
 #include <QtDebug>
+#include <cmath>
 
+#include "core/util/batas.h"
 #include "core/util/format.h"
 #include "database/database_error.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
@@ -62,8 +64,25 @@ QVariantMap PengaturanForm::toMap() const {
             {QStringLiteral("tgl_akhir_tukar"), tglAkhirTukar}};
 }
 
+QString PengaturanForm::periksa() const {
+    const struct {
+        QString label;
+        double value;
+    } angka[] = {
+        {QStringLiteral("Kelipatan Poin"), parseAngka(kelipatanPoin, kKelipatanPoinBawaan)},
+        {QStringLiteral("Nilai Tukar 1 Poin"), parseAngka(nilaiTukarPoin, kNilaiTukarPoinBawaan)},
+    };
+    for (const auto& a : angka) {
+        if (!(a.value > 0))
+            return a.label + QStringLiteral(" harus lebih dari 0!");
+        if (a.value > Batas::kUang)
+            return Batas::uangTerlaluBesar(a.label);
+    }
+    return QString();
+}
+
 double PengaturanForm::parseAngka(const QString& text, double bawaan) {
     bool ok = false;
     const double value = Format::parseAmount(text, &ok);
-    return ok ? value : bawaan;
+    return ok && std::isfinite(value) ? value : bawaan;
 }

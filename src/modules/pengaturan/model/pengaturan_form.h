@@ -29,7 +29,12 @@ struct PengaturanForm {
     bool muat(QString* error = nullptr);
     // The nine columns: the texts exactly as typed, the numbers parsed.
     QVariantMap toMap() const;
+    // The first thing that must not be saved, as the message to show; empty when the form may be
+    // saved. A point rule of 0 or less would earn or redeem nothing (the cashier then offers no
+    // points), and one beyond Rp 1.000.000.000.000 is a slip of the keyboard.
+    QString periksa() const;
 
-    // Every "." removed, then read as a number; the default when that fails.
+    // Every "." removed, then read as a number; the default when that fails or gives no finite number
+    // ("nan", "inf").
     static double parseAngka(const QString& text, double bawaan);
 };

@@ -319,8 +319,13 @@ PengaturanForm PengaturanView::_bacaForm() const {
 }
 
 void PengaturanView::_simpanPengaturan() {
+    const PengaturanForm form = _bacaForm();
+    if (const QString salah = form.periksa(); !salah.isEmpty()) {
+        Notice::error(this, salah);
+        return;
+    }
     QString error;
-    if (!PengaturanController::instance().updatePengaturan(_bacaForm().toMap(), &error)) {
+    if (!PengaturanController::instance().updatePengaturan(form.toMap(), &error)) {
         // The typed values stay on screen, so the save can be tried again.
         Notice::error(this, QStringLiteral("Gagal menyimpan pengaturan: ") + error);
         return;
