@@ -5,7 +5,19 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/config/app_color.h"
+
 namespace DialogParts {
+
+QString choiceButtonStyle(bool chosen) {
+    return chosen ? QStringLiteral(
+                        "background: %1; color: white; border: none; border-radius: 8px; "
+                        "font-weight: bold;")
+                        .arg(AppColor::primary().name())
+                  : QStringLiteral(
+                        "background: white; color: #212121; border: 1px solid #E0E0E0; "
+                        "border-radius: 8px;");
+}
 
 QLabel* addTitleBar(QDialog* dialog, QBoxLayout* layout, const QString& title, int fontPx) {
     auto* header = new QHBoxLayout;

@@ -14,6 +14,10 @@ namespace DialogParts {
 // the fields keep it); the button rejects the dialog. Returns the title label.
 QLabel* addTitleBar(QDialog* dialog, QBoxLayout* layout, const QString& title, int fontPx = 16);
 
+// The look of one button of a row of choices (the reports' and the analytics' view buttons): filled
+// with the primary colour when it is the chosen one, white with a grey border otherwise.
+QString choiceButtonStyle(bool chosen);
+
 // Empties a layout that is rebuilt on every change, deleting its widgets and nested layouts.
 void clearLayout(QLayout* layout);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "database/database_helper.h"
@@ -78,6 +79,36 @@ inline qint64 pengeluaran(const QString& createdAt, const QString& keterangan, d
 
 inline void member(const QString& noWa, const QString& nama) {
     db().insert(QStringLiteral("members"), {{"no_wa", noWa}, {"nama", nama}, {"kategori", "Ecer"}});
+}
+
+// Stored times around one day (Sunday 9 March 2025), the ends of months and years and a leap day, in
+// every written form the file may hold, and texts that are no time at all: where a range predicate and
+// the comparison of the text itself could part.
+inline QStringList tepiWaktu() {
+    return {
+        "2025-03-09T00:00:00.000",
+        "2025-03-09T23:59:59.999",
+        "2025-03-09T23:59:59.999999",
+        "2025-03-09",
+        "2025-03-08T23:59:59.999",
+        "2025-03-10T00:00:00.000",
+        "2025-03-09 08:00:00",
+        "kemarin sore",
+        "2025-03-09x",
+        "2025-03-0:",
+        "2025-03-1",
+        "2025-03-32T10:00:00.000",
+        "2025-02-28T23:59:59.000",
+        "2025-03-01T00:00:00.000",
+        "2025-03-31T23:59:59.000",
+        "2025-04-01T00:00:00.000",
+        "2024-12-31T23:59:59.000",
+        "2025-01-01T00:00:00.000",
+        "2024-02-29T12:00:00.000",
+        "2024-03-01T00:00:00.000",
+        "",
+        "2025-3-9T10:00:00.000",
+    };
 }
 
 }  // namespace LaporanFixture

@@ -16,6 +16,7 @@
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
+#include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
 #include "database/latest_read.h"
 #include "modules/analitik/controller/analitik_chart.h"
@@ -304,12 +305,7 @@ void AnalitikView::_aturFilterTanggal(const QString& labelText) {
 void AnalitikView::_redraw() {
     for (QPushButton* b : m_chartButtons) {
         const bool on = b->property("chart").toString() == m_chart;
-        b->setStyleSheet(
-            on ? QStringLiteral("background: %1; color: white; border: none; border-radius: 8px; "
-                                "font-weight: bold;")
-                     .arg(AppColor::primary().name())
-               : QStringLiteral("background: white; color: #212121; border: 1px solid #E0E0E0; "
-                                "border-radius: 8px;"));
+        b->setStyleSheet(DialogParts::choiceButtonStyle(on));
     }
     m_judul->setText(m_chart.toUpper());
     m_filterLabel->setText(QStringLiteral("Menampilkan data berdasarkan filter: ") + m_periodLabel);

@@ -430,13 +430,13 @@ public:
     }
 
     void store(const BarangCsv::Row& row) {
-        const QVariant found =
-            m_db.scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {row.kodeItem});
+        const QList<QVariantMap> found =
+            m_db.rawQuery(QStringLiteral("SELECT id, stok FROM barang WHERE kode_item = ?"), {row.kodeItem});
         qint64 id = 0;
         double before = 0;
-        if (found.isValid()) {
-            id = found.toLongLong();
-            before = m_db.scalar(QStringLiteral("SELECT stok FROM barang WHERE id = ?"), {id}).toDouble();
+        if (!found.isEmpty()) {
+            id = found.first().value(QStringLiteral("id")).toLongLong();
+            before = found.first().value(QStringLiteral("stok")).toDouble();
             m_db.execute(m_update, QVariantList(row.values) << id);
         } else {
             m_db.execute(m_insert, row.values);

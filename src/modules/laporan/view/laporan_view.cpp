@@ -19,6 +19,7 @@
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
+#include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
 #include "database/latest_read.h"
 #include "modules/laporan/controller/laporan_controller.h"
@@ -357,12 +358,7 @@ void LaporanView::pilihLaporan(const QString& report) {
 void LaporanView::_updateReportButtons() {
     for (QPushButton* b : m_reportButtons) {
         const bool on = b->property("report").toString() == m_report;
-        b->setStyleSheet(
-            on ? QStringLiteral("background: %1; color: white; border: none; border-radius: 8px; "
-                                "font-weight: bold;")
-                     .arg(AppColor::primary().name())
-               : QStringLiteral("background: white; color: #212121; border: 1px solid #E0E0E0; "
-                                "border-radius: 8px;"));
+        b->setStyleSheet(DialogParts::choiceButtonStyle(on));
     }
 }
 
