@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the CSV reader and to the member and item imports' checks of a whole file.
 // Besides crashes and undefined behaviour it stops on a broken promise: a refusal that still hands
-// back rows, a null field, a table that does not survive writing and reading again, an import plan
-// with a duplicate code, a short row or a fraction in a whole-number column.
+// back rows, a null field, a table that does not survive writing and reading again, a text cell that
+// does not come back from the export's formula guard, an import plan with a duplicate code, a short
+// row or a fraction in a whole-number column.
 #include <QSet>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/util/csv_reader.h"
+#include "core/util/csv_table.h"
 #include "core/util/csv_writer.h"
 #include "modules/barang/model/barang_csv.h"
 #include "modules/member/model/member_csv.h"
@@ -36,8 +38,13 @@ void checkReader(const QByteArray& bytes, QChar separator) {
         return;
     }
     for (const QStringList& row : result.rows)
-        for (const QString& field : row)
+        for (const QString& field : row) {
             require(!field.isNull());
+            const QString safe = CsvWriter::safeText(field);
+            require(CsvTable::textCell(safe) == field);
+            static const QString risky = QStringLiteral("=+-@\t\r");
+            require(safe.isEmpty() || !risky.contains(safe.front()));
+        }
     CsvWriter writer(separator);
     for (const QStringList& row : result.rows)
         writer.addRow(row);

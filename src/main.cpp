@@ -11,8 +11,10 @@
 #include "core/platform/print_service.h"
 #include "core/platform/widgets/dialog_print_service.h"
 #include "core/platform/widgets/native_file_dialogs.h"
+#include "core/widget/notice.h"
 #include "database/database_helper.h"
 #include "modules/auth/controller/owner_recovery.h"
+#include "modules/pengaturan/controller/auto_backup.h"
 #include "routes/main_window.h"
 
 #ifdef Q_OS_WIN
@@ -90,7 +92,15 @@ int main(int argc, char* argv[]) {
     PrintService::install(std::make_unique<DialogPrintService>());
     FileDialogs::install(std::make_unique<NativeFileDialogs>());
 
+    // Leftovers of a killed backup or restore go first; then the hourly backups start.
+    AutoBackup::instance().start();
     MainWindow window(route);
     window.show();
-    return app.exec();
+    if (const QString warning = AutoBackup::instance().staleWarning(); !warning.isEmpty())
+        Notice::error(&window, warning, 15000);
+    const int code = app.exec();
+    // The day's last writes get their copy before the program goes.
+    AutoBackup::instance().request(AutoBackup::Reason::Keluar);
+    AutoBackup::instance().waitUntilIdle();
+    return code;
 }

@@ -87,6 +87,18 @@ QString checkOpen(QSqlDatabase& db) {
                     .arg(table, column);
         }
     }
+
+    // This program creates no trigger and no view. One that came with the file would run inside every
+    // sale (a trigger that sets each price to 1 was seen) or show other rows than the tables hold.
+    if (!q.exec(QStringLiteral(
+            "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name")))
+        return QStringLiteral("Database tidak dapat dibaca (%1).").arg(q.lastError().databaseText());
+    QStringList foreign;
+    while (q.next())
+        foreign << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString().left(60);
+    if (!foreign.isEmpty())
+        return QStringLiteral("File memuat trigger/view yang tidak dibuat program ini: %1.")
+            .arg(foreign.join(QStringLiteral(", ")));
     return {};
 }
 
@@ -114,4 +126,26 @@ QString DatabaseFileCheck::check(const QString& path) {
     }
     QSqlDatabase::removeDatabase(name);
     return error;
+}
+
+bool DatabaseFileCheck::summary(const QString& path, Summary* out) {
+    const QString name =
+        QStringLiteral("lumera-summary-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("SELECT count(*), max(tanggal) FROM transaksi")) && q.next();
+            if (ok) {
+                out->jumlahTransaksi = q.value(0).toLongLong();
+                out->transaksiTerakhir = q.value(1).toString();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }

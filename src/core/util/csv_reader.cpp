@@ -92,9 +92,11 @@ CsvReader::Result CsvReader::parse(const QByteArray& bytes, QChar separator) {
                 i += 2;
                 continue;
             }
-            return fail(QStringLiteral("baris diakhiri CR saja; akhir baris harus CR LF."));
+            return fail(QStringLiteral("baris diakhiri CR saja; akhir baris harus CR LF atau LF."));
         }
-        return fail(QStringLiteral("baris diakhiri LF saja; akhir baris harus CR LF."));
+        // LF alone: what most editors and spreadsheets on Linux write.
+        endRow();
+        ++i;
     }
     // The last row needs no line end; a line end after it starts no new row.
     if (rowStarted) {

@@ -7,8 +7,9 @@
 
 // Reads the CSV files that spreadsheets and our own exports write: UTF-8 (a leading byte-order mark
 // is dropped), double quotes around a field, a doubled quote inside standing for one, rows ending at
-// CR LF. Anything it cannot read without guessing (broken UTF-8, an unclosed quote, a bare CR or LF
-// between rows) is refused with a message that names the row, never read half-way.
+// CR LF or at LF alone (Linux editors and spreadsheets). Anything it cannot read without guessing
+// (broken UTF-8, an unclosed quote, a bare CR between rows) is refused with a message that names the
+// row, never read half-way.
 class CsvReader {
 public:
     struct Result {

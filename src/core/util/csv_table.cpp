@@ -50,6 +50,13 @@ std::optional<double> decimal(const QString& field) {
     return value;
 }
 
+QString textCell(const QString& field) {
+    static const QString risky = QStringLiteral("=+-@\t\r'");
+    if (field.size() >= 2 && field.front() == u'\'' && risky.contains(field.at(1)))
+        return field.mid(1);
+    return field;
+}
+
 bool isWholeNumber(double value) {
     return std::isfinite(value) && value == std::floor(value) && std::fabs(value) <= 2147483647.0;
 }

@@ -23,6 +23,10 @@ QString checkTable(const CsvReader::Result& table, const QStringList& expected, 
 // any other text, also for infinities and NaN, which no amount or count can be.
 std::optional<double> decimal(const QString& field);
 
+// A text cell as the export meant it: the apostrophe CsvWriter::safeText() put before a cell that
+// starts with =, +, -, @, a tab, a CR or an apostrophe is taken away; any other text is as written.
+QString textCell(const QString& field);
+
 // For an INTEGER column: true when the value is a whole number a record can hold.
 bool isWholeNumber(double value);
 

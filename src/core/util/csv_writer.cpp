@@ -35,11 +35,22 @@ QString CsvWriter::realText(double value) {
     return text;
 }
 
+QString CsvWriter::safeText(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    static const QString risky = QStringLiteral("=+-@\t\r'");
+    if (!risky.contains(text.front()))
+        return text;
+    return QStringLiteral("'") + text;
+}
+
 QString CsvWriter::valueText(const QVariant& value, const QString& nullText) {
     if (value.isNull())
         return nullText;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return realText(value.toDouble());
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        return safeText(value.toString());
     return value.toString();
 }
 

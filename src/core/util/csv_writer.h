@@ -19,11 +19,15 @@ public:
     int rowCount() const { return m_rows; }
 
     QString quoted(const QString& field) const;
-    // A stored value in its plain text form: text as it is, integers in decimal digits, reals in the
-    // shortest form that reads back to the same number and always with a decimal point (3500.0, 12.5);
-    // NULL as nullText.
+    // A stored value in its plain text form: text as it is (made safe, see safeText), integers in
+    // decimal digits, reals in the shortest form that reads back to the same number and always with a
+    // decimal point (3500.0, 12.5); NULL as nullText.
     static QString valueText(const QVariant& value, const QString& nullText);
     static QString realText(double value);
+    // A text cell a spreadsheet would run as a formula (it starts with =, +, -, @, a tab or a CR) gets
+    // a leading apostrophe, the spreadsheets' own mark for "this is text"; so does one that already
+    // starts with an apostrophe, so that CsvTable::textCell() can always take exactly one away.
+    static QString safeText(const QString& text);
     // The values of these columns of a stored row, each in its plain text form.
     static QStringList fields(const QVariantMap& row, const QStringList& columns, const QString& nullText);
 

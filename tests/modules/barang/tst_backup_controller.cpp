@@ -1,12 +1,17 @@
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <csignal>
+#include <stdexcept>
 
+#include "database/database_copy.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/backup_controller.h"
+#include "modules/pengaturan/controller/auto_backup.h"
 #include "support/test_env.h"
 
 namespace {
@@ -63,6 +68,70 @@ QMap<QString, QVariantMap> items() {
     return out;
 }
 
+// The shop's file grows past a few megabytes (ledger rows with a long note).
+void grow(int rows) {
+    db().transaction([&] {
+        for (int i = 0; i < rows; ++i)
+            db().execute(
+                "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, satuan, keterangan) VALUES (1, 'KSR', "
+                "'PCS', ?)",
+                {QString(400, QChar(u'a' + i % 26))});
+    });
+}
+
+// Every file in dir, hidden ones too.
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Writes past this size fail as on a full disk (the process's file-size limit).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+// A second connection of its own to path, as another program would have.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString& path, const QString& name = "other") : m_name(name) {
+        m_db = QSqlDatabase::addDatabase("QSQLITE", name);
+        m_db.setDatabaseName(path);
+        m_db.open();
+    }
+    ~OtherConnection() {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool exec(const QString& sql) {
+        QSqlQuery q(m_db);
+        return q.exec(sql);
+    }
+    QVariant value(const QString& sql) {
+        QSqlQuery q(m_db);
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+void addItem(const QString& kode, const QString& nama, double stok) {
+    db().execute("INSERT INTO barang (kode_item, nama_barang, satuan_dasar, stok) VALUES (?, ?, 'PCS', ?)",
+                 {kode, nama, stok});
+}
+
 }  // namespace
 
 class TestBackupController : public QObject {
@@ -88,6 +157,17 @@ private Q_SLOTS:
     void restoreRefusals_data();
     void restoreRefusals();
     void restoreReplacesAndKeepsSafetyCopy();
+    void csvTextCellsRoundTrip_data();
+    void csvTextCellsRoundTrip();
+    void importOnFullDiskSaysSo();
+    void restoreTakesOnlyCommittedData_data();
+    void restoreTakesOnlyCommittedData();
+    void restoreRefusesAFileBeingWritten();
+    void restoreAsksBeforeReplacing();
+    void restoreNeverMixesWithAnotherProgramsLog();
+    void fullDiskLeavesNoFileBehind();
+    void killedCopyLeavesOnlyAHiddenTemporary();
+    void leftoversRemovedAtStart();
 };
 
 void TestBackupController::cancelledDialogs() {
@@ -146,7 +226,8 @@ void TestBackupController::memberImport_data() {
     QTest::newRow("empty first field is skipped but counted")
         << kMemberHeader +
                "\r\n0812,Andi,,Ecer,0,0,0,0\r\n,Tanpa Nomor,,Ecer,0,0,0,0\r\n0813,Budi,,Grosir,0,0,0,0"
-        << "Berhasil Import 3 Data Member!" << QStringList{"0811", "0812", "0813"} << 50000.0;
+        << "Berhasil Import 3 Data Member! 1 baris dilewati (baris 3): no_wa kosong."
+        << QStringList{"0811", "0812", "0813"} << 50000.0;
     QTest::newRow("stored member replaced with its kasbon")
         << kMemberHeader + "\r\n0811,Lama Baru,,Ecer,0,0,0,0"
         << "Berhasil Import 1 Data Member!" << untouched << 0.0;
@@ -168,10 +249,22 @@ void TestBackupController::memberImport_data() {
            "benar: "
            "no_wa,nama,alamat,kategori,total_belanja,poin,kasbon,limit_kasbon"
         << untouched << 50000.0;
-    QTest::newRow("LF-only line ends")
-        << kMemberHeader + "\n0812,A,,Ecer,0,0,0,0"
-        << "Gagal Import Member: Baris 1: baris diakhiri LF saja; akhir baris harus "
-           "CR LF."
+    QTest::newRow("LF line ends") << kMemberHeader + "\n0812,A,,Ecer,0,0,0,0\n0813,B,,Ecer,0,0,0,0\n"
+                                  << "Berhasil Import 2 Data Member!" << QStringList{"0811", "0812", "0813"}
+                                  << 50000.0;
+    QTest::newRow("LF and CR LF mixed")
+        << kMemberHeader + "\r\n0812,A,,Ecer,0,0,0,0\n0813,B,,Ecer,0,0,0,0"
+        << "Berhasil Import 2 Data Member!" << QStringList{"0811", "0812", "0813"} << 50000.0;
+    QTest::newRow("negative kasbon")
+        << kMemberHeader + "\r\n0812,A,,Ecer,0,0,0,0\r\n0813,B,,Ecer,0,0,-100000,0"
+        << "Gagal Import Member: Baris 3: kasbon harus 0 sampai 1.000.000.000.000, bukan \"-100000\"."
+        << untouched << 50000.0;
+    QTest::newRow("negative points") << kMemberHeader + "\r\n0812,A,,Ecer,0,-3,0,0"
+                                     << "Gagal Import Member: Baris 2: poin harus 0 atau lebih, bukan \"-3\"."
+                                     << untouched << 50000.0;
+    QTest::newRow("limit past the form's bound")
+        << kMemberHeader + "\r\n0812,A,,Ecer,0,0,0,9e307"
+        << "Gagal Import Member: Baris 2: limit_kasbon harus 0 sampai 1.000.000.000.000, bukan \"9e307\"."
         << untouched << 50000.0;
     QTest::newRow("unterminated quote")
         << kMemberHeader + "\r\n0812,\"A,,Ecer,0,0,0,0"
@@ -258,7 +351,9 @@ void TestBackupController::itemImportStockAndOpeningBalance() {
                                       itemRow("A24", "Dua Empat", "24") + "\r\n" +
                                       itemRow("AH", "Harga Huruf", "abc", "tiga ribu") + "\r\n" +
                                       itemRow("  ", "kode kosong", "9") + "\r\n" + "PENDEK;baris pendek"));
-    QCOMPARE(backup().importBarangDariCSV(), QStringLiteral("Berhasil Import 3 Barang dengan Saldo Awal!"));
+    QCOMPARE(backup().importBarangDariCSV(),
+             QStringLiteral("Berhasil Import 3 Barang dengan Saldo Awal! 2 baris dilewati (baris 5, 6): "
+                            "kode_item kosong atau kurang dari 22 kolom."));
     const auto stored = items();
     QCOMPARE(stored.keys(), (QStringList{"A0", "A24", "AH"}));
     QCOMPARE(stored["AH"].value("harga_dasar_ecer").toDouble(), 0.0);
@@ -309,11 +404,10 @@ void TestBackupController::importedStockIsTheLastBalance_data() {
     QTest::addColumn<bool>("stored");  // the item is stored with stock 7 before the import
     QTest::addColumn<int>("rows");     // opening rows the import writes
     QTest::newRow("stored, set to 0") << QByteArray("0") << true << 1;
-    QTest::newRow("stored, set below 0") << QByteArray("-3") << true << 1;
     QTest::newRow("stored, same stock") << QByteArray("7") << true << 1;
     QTest::newRow("stored, more") << QByteArray("12") << true << 1;
     QTest::newRow("new, 0") << QByteArray("0") << false << 0;
-    QTest::newRow("new, below 0") << QByteArray("-2") << false << 1;
+    QTest::newRow("new, fraction") << QByteArray("2.5") << false << 1;
 }
 
 // Whatever stock the file sets, the item's newest ledger row carries it afterwards.
@@ -365,7 +459,21 @@ void TestBackupController::itemImportRefusesBadFiles_data() {
     QTest::newRow("CR-only line ends")
         << kBarangHeader + "\r" + itemRow("N1", "x", "1") << qint64(0)
         << "Gagal Import Barang: Baris 1: baris diakhiri CR saja; akhir baris harus "
-           "CR LF.";
+           "CR LF atau LF.";
+    QTest::newRow("negative stock")
+        << good + itemRow("N2", "x", "-50") << qint64(0)
+        << "Gagal Import Barang: Baris 3: stok harus 0 sampai 1.000.000, bukan \"-50\".";
+    QTest::newRow("stock 1e300")
+        << good + itemRow("N2", "x", "1e300") << qint64(0)
+        << "Gagal Import Barang: Baris 3: stok harus 0 sampai 1.000.000, bukan \"1e300\".";
+    QTest::newRow("negative price")
+        << itemRow("N2", "x", "1", "-1000").prepend(kBarangHeader + "\r\n") << qint64(0)
+        << "Gagal Import Barang: Baris 2: harga_dasar_ecer harus 0 sampai 1.000.000.000.000, bukan "
+           "\"-1000\".";
+    QTest::newRow("price 9e307")
+        << itemRow("N2", "x", "1", "9e307").prepend(kBarangHeader + "\r\n") << qint64(0)
+        << "Gagal Import Barang: Baris 2: harga_dasar_ecer harus 0 sampai 1.000.000.000.000, bukan "
+           "\"9e307\".";
     QTest::newRow("invalid UTF-8")
         << good + itemRow("N4", "Caf\xE9", "1") << qint64(0)
         << "Gagal Import Barang: File bukan teks UTF-8. Simpan ulang sebagai \"CSV UTF-8\".";
@@ -513,6 +621,13 @@ void TestBackupController::restoreRefusals_data() {
         << "Gagal Restore: File yang dipilih adalah database yang sedang dipakai.";
     QTest::newRow("missing file") << "missing"
                                   << "Gagal Restore: File tidak ditemukan: ";
+    QTest::newRow("a trigger of its own")
+        << "trigger"
+        << "Gagal Restore: File memuat trigger/view yang tidak dibuat program ini: trigger harga_satu.";
+    QTest::newRow("a trigger and a view")
+        << "view"
+        << "Gagal Restore: File memuat trigger/view yang tidak dibuat program ini: trigger harga_satu, view "
+           "ringkas.";
 }
 
 void TestBackupController::restoreRefusals() {
@@ -543,6 +658,15 @@ void TestBackupController::restoreRefusals() {
         db().execute("DELETE FROM riwayat_stok");
     } else if (kind == "empty") {
         writeFile(chosen, {});
+    } else if (kind == "trigger" || kind == "view") {
+        env.fileDialogs().enqueue(chosen);
+        QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+        OtherConnection other(chosen);
+        QVERIFY(
+            other.exec("CREATE TRIGGER harga_satu AFTER INSERT ON transaksi BEGIN UPDATE barang SET "
+                       "harga_dasar_ecer = 1; END"));
+        if (kind == "view")
+            QVERIFY(other.exec("CREATE VIEW ringkas AS SELECT kode_item FROM barang"));
     } else if (kind.startsWith("other")) {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(chosen);
@@ -579,7 +703,6 @@ void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
     // After the backup the shop changes its data; the restore brings back the backup's.
     db().execute("UPDATE members SET kasbon = 99000");
     addMember("0813", "Budi");
-    const QByteArray beforeRestore = readFile(env.dbPath());
     env.clock().set(QDateTime(QDate(2025, 3, 6), QTime(14, 30, 5)));
     env.fileDialogs().enqueue(saved);
     QCOMPARE(backup().restoreDatabase(), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
@@ -587,11 +710,360 @@ void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
     QCOMPARE(count("members"), 1);
     QCOMPARE(db().scalar("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 10000.0);
 
+    // The safety copy holds the data as it was just before the restore, and is a sound database.
     const QString safety = env.dataDir() + "/lumera_sebelum_restore_2025-03-06_14-30-05.db";
-    QCOMPARE(readFile(safety), beforeRestore);
+    QCOMPARE(DatabaseFileCheck::check(safety), QString());
+    {
+        OtherConnection copy(safety);
+        QCOMPARE(copy.value("SELECT count(*) FROM members").toInt(), 2);
+        QCOMPARE(copy.value("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 99000.0);
+    }
     QCOMPARE(QDir(env.dataDir()).entryList({"*.db*", ".*"}, QDir::Files | QDir::Hidden),
              (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db",
                           "lumera_sebelum_restore_2025-03-06_14-30-05.db"}));
+}
+
+void TestBackupController::csvTextCellsRoundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("cell");  // as the export writes it
+    QTest::newRow("command") << "=cmd|' /C calc'!A0" << QByteArray("'=cmd|' /C calc'!A0");
+    QTest::newRow("hyperlink") << "=HYPERLINK(\"http://x.id\",\"klik\")"
+                               << QByteArray("\"'=HYPERLINK(\"\"http://x.id\"\",\"\"klik\"\")\"");
+    QTest::newRow("at sign") << "@SUM(1+1)" << QByteArray("'@SUM(1+1)");
+    QTest::newRow("plus") << "+F4" << QByteArray("'+F4");
+    QTest::newRow("minus") << "-2+3" << QByteArray("'-2+3");
+    QTest::newRow("tab") << "\tmasuk" << QByteArray("'\tmasuk");
+    QTest::newRow("carriage return") << "\rbaris" << QByteArray("\"'\rbaris\"");
+    QTest::newRow("already guarded") << "'=sudah" << QByteArray("''=sudah");
+    QTest::newRow("apostrophe before a letter") << "'Warung" << QByteArray("''Warung");
+    QTest::newRow("plain text") << "Kopi Susu" << QByteArray("Kopi Susu");
+}
+
+// Export then import gives back exactly the stored text, and no cell of the file starts with
+// something a spreadsheet would run.
+void TestBackupController::csvTextCellsRoundTrip() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, cell);
+    TestEnv env;
+    addMember("0812", text, 25000);
+    db().execute("UPDATE members SET alamat = ? WHERE no_wa = '0812'", {text});
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, merk, satuan_dasar, stok, harga_dasar_ecer) VALUES "
+        "('K1', ?, ?, 'PCS', 3, 3500)",
+        {text, text});
+    const QString memberPath = env.dataDir() + "/m.csv";
+    const QString itemPath = env.dataDir() + "/b.csv";
+    env.fileDialogs().enqueue(memberPath);
+    QCOMPARE(backup().exportMemberKeCSV(), QStringLiteral("Sukses Export Data Member!"));
+    env.fileDialogs().enqueue(itemPath);
+    QCOMPARE(backup().exportBarangKeCSV(), QStringLiteral("Sukses Export Data Barang!"));
+    const QByteArray memberFile = readFile(memberPath);
+    const QByteArray itemFile = readFile(itemPath);
+    QVERIFY2(memberFile.contains("\r\n0812," + cell + "," + cell + ",Ecer,0.0,0,25000.0,0.0"),
+             memberFile.constData());
+    QVERIFY2(itemFile.contains("\r\nK1," + cell + ",,,"), itemFile.constData());
+    QVERIFY2(itemFile.contains(",3.0,0.0,0.0,3500.0,"), itemFile.constData());
+
+    db().execute("DELETE FROM members");
+    db().execute("DELETE FROM barang");
+    env.fileDialogs().enqueue(memberPath);
+    QCOMPARE(backup().importMemberDariCSV(), QStringLiteral("Berhasil Import 1 Data Member!"));
+    env.fileDialogs().enqueue(itemPath);
+    QCOMPARE(backup().importBarangDariCSV(), QStringLiteral("Berhasil Import 1 Barang dengan Saldo Awal!"));
+    QCOMPARE(db().scalar("SELECT nama FROM members").toString(), text);
+    QCOMPARE(db().scalar("SELECT alamat FROM members").toString(), text);
+    QCOMPARE(db().scalar("SELECT nama_barang FROM barang").toString(), text);
+    QCOMPARE(db().scalar("SELECT merk FROM barang").toString(), text);
+    QCOMPARE(db().scalar("SELECT kasbon FROM members").toDouble(), 25000.0);
+}
+
+void TestBackupController::importOnFullDiskSaysSo() {
+    TestEnv env;
+    addItem("LAMA", "Lama", 4);
+    // The file may not grow past a few pages more: SQLite answers as on a full disk.
+    const qint64 pages = db().scalar("PRAGMA page_count").toLongLong();
+    db().scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
+    QByteArray itemFile = kBarangHeader;
+    QByteArray memberFile = kMemberHeader;
+    for (int i = 0; i < 400; ++i) {
+        itemFile += "\r\n" + itemRow("P" + QByteArray::number(i), QByteArray(200, 'x'), "5");
+        memberFile +=
+            "\r\n08" + QByteArray::number(10000 + i) + "," + QByteArray(200, 'y') + ",,Ecer,0,0,0,0";
+    }
+    env.fileDialogs().enqueue(writeFile(env.dataDir() + "/b.csv", itemFile));
+    QCOMPARE(backup().importBarangDariCSV(),
+             QStringLiteral(
+                 "Gagal Import Barang: Disk penuh: data tidak dapat disimpan. Kosongkan ruang disk lalu "
+                 "coba lagi. Tidak ada barang yang tersimpan."));
+    env.fileDialogs().enqueue(writeFile(env.dataDir() + "/m.csv", memberFile));
+    QCOMPARE(backup().importMemberDariCSV(),
+             QStringLiteral(
+                 "Gagal Import Member: Disk penuh: data tidak dapat disimpan. Kosongkan ruang disk lalu "
+                 "coba lagi."));
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(items().keys(), QStringList{"LAMA"});
+    QCOMPARE(count("members"), 0);
+    QCOMPARE(count("riwayat_stok"), 0);
+}
+
+void TestBackupController::restoreTakesOnlyCommittedData_data() {
+    QTest::addColumn<QString>("companion");  // what lies beside the chosen file
+    QTest::newRow("hot journal of a killed writer") << "-journal";
+    QTest::newRow("log with committed sales") << "-wal";
+}
+
+// The chosen file comes with what its writer left beside it. Only what was committed arrives, and the
+// chosen file and its companion are exactly as they were.
+void TestBackupController::restoreTakesOnlyCommittedData() {
+    QFETCH(QString, companion);
+    TestEnv env;
+    addItem("A", "Asli A", 7);
+    addItem("B", "Asli B", 8);
+    const QString source = env.dataDir() + "/sumber.db";
+    env.fileDialogs().enqueue(source);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    QDir().mkpath(env.dataDir() + "/usb");
+    const QString chosen = env.dataDir() + "/usb/Backup.db";
+    {
+        OtherConnection writer(source);
+        if (companion == "-journal") {
+            // A small cache makes the writer spill its changes into the file before it commits.
+            QVERIFY(writer.exec("PRAGMA cache_size = 2"));
+            QVERIFY(writer.exec("BEGIN"));
+            QVERIFY(writer.exec("UPDATE barang SET stok = stok + 1000, nama_barang = 'DIUBAH'"));
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(writer.exec(QString("INSERT INTO riwayat_stok (id_barang, jenis_transaksi, satuan, "
+                                            "keterangan) VALUES (1, 'X', 'PCS', '%1')")
+                                        .arg(QString(300, 'z'))));
+        } else {
+            QVERIFY(writer.exec("PRAGMA journal_mode = WAL"));
+            QVERIFY(writer.exec("PRAGMA wal_autocheckpoint = 0"));
+            QVERIFY(writer.exec("UPDATE barang SET stok = 70 WHERE kode_item = 'A'"));
+            QVERIFY(
+                writer.exec("INSERT INTO transaksi (no_faktur, tanggal, total_item, total_qty, grand_total, "
+                            "bayar, kembalian, created_at) VALUES ('N-1', '2025-03-05T09:00:00.000', 1, 1, "
+                            "3500, 3500, 0, '2025-03-05T09:00:00.000')"));
+        }
+        // What the killed program leaves: the file and its companion, nobody holding them.
+        QVERIFY(QFile::copy(source, chosen));
+        QVERIFY(QFile::copy(source + companion, chosen + companion));
+        if (companion == "-journal") {
+            // The file alone holds the writer's uncommitted stock: the journal is what undoes it.
+            const QString bare = env.dataDir() + "/tanpa_jurnal.db";
+            QVERIFY(QFile::copy(source, bare));
+            OtherConnection look(bare, "look");
+            QCOMPARE(look.value("SELECT nama_barang FROM barang WHERE kode_item = 'A'").toString(),
+                     QStringLiteral("DIUBAH"));
+        }
+    }
+    const QByteArray chosenBytes = readFile(chosen);
+    const QByteArray companionBytes = readFile(chosen + companion);
+
+    env.fileDialogs().enqueue(chosen);
+    QCOMPARE(backup().restoreDatabase(), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    const auto stored = items();
+    if (companion == "-journal") {
+        QCOMPARE(stored["A"].value("stok").toDouble(), 7.0);
+        QCOMPARE(stored["B"].value("stok").toDouble(), 8.0);
+        QCOMPARE(stored["A"].value("nama_barang").toString(), QStringLiteral("Asli A"));
+        QCOMPARE(count("riwayat_stok"), 0);
+    } else {
+        QCOMPARE(stored["A"].value("stok").toDouble(), 70.0);
+        QCOMPARE(count("transaksi"), 1);
+    }
+    QCOMPARE(db().scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    QCOMPARE(readFile(chosen), chosenBytes);
+    QCOMPARE(readFile(chosen + companion), companionBytes);
+    QCOMPARE(filesIn(env.dataDir() + "/usb"), (QStringList{"Backup.db", "Backup.db" + companion}));
+    for (const QString& name : filesIn(env.dataDir()))
+        QVERIFY2(!name.startsWith('.'), qPrintable(name));
+}
+
+void TestBackupController::restoreRefusesAFileBeingWritten() {
+    TestEnv env;
+    addItem("A", "Asli A", 7);
+    const QString chosen = env.dataDir() + "/sedang_ditulis.db";
+    env.fileDialogs().enqueue(chosen);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    db().execute("UPDATE barang SET stok = 5");
+    OtherConnection writer(chosen);
+    QVERIFY(writer.exec("PRAGMA cache_size = 2"));
+    QVERIFY(writer.exec("BEGIN"));
+    QVERIFY(writer.exec("UPDATE barang SET stok = 1007"));
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(
+            writer.exec(QString("INSERT INTO riwayat_stok (id_barang, jenis_transaksi, satuan, keterangan) "
+                                "VALUES (1, 'X', 'PCS', '%1')")
+                            .arg(QString(300, 'z'))));
+    env.fileDialogs().enqueue(chosen);
+    QCOMPARE(backup().restoreDatabase(),
+             QStringLiteral("Gagal Restore: File sedang ditulis program lain. Tutup program itu (atau tunggu "
+                            "sampai selesai), lalu coba lagi."));
+    QCOMPARE(items()["A"].value("stok").toDouble(), 5.0);
+    QVERIFY(writer.exec("ROLLBACK"));
+    for (const QString& name : filesIn(env.dataDir()))
+        QVERIFY2(!name.startsWith('.'), qPrintable(name));
+}
+
+void TestBackupController::restoreAsksBeforeReplacing() {
+    TestEnv env;
+    addItem("A", "Asli", 7);
+    for (const char* faktur : {"N-1", "N-2"})
+        db().execute(
+            "INSERT INTO transaksi (no_faktur, tanggal, total_item, total_qty, grand_total, bayar, "
+            "kembalian, "
+            "created_at) VALUES (?, '2025-03-04T16:45:10.000', 1, 1, 3500, 3500, 0, "
+            "'2025-03-04T16:45:10.000')",
+            {QString::fromLatin1(faktur)});
+    const QString saved = env.dataDir() + "/Backup_Lumera_2025-03-04.db";
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    const QDateTime written(QDate(2025, 3, 4), QTime(17, 0));
+    {
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    db().execute("DELETE FROM transaksi");
+    const QStringList before = filesIn(env.dataDir());
+
+    for (bool yes : {false, true}) {
+        BackupController::RestoreInfo asked;
+        int questions = 0;
+        env.fileDialogs().enqueue(saved);
+        const QString answer = backup().restoreDatabase({}, [&](const BackupController::RestoreInfo& info) {
+            asked = info;
+            ++questions;
+            // Nothing is replaced while the question waits.
+            return yes && count("transaksi") == 0;
+        });
+        QCOMPARE(questions, 1);
+        QCOMPARE(asked.jumlahTransaksi, qint64(2));
+        QCOMPARE(asked.tanggalBackup, written);
+        QCOMPARE(asked.transaksiTerakhir, QStringLiteral("2025-03-04T16:45:10.000"));
+        if (!yes) {
+            QCOMPARE(answer, QStringLiteral("Batal"));
+            QCOMPARE(count("transaksi"), 0);
+            QCOMPARE(filesIn(env.dataDir()), before);
+        } else {
+            QCOMPARE(answer, QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+            QCOMPARE(count("transaksi"), 2);
+        }
+    }
+    const QString question =
+        BackupController::restoreQuestion({saved, written, 1234, QStringLiteral("2025-03-04T16:45:10.000")});
+    QVERIFY2(question.contains("Backup_Lumera_2025-03-04.db"), qPrintable(question));
+    QVERIFY2(question.contains("Tanggal backup: 04-03-2025 17:00"), qPrintable(question));
+    QVERIFY2(question.contains("Jumlah transaksi: 1.234 (terakhir 04-03-2025 16:45)"), qPrintable(question));
+}
+
+// The shop's file runs with a write-ahead log. Another program that holds it open keeps its log beside
+// it: the new file may not take the name under that log.
+void TestBackupController::restoreNeverMixesWithAnotherProgramsLog() {
+    TestEnv env;
+    QCOMPARE(db().scalar("PRAGMA journal_mode = WAL").toString(), QStringLiteral("wal"));
+    addMember("0812", "Andi");
+    const QString saved = env.dataDir() + "/simpan.db";
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    addMember("0813", "Budi");
+    {
+        OtherConnection other(env.dbPath());
+        QCOMPARE(other.value("SELECT count(*) FROM members").toInt(), 2);
+        env.fileDialogs().enqueue(saved);
+        const QString answer = backup().restoreDatabase();
+        QVERIFY2(answer.startsWith("Gagal Restore: Database sedang dibuka program lain"), qPrintable(answer));
+        QCOMPARE(count("members"), 2);
+    }
+    // With the other program gone the same restore goes through, and nothing of the old log stays.
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().restoreDatabase(), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    QCOMPARE(count("members"), 1);
+    QCOMPARE(db().scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    DatabaseHelper::instance().close();
+    for (const QString& companion : DatabaseCopy::companions(env.dbPath()))
+        QVERIFY2(!QFileInfo::exists(companion), qPrintable(companion));
+    QCOMPARE(count("members"), 1);
+}
+
+void TestBackupController::fullDiskLeavesNoFileBehind() {
+    TestEnv env;
+    addMember("0812", "Andi");
+    const QString small = env.dataDir() + "/kecil.db";
+    env.fileDialogs().enqueue(small);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    grow(6000);
+    QVERIFY(QFileInfo(env.dbPath()).size() > 2 * 1024 * 1024);
+    QDir().mkpath(env.dataDir() + "/usb");
+    const QByteArray live = readFile(env.dbPath());
+    const QStringList before = filesIn(env.dataDir());
+    {
+        FileSizeLimit full(1024 * 1024);
+        env.fileDialogs().enqueue(env.dataDir() + "/usb/Backup.db");
+        const QString backupAnswer = backup().backupDatabase();
+        QVERIFY2(backupAnswer.startsWith("Gagal Backup: "), qPrintable(backupAnswer));
+        // The shop's copy is small enough to come in; its safety copy is not.
+        env.fileDialogs().enqueue(small);
+        const QString restoreAnswer = backup().restoreDatabase();
+        QVERIFY2(restoreAnswer.startsWith("Gagal Restore: Salinan pengaman tidak dapat dibuat: "),
+                 qPrintable(restoreAnswer));
+    }
+    QCOMPARE(filesIn(env.dataDir() + "/usb"), QStringList());
+    QCOMPARE(filesIn(env.dataDir()), before);
+    QCOMPARE(readFile(env.dbPath()), live);
+    QCOMPARE(count("members"), 1);
+}
+
+// A kill in the middle of a copy (here: the copy stops by an exception half-way) leaves no file under
+// the copy's name, only a hidden temporary that the next start removes.
+void TestBackupController::killedCopyLeavesOnlyAHiddenTemporary() {
+    TestEnv env;
+    grow(12000);
+    const QString target = env.dataDir() + "/lumera_sebelum_restore_2025-03-05_09-07-00.db";
+    bool stopped = false;
+    try {
+        DatabaseCopy::copyChecked(env.dbPath(), target, [](qint64 done, qint64 total) {
+            if (done > 0 && done < total)
+                throw std::runtime_error("mati");
+        });
+    } catch (const std::runtime_error&) {
+        stopped = true;
+    }
+    QVERIFY(stopped);
+    QVERIFY(!QFileInfo::exists(target));
+    QStringList hidden;
+    for (const QString& name : filesIn(env.dataDir()))
+        if (name.startsWith('.'))
+            hidden << name;
+    QCOMPARE(hidden.size(), 1);
+    QCOMPARE(DatabaseCopy::removeLeftovers(env.dataDir()), hidden);
+    QCOMPARE(filesIn(env.dataDir()), QStringList{"lumera.db"});
+}
+
+void TestBackupController::leftoversRemovedAtStart() {
+    TestEnv env;
+    const QString backups = env.dataDir() + "/cadangan";
+    AutoBackup::instance().setFolders(backups, {});
+    QDir().mkpath(backups);
+    const QStringList leftovers{".lumera.db.restore-1a2b3c4d", ".lumera.db.restore-1a2b3c4d-journal",
+                                ".lumera_sebelum_restore_2025-03-05_09-07-00.db.salinan-0f0f0f0f"};
+    const QStringList kept{".hidden_setting", "Backup_Lumera_2025-03-05.db", "catatan.restore-1.txt",
+                           "lumera.db", "lumera_sebelum_restore_2025-03-04_10-00-00.db"};
+    for (const QString& name : leftovers + kept)
+        if (name != "lumera.db")
+            writeFile(env.dataDir() + "/" + name, QByteArray(4096, 'x'));
+    writeFile(backups + "/.Lumera_2025-03-05_08-00-00.db.salinan-12345678", "x");
+    writeFile(backups + "/.Lumera_2025-03-05_08-00-00.db.salinan-12345678-journal", "x");
+    writeFile(backups + "/.Backup.db.backup-abcdef12-journal", "x");
+
+    AutoBackup::instance().start();
+    AutoBackup::instance().stop();
+    QStringList expected = kept;
+    expected.sort();
+    QStringList present = filesIn(env.dataDir());
+    present.sort();
+    QCOMPARE(present, expected);
+    QCOMPARE(filesIn(backups), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBackupController)

@@ -1,16 +1,27 @@
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "core/config/app_color.h"
 #include "core/widget/notice.h"
 #include "database/database_helper.h"
+#include "modules/barang/controller/backup_controller.h"
+#include "modules/pengaturan/controller/auto_backup.h"
 #include "modules/pengaturan/model/pengaturan_form.h"
+#include "modules/pengaturan/view/backup_otomatis_panel.h"
 #include "modules/pengaturan/view/pengaturan_view.h"
 #include "modules/pengaturan/view/tanggal_picker_dialog.h"
 #include "routes/navigator.h"
@@ -48,6 +59,72 @@ TanggalPickerDialog* bukaPicker(QWidget& view, QLineEdit* f) {
     return dialog;
 }
 
+bool progressShown(QWidget& view) {
+    for (QProgressDialog* p : view.findChildren<QProgressDialog*>())
+        if (p->isVisible())
+            return true;
+    return false;
+}
+
+// A file dialog the user takes a while with: it waits in its own event loop, as a native one does,
+// and notes whether a progress window appeared over it meanwhile.
+class SlowFileDialogs : public FileDialogs {
+public:
+    SlowFileDialogs(QWidget& view, const QString& answer) : m_view(view), m_answer(answer) {}
+    QString getOpenFileName(const QString&, const QString&) override { return wait(); }
+    QString getSaveFileName(const QString&, const QString&, const QString&) override { return wait(); }
+    bool covered = false;
+    int asked = 0;
+
+private:
+    QString wait() {
+        ++asked;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1200) {
+            QTest::qWait(50);
+            covered = covered || progressShown(m_view);
+        }
+        return m_answer;
+    }
+    QWidget& m_view;
+    QString m_answer;
+};
+
+// Answers the restore question with the named button once it shows; keeps what it saw.
+struct RestoreAnswer {
+    QString text;
+    bool progressOverIt = false;
+    bool answered = false;
+    void arm(QWidget& view, const char* button) {
+        auto* timer = new QTimer(&view);
+        timer->setInterval(30);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, &view, timer, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "konfirmasiRestore" || !box->isVisible())
+                return;
+            text = box->text();
+            progressOverIt = progressShown(view);
+            answered = true;
+            timer->stop();
+            timer->deleteLater();
+            box->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+        timer->start();
+    }
+};
+
+void addSale(const QString& faktur) {
+    DatabaseHelper::instance().database().execute(
+        "INSERT INTO transaksi (no_faktur, tanggal, total_item, total_qty, grand_total, bayar, kembalian, "
+        "created_at) VALUES (?, '2025-03-04T16:45:10.000', 1, 1, 3500, 3500, 0, '2025-03-04T16:45:10.000')",
+        {faktur});
+}
+
+int sales() {
+    return DatabaseHelper::instance().database().scalar("SELECT count(*) FROM transaksi").toInt();
+}
+
 }  // namespace
 
 class TestPengaturanView : public QObject {
@@ -60,6 +137,10 @@ private Q_SLOTS:
     void failedSaveKeepsTheTypedValues();
     void themeChoice();
     void databaseButtonsRunTheOperations();
+    void progressOnlyAfterTheFileIsChosen_data();
+    void progressOnlyAfterTheFileIsChosen();
+    void restoreAsksWithDateAndSales();
+    void backupListRestoresTheChosenOne();
 };
 
 void TestPengaturanView::numbersParsedWithTheirDefaults_data() {
@@ -241,6 +322,114 @@ void TestPengaturanView::databaseButtonsRunTheOperations() {
              qPrintable(noticeText(&view)));
     QVERIFY(!view.findChild<QProgressDialog*>());
     QCOMPARE(DatabaseHelper::instance().database().scalar("SELECT count(*) FROM members").toInt(), 1);
+}
+
+void TestPengaturanView::progressOnlyAfterTheFileIsChosen_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("backup") << "backupDbButton";
+    QTest::newRow("restore") << "restoreDbButton";
+    QTest::newRow("export items") << "exportBarangButton";
+    QTest::newRow("import members") << "importMemberButton";
+}
+
+// The dialog waits for the user as long as the user likes, and no progress window covers it.
+void TestPengaturanView::progressOnlyAfterTheFileIsChosen() {
+    QFETCH(QString, button);
+    TestEnv env;
+    PengaturanView view;
+    view.show();
+    auto dialogs = std::make_unique<SlowFileDialogs>(view, QString());
+    SlowFileDialogs* slow = dialogs.get();
+    FileDialogs::install(std::move(dialogs));
+    QTest::mouseClick(view.findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(slow->asked, 1);
+    QVERIFY(!slow->covered);
+    QVERIFY(!progressShown(view));
+    QVERIFY(view.findChild<QPushButton*>(button)->isEnabled());
+}
+
+void TestPengaturanView::restoreAsksWithDateAndSales() {
+    TestEnv env;
+    addSale("N-1");
+    addSale("N-2");
+    const QString saved = env.dataDir() + "/Backup_Lumera_2025-03-04.db";
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(BackupController::instance().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    {
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2025, 3, 4), QTime(17, 0)), QFileDevice::FileModificationTime));
+    }
+    DatabaseHelper::instance().database().execute("DELETE FROM transaksi");
+    PengaturanView view;
+    view.show();
+
+    RestoreAnswer no;
+    no.arm(view, "konfirmasiRestoreBatal");
+    env.fileDialogs().enqueue(saved);
+    QTest::mouseClick(view.findChild<QPushButton*>("restoreDbButton"), Qt::LeftButton);
+    QVERIFY(no.answered);
+    QVERIFY2(no.text.contains("Tanggal backup: 04-03-2025 17:00"), qPrintable(no.text));
+    QVERIFY2(no.text.contains("Jumlah transaksi: 2 (terakhir 04-03-2025 16:45)"), qPrintable(no.text));
+    QVERIFY(!no.progressOverIt);
+    QCOMPARE(noticeText(&view), QStringLiteral("Batal"));
+    QCOMPARE(sales(), 0);
+
+    RestoreAnswer yes;
+    yes.arm(view, "konfirmasiRestoreYa");
+    env.fileDialogs().enqueue(saved);
+    QTest::mouseClick(view.findChild<QPushButton*>("restoreDbButton"), Qt::LeftButton);
+    QVERIFY(yes.answered);
+    QCOMPARE(noticeText(&view), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    QCOMPARE(sales(), 2);
+}
+
+void TestPengaturanView::backupListRestoresTheChosenOne() {
+    TestEnv env;
+    const QString folder = env.dataDir() + "/cadangan";
+    AutoBackup::instance().setFolders(folder, {});
+    AutoBackup::instance().start();
+    addSale("N-1");
+    QVERIFY(AutoBackup::instance().request(AutoBackup::Reason::Berkala));
+    AutoBackup::instance().waitUntilIdle();
+    addSale("N-2");
+    addSale("N-3");
+    env.clock().advanceMs(2LL * 24 * 60 * 60 * 1000);
+    QVERIFY(AutoBackup::instance().request(AutoBackup::Reason::TutupKasir));
+    AutoBackup::instance().waitUntilIdle();
+    AutoBackup::instance().stop();
+    addSale("N-4");
+
+    PengaturanView view;
+    view.show();
+    auto* panel = view.findChild<BackupOtomatisPanel*>();
+    QVERIFY(panel);
+    QCOMPARE(view.findChild<QLineEdit*>("backupFolderField")->text(), folder);
+    auto* table = view.findChild<QTableView*>("backupList");
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    const QAbstractItemModel* model = table->model();
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("07-03-2025 09:07:00"));
+    QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("3"));
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("05-03-2025 09:07:00"));
+    QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("1"));
+    QVERIFY(model->index(1, 1).data().toString().endsWith(" KB"));
+
+    table->selectRow(1);
+    RestoreAnswer yes;
+    yes.arm(view, "konfirmasiRestoreYa");
+    QTest::mouseClick(view.findChild<QPushButton*>("restoreBackupButton"), Qt::LeftButton);
+    QVERIFY(yes.answered);
+    QVERIFY2(yes.text.contains("Jumlah transaksi: 1"), qPrintable(yes.text));
+    QCOMPARE(noticeText(&view), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    QCOMPARE(sales(), 1);
+
+    // A second folder that is not there is a warning on the page, not a refusal.
+    view.findChild<QLineEdit*>("backupFolderKeduaField")->setText(env.dataDir() + "/usb");
+    QTest::mouseClick(view.findChild<QPushButton*>("simpanFolderBackupButton"), Qt::LeftButton);
+    QVERIFY(view.findChild<QLabel*>("backupFolderWarning")
+                ->text()
+                .startsWith("Folder backup kedua tidak ditemukan"));
+    QCOMPARE(AutoBackup::instance().secondFolder(), env.dataDir() + "/usb");
 }
 
 QTEST_MAIN(TestPengaturanView)

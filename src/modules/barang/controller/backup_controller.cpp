@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,35 +15,54 @@
 #include <QUuid>
 #include <QtConcurrent>
 #include <atomic>
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include "core/config/app_settings.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
 #include "core/util/csv_reader.h"
 #include "core/util/csv_writer.h"
+#include "database/database_copy.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
 #include "modules/member/model/member_csv.h"
+#include "modules/pengaturan/controller/auto_backup.h"
 #include "repository/stok_ledger.h"
 
 namespace {
 
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
+// SQLite's words for SQLITE_FULL; the shop needs to hear what to do about it.
+bool diskFull(const QString& message) {
+    return message.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+}
+
+QString inIndonesian(const QString& message) {
+    return diskFull(message) ? QStringLiteral(
+                                   "Disk penuh: data tidak dapat disimpan. Kosongkan ruang disk lalu "
+                                   "coba lagi.")
+                             : message;
+}
+
+// The rows an import left out, named after its success message; nothing when none was.
+QString skippedNote(const QList<int>& rows, const QString& why) {
+    if (rows.isEmpty())
+        return {};
+    QStringList numbers;
+    for (int i = 0; i < rows.size() && i < 20; ++i)
+        numbers << QString::number(rows.at(i));
+    if (rows.size() > 20)
+        numbers << QStringLiteral("...");
+    return QStringLiteral(" %1 baris dilewati (baris %2): %3.")
+        .arg(rows.size())
+        .arg(numbers.join(QStringLiteral(", ")), why);
+}
+
 // Runs work on the thread pool and waits for it in a local event loop, so the window keeps painting.
 // While it waits, done (when given) is handed to progress five times a second.
 template <typename T>
 T offThread(std::function<T()> work, const BackupController::Progress& progress = {},
-            const std::atomic<qint64>* done = nullptr, qint64 total = 0) {
+            const std::atomic<qint64>* done = nullptr, const std::atomic<qint64>* total = nullptr) {
     QFuture<T> future = QtConcurrent::run(std::move(work));
     if (QCoreApplication::instance() && !future.isFinished()) {
         QEventLoop loop;
@@ -51,7 +71,7 @@ T offThread(std::function<T()> work, const BackupController::Progress& progress 
         QTimer tick;
         if (progress) {
             QObject::connect(&tick, &QTimer::timeout, &loop,
-                             [&] { progress(done ? done->load() : 0, total); });
+                             [&] { progress(done ? done->load() : 0, total ? total->load() : 0); });
             tick.start(200);
         }
         watcher.setFuture(future);
@@ -61,123 +81,10 @@ T offThread(std::function<T()> work, const BackupController::Progress& progress 
     return future.result();
 }
 
-std::filesystem::path fsPath(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-bool syncToDisk(QFile& file) {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// After a rename the folder entry itself must reach the disk, or a power cut can bring back the old name.
-void syncFolder(const QString& dir) {
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(dir);
-#endif
-}
-
-// Replaces target by source in one step: a reader sees the old file or the new one, never a mix.
-QString replaceFile(const QString& source, const QString& target) {
-    std::error_code ec;
-    std::filesystem::rename(fsPath(source), fsPath(target), ec);
-    if (ec)
-        return QStringLiteral("File tidak dapat diganti: ") + QString::fromStdString(ec.message());
-    syncFolder(QFileInfo(target).absolutePath());
-    return {};
-}
-
-// A byte copy that is on the disk when it returns.
-QString copySynced(const QString& from, const QString& to, std::atomic<qint64>* done = nullptr) {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("File tidak dapat dibuka: ") + in.errorString();
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("File tidak dapat ditulis: ") + out.errorString();
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            return QStringLiteral("File tidak dapat ditulis: ") + out.errorString();
-        if (done)
-            *done += chunk.size();
-    }
-    if (in.error() != QFileDevice::NoError)
-        return QStringLiteral("File tidak dapat dibaca: ") + in.errorString();
-    if (!syncToDisk(out))
-        return QStringLiteral("File tidak dapat disimpan ke disk: ") + out.errorString();
-    return {};
-}
-
 QString samePathKey(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-QString tempPathBeside(const QString& target, const QString& tag) {
-    const QFileInfo info(target);
-    return info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2-%3")
-            .arg(info.fileName(), tag, QUuid::createUuid().toString(QUuid::WithoutBraces).left(8)));
-}
-
-// SQLite copies a consistent snapshot itself (VACUUM INTO) on a second, read-only connection, then the
-// copy is checked before it takes the chosen name.
-QString makeBackup(const QString& source, const QString& target) {
-    const QString temp = tempPathBeside(target, QStringLiteral("backup"));
-    const QString name =
-        QStringLiteral("lumera-backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(source);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
-                error = q.lastError().text();
-            else {
-                q.addBindValue(temp);
-                if (!q.exec())
-                    error = q.lastError().text();
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (error.isEmpty()) {
-        const QString problem = DatabaseFileCheck::check(temp);
-        if (!problem.isEmpty())
-            error = QStringLiteral("Salinan tidak lolos pemeriksaan: ") + problem;
-    }
-    if (error.isEmpty()) {
-        QFile copy(temp);
-        if (!copy.open(QIODevice::ReadWrite) || !syncToDisk(copy))
-            error = QStringLiteral("Salinan tidak dapat disimpan ke disk: ") + copy.errorString();
-    }
-    if (error.isEmpty())
-        error = replaceFile(temp, target);
-    if (!error.isEmpty())
-        QFile::remove(temp);
-    return error;
 }
 
 QString safetyCopyPath(const QString& live) {
@@ -188,6 +95,55 @@ QString safetyCopyPath(const QString& live) {
         path =
             info.absoluteDir().filePath(QStringLiteral("lumera_sebelum_restore_%1_%2.db").arg(stamp).arg(n));
     return path;
+}
+
+// Page counts from the copying thread, read by the progress timer on the window thread.
+struct CopyProgress {
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    DatabaseCopy::Progress callback() {
+        return [this](qint64 d, qint64 t) {
+            done = d;
+            total = t;
+        };
+    }
+};
+
+QString copyOffThread(const QString& source, const QString& target,
+                      const BackupController::Progress& progress) {
+    CopyProgress pages;
+    return offThread<QString>([&] { return DatabaseCopy::copyChecked(source, target, pages.callback()); },
+                              progress, &pages.done, &pages.total);
+}
+
+// The shop's file has nothing beside it once every connection of this program is closed: with a log,
+// the last connection folds it into the file and removes it. What stays belongs to another program
+// that has the file open (or to a crash); a file renamed in under it would be mixed with it.
+bool companionsLeft(const QString& live) {
+    for (const QString& companion : DatabaseCopy::companions(live)) {
+        if (QFileInfo::exists(companion))
+            return true;
+    }
+    return false;
+}
+
+void settleCompanions(const QString& live) {
+    if (!companionsLeft(live))
+        return;
+    // One read on a connection of its own lets SQLite roll back a crash's journal or fold in its log;
+    // closing it removes them when nobody else holds the file.
+    const QString name =
+        QStringLiteral("lumera-settle-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(live);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error) {
@@ -222,7 +178,7 @@ QString BackupController::backupDatabase(const Progress& progress) {
             return QStringLiteral("Batal");
         if (samePathKey(target) == samePathKey(source))
             return QStringLiteral("Gagal Backup: Backup tidak boleh menimpa database yang sedang dipakai.");
-        const QString error = offThread<QString>([=] { return makeBackup(source, target); }, progress);
+        const QString error = copyOffThread(source, target, progress);
         if (!error.isEmpty())
             return QStringLiteral("Gagal Backup: ") + error;
         return QStringLiteral("Backup Database Berhasil!");
@@ -231,13 +187,32 @@ QString BackupController::backupDatabase(const Progress& progress) {
     }
 }
 
-QString BackupController::restoreDatabase(const Progress& progress) {
+QString BackupController::restoreDatabase(const Progress& progress, const Confirm& confirm) {
+    const QString chosen =
+        FileDialogs::instance().getOpenFileName(QStringLiteral("Restore Database"), QString());
+    if (chosen.isEmpty())
+        return QStringLiteral("Batal");
+    return restoreFrom(chosen, progress, confirm);
+}
+
+QString BackupController::restoreQuestion(const RestoreInfo& info) {
+    const QLocale id(QLocale::Indonesian, QLocale::Indonesia);
+    QString terakhir;
+    const QDateTime last = QDateTime::fromString(info.transaksiTerakhir.left(19), Qt::ISODate);
+    if (last.isValid())
+        terakhir = QStringLiteral(" (terakhir %1)").arg(last.toString(QStringLiteral("dd-MM-yyyy HH:mm")));
+    return QStringLiteral(
+               "Data toko sekarang akan diganti dengan isi backup ini:\n\n%1\nTanggal backup: %2\n"
+               "Jumlah transaksi: %3%4\n\nData sekarang disimpan dulu sebagai salinan pengaman. "
+               "Lanjutkan restore?")
+        .arg(QFileInfo(info.path).fileName(), info.tanggalBackup.toString(QStringLiteral("dd-MM-yyyy HH:mm")),
+             id.toString(info.jumlahTransaksi), terakhir);
+}
+
+QString BackupController::restoreFrom(const QString& chosen, const Progress& progress,
+                                      const Confirm& confirm) {
     const QString prefix = QStringLiteral("Gagal Restore: ");
     try {
-        const QString chosen =
-            FileDialogs::instance().getOpenFileName(QStringLiteral("Restore Database"), QString());
-        if (chosen.isEmpty())
-            return QStringLiteral("Batal");
         const QString live = AppSettings::databasePath();
         if (samePathKey(chosen) == samePathKey(live))
             return prefix + QStringLiteral("File yang dipilih adalah database yang sedang dipakai.");
@@ -245,59 +220,66 @@ QString BackupController::restoreDatabase(const Progress& progress) {
             return prefix + QStringLiteral("File tidak ditemukan: ") + chosen;
         QDir().mkpath(QFileInfo(live).absolutePath());
 
-        // The file that will become the database is the one that is checked: first copy, then look.
-        const QString incoming = tempPathBeside(live, QStringLiteral("restore"));
-        std::atomic<qint64> copied{0};
-        const QString problem = offThread<QString>(
-            [&] {
-                QString error = copySynced(chosen, incoming, &copied);
-                if (error.isEmpty())
-                    error = DatabaseFileCheck::check(incoming);
-                return error;
-            },
-            progress, &copied, QFileInfo(chosen).size());
-        if (!problem.isEmpty()) {
-            QFile::remove(incoming);
+        // SQLite copies what the chosen file holds committed into a hidden file beside the shop's, and
+        // that copy is what is checked and what becomes the database; the chosen file is only read.
+        const QString incoming = DatabaseCopy::tempPathBeside(live, QStringLiteral("restore"));
+        const QString problem = copyOffThread(chosen, incoming, progress);
+        if (!problem.isEmpty())
             return prefix + problem;
+        auto dropIncoming = [&] { DatabaseCopy::removeWithCompanions(incoming); };
+
+        RestoreInfo info;
+        info.path = chosen;
+        info.tanggalBackup = QFileInfo(chosen).lastModified();
+        DatabaseFileCheck::Summary summary;
+        if (DatabaseFileCheck::summary(incoming, &summary)) {
+            info.jumlahTransaksi = summary.jumlahTransaksi;
+            info.transaksiTerakhir = summary.transaksiTerakhir;
+        }
+        if (confirm && !confirm(info)) {
+            dropIncoming();
+            return QStringLiteral("Batal");
         }
 
+        AutoBackup::instance().waitUntilIdle();
+        QString safety;
+        if (QFileInfo::exists(live)) {
+            safety = safetyCopyPath(live);
+            const QString error = copyOffThread(live, safety, progress);
+            if (!error.isEmpty()) {
+                dropIncoming();
+                return prefix + QStringLiteral("Salinan pengaman tidak dapat dibuat: ") + error;
+            }
+        }
+
+        // Every connection goes (the window's and the reports' worker), so nothing of the old file
+        // stays open or beside it when the new one takes its name.
         DatabaseHelper::instance().close();
         auto reopenOld = [&](const QString& error) {
-            QFile::remove(incoming);
+            dropIncoming();
             try {
                 DatabaseHelper::instance().database();
             } catch (const std::exception&) {
             }
             return prefix + error;
         };
-        QString safety;
-        if (QFileInfo::exists(live)) {
-            safety = safetyCopyPath(live);
-            const QString error = offThread<QString>([&] { return copySynced(live, safety); }, progress);
-            if (!error.isEmpty()) {
-                QFile::remove(safety);
-                return reopenOld(QStringLiteral("Salinan pengaman tidak dapat dibuat: ") + error);
-            }
-            // A journal left beside the old file would be played back into the restored one.
-            const QString journal = live + QStringLiteral("-journal");
-            if (QFileInfo::exists(journal) && !QFile::rename(journal, safety + QStringLiteral("-journal")))
-                return reopenOld(QStringLiteral("Jurnal database lama tidak dapat dipindahkan."));
-        }
-        const QString replaced = replaceFile(incoming, live);
+        settleCompanions(live);
+        if (companionsLeft(live))
+            return reopenOld(QStringLiteral(
+                "Database sedang dibuka program lain (ada file -wal/-shm/-journal di sampingnya). Tutup "
+                "program itu, lalu coba lagi."));
+        const QString replaced = DatabaseCopy::replaceFile(incoming, live);
         if (!replaced.isEmpty())
             return reopenOld(replaced);
+        DatabaseCopy::removeWithCompanions(incoming);
 
         try {
             DatabaseHelper::instance().database();
         } catch (const std::exception& e) {
             // The checked file would not open after all: the shop goes back to its old data.
             DatabaseHelper::instance().close();
-            if (!safety.isEmpty()) {
-                const QString back = tempPathBeside(live, QStringLiteral("restore"));
-                if (copySynced(safety, back).isEmpty())
-                    replaceFile(back, live);
-                QFile::remove(back);
-            }
+            if (!safety.isEmpty())
+                DatabaseCopy::copyChecked(safety, live);
             return reopenOld(QString::fromUtf8(e.what()) + QStringLiteral(" Database lama dipakai kembali."));
         }
         return QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi.");
@@ -313,6 +295,10 @@ std::optional<QString> exportCsv(const QString& table, const QStringList& column
                                  const QString& title, const QString& suggestedName, const QString& prefix,
                                  const QString& success, const BackupController::Progress& progress) {
     try {
+        // The file first: nothing is read, and no progress shows, while the dialog waits for the user.
+        const QString path = FileDialogs::instance().getSaveFileName(title, suggestedName, kCsvFilter);
+        if (path.isEmpty())
+            return std::nullopt;
         if (progress)
             progress(0, 0);
         const auto rows = DatabaseHelper::instance().database().rawQuery(
@@ -322,12 +308,9 @@ std::optional<QString> exportCsv(const QString& table, const QStringList& column
         writer.addRow(columns);
         for (const QVariantMap& row : rows)
             writer.addRow(CsvWriter::fields(row, columns, nullText));
-        const QString path = FileDialogs::instance().getSaveFileName(title, suggestedName, kCsvFilter);
-        if (path.isEmpty())
-            return std::nullopt;
         QString error;
         if (!writeFile(path, writer.data(), &error))
-            return prefix + error;
+            return prefix + inIndonesian(error);
         return success;
     } catch (const std::exception& e) {
         return prefix + QString::fromUtf8(e.what());
@@ -386,9 +369,10 @@ QString BackupController::importMemberDariCSV(const Progress& progress) {
             QStringLiteral("INSERT OR REPLACE INTO members (%1) VALUES (%2)")
                 .arg(MemberCsv::columns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             plan.rows);
-        return QStringLiteral("Berhasil Import %1 Data Member!").arg(plan.fileRows);
+        return QStringLiteral("Berhasil Import %1 Data Member!").arg(plan.fileRows) +
+               skippedNote(plan.skipped, QStringLiteral("no_wa kosong"));
     } catch (const std::exception& e) {
-        return prefix + QString::fromUtf8(e.what());
+        return prefix + inIndonesian(QString::fromUtf8(e.what()));
     }
 }
 
@@ -404,9 +388,10 @@ QString BackupController::importBarangDariCSV(const Progress& progress) {
             storeBarangRows(DatabaseHelper::instance().database(), plan.rows, &error, progress);
         if (!error.isEmpty())
             return prefix + error;
-        return QStringLiteral("Berhasil Import %1 Barang dengan Saldo Awal!").arg(stored);
+        return QStringLiteral("Berhasil Import %1 Barang dengan Saldo Awal!").arg(stored) +
+               skippedNote(plan.skipped, QStringLiteral("kode_item kosong atau kurang dari 22 kolom"));
     } catch (const std::exception& e) {
-        return prefix + QString::fromUtf8(e.what());
+        return prefix + inIndonesian(QString::fromUtf8(e.what()));
     }
 }
 
@@ -460,16 +445,18 @@ private:
 int BackupController::storeBarangRows(Database& db, const QList<BarangCsv::Row>& rows, QString* error,
                                       const Progress& progress, Commit commit) {
     int stored = 0;
+    bool full = false;
     auto storeAll = [&] {
         BarangRowWriter writer(db);
         for (const BarangCsv::Row& row : rows) {
             try {
                 db.transaction([&] { writer.store(row); });
             } catch (const DatabaseError& e) {
+                full = diskFull(e.message());
                 if (error)
                     *error = QStringLiteral("Baris %1: %2 (%3 baris sebelumnya tersimpan)")
                                  .arg(row.line)
-                                 .arg(e.message())
+                                 .arg(inIndonesian(e.message()))
                                  .arg(stored);
                 break;
             }
@@ -480,10 +467,22 @@ int BackupController::storeBarangRows(Database& db, const QList<BarangCsv::Row>&
     };
     // One commit for the whole file instead of one per row (each a few disk flushes); the savepoint
     // around each row keeps a failing row from leaving its item without its opening balance.
-    if (commit == Commit::OneTransaction)
-        db.transaction(storeAll);
-    else
+    if (commit == Commit::OneTransaction) {
+        try {
+            db.transaction(storeAll);
+        } catch (const DatabaseError& e) {
+            // The commit failed: a full disk makes SQLite roll the whole transaction back, so none of
+            // the file's rows stayed.
+            stored = 0;
+            if (error)
+                *error = (full || diskFull(e.message()))
+                             ? inIndonesian(QStringLiteral("database or disk is full")) +
+                                   QStringLiteral(" Tidak ada barang yang tersimpan.")
+                             : e.message();
+        }
+    } else {
         storeAll();
+    }
     if (progress)
         progress(stored, rows.size());
     return stored;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -15,8 +16,10 @@ class Database;
 // the message to show; none throws.
 //
 // Nothing here can destroy the shop's data on a wrong file: a backup is made by SQLite itself and
-// checked before it is announced; a restore checks the chosen file first, keeps the current file as a
-// safety copy and swaps the new one in by a rename; an import checks the whole file before it writes.
+// checked before it is announced; a restore lets SQLite copy what the chosen file holds committed,
+// checks that copy, asks (through the confirm callback) before it replaces anything, keeps the current
+// file as a checked safety copy and swaps the new one in by a rename; an import checks the whole file
+// before it writes.
 //
 // Long work reports through the optional progress callback (done of total; total 0 while the amount is
 // unknown) and runs its file work off the window thread, waiting in a local event loop, so the window
@@ -26,10 +29,25 @@ class BackupController : public QObject {
 public:
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
+    // What the question before a restore names: the chosen file, when it was written, its sales.
+    struct RestoreInfo {
+        QString path;
+        QDateTime tanggalBackup;
+        qint64 jumlahTransaksi = 0;
+        QString transaksiTerakhir;  // the newest sale's tanggal, empty without sales
+    };
+    // Asked once the chosen file is copied and checked, before the shop's file is touched; false
+    // cancels ("Batal"). Without one the restore goes on.
+    using Confirm = std::function<bool(const RestoreInfo&)>;
+
     static BackupController& instance();
 
     QString backupDatabase(const Progress& progress = {});
-    QString restoreDatabase(const Progress& progress = {});
+    QString restoreDatabase(const Progress& progress = {}, const Confirm& confirm = {});
+    // The same checked restore from a file already chosen (the list of automatic backups).
+    QString restoreFrom(const QString& path, const Progress& progress = {}, const Confirm& confirm = {});
+    // The question the settings page asks before a restore.
+    static QString restoreQuestion(const RestoreInfo& info);
     // Nothing when the user cancels the save dialog.
     std::optional<QString> exportMemberKeCSV(const Progress& progress = {});
     QString importMemberDariCSV(const Progress& progress = {});

@@ -10,7 +10,9 @@
 // The item file: 22 columns of `barang`. The export writes them with ","; the import reads files
 // separated by ";" (spreadsheets in Indonesian settings write these) and also our own "," files,
 // chosen by the header row. A file is checked whole before anything is written, so a broken file
-// writes nothing.
+// writes nothing: a number beyond the item form's bounds (a negative stock or price, 1e300) refuses
+// it with the row and the column. Text cells that our export guarded with an apostrophe come back as
+// they were stored.
 class BarangCsv {
 public:
     struct Row {
@@ -24,7 +26,8 @@ public:
         bool empty = false;  // fewer than 2 rows: "File Kosong!"
         QString error;       // the file cannot be imported; nothing may be written
         QChar separator = u';';
-        QList<Row> rows;  // the rows to store, in file order (skipped rows left out)
+        QList<Row> rows;     // the rows to store, in file order (skipped rows left out)
+        QList<int> skipped;  // rows left out (no code, or fewer than 22 fields); empty lines aside
         bool ok() const { return !empty && error.isEmpty(); }
     };
 

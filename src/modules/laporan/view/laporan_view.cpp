@@ -27,6 +27,7 @@
 #include "modules/laporan/view/rentang_tanggal_dialog.h"
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/riwayat_table_model.h"
+#include "modules/pengaturan/controller/auto_backup.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/user/controller/user_controller.h"
 
@@ -665,6 +666,9 @@ QWidget* LaporanView::_buildPanelTutupKasir() {
     panel->setObjectName(QStringLiteral("panelTutupKasir"));
     auto* col = new QVBoxLayout(panel);
     const auto r = LaporanController::instance().getRekapTutupKasir();
+    // Closing the drawer is the day's natural moment for a copy of the shop's data (made on a worker,
+    // only when something was written since the last one).
+    AutoBackup::instance().request(AutoBackup::Reason::TutupKasir);
     if (!r) {
         col->addWidget(label(QStringLiteral("Gagal memuat data rekap."), QStringLiteral("color: #C62828;"),
                              QStringLiteral("rekapGagal")));

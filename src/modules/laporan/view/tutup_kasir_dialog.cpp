@@ -16,6 +16,7 @@
 #include "core/widget/notice.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/laporan_teks.h"
+#include "modules/pengaturan/controller/auto_backup.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 
 namespace {
@@ -67,6 +68,9 @@ void TutupKasirDialog::_tengahkan() {
 
 bool TutupKasirDialog::muatRekap() {
     const auto rekap = LaporanController::instance().getRekapTutupKasir();
+    // Closing the drawer is the day's natural moment for a copy of the shop's data (made on a worker,
+    // only when something was written since the last one).
+    AutoBackup::instance().request(AutoBackup::Reason::TutupKasir);
     if (!rekap)
         return false;
     m_rekap = *rekap;

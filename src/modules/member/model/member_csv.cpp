@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/util/batas.h"
 #include "core/util/csv_reader.h"
 #include "core/util/csv_table.h"
 
@@ -30,29 +31,46 @@ MemberCsv::Plan MemberCsv::read(const QByteArray& bytes) {
     auto fail = [&](const QString& message) {
         plan.error = message;
         plan.rows.clear();
+        plan.skipped.clear();
         return plan;
     };
     for (qsizetype r = 1; r < table.rows.size(); ++r) {
         const QStringList& fields = table.rows.at(r);
         const int line = int(r + 1);
-        if (fields.isEmpty() || fields.first().isEmpty())
+        if (fields.isEmpty() || (fields.size() == 1 && fields.first().isEmpty()))
             continue;
+        const QString noWa = CsvTable::textCell(fields.first());
+        if (noWa.isEmpty()) {
+            plan.skipped << line;
+            continue;
+        }
         if (fields.size() < kColumns)
             return fail(QStringLiteral("Baris %1 hanya berisi %2 kolom; harus %3.")
                             .arg(line)
                             .arg(fields.size())
                             .arg(kColumns));
         QVariantList values;
-        values << fields.at(0) << fields.at(1);
+        values << noWa << CsvTable::textCell(fields.at(1));
         // The export writes an absent address as null; reading that back as text would invent one.
         values << (fields.at(2) == QLatin1String("null") ? QVariant(QMetaType::fromType<QString>())
-                                                         : QVariant(fields.at(2)));
-        values << fields.at(3);
+                                                         : QVariant(CsvTable::textCell(fields.at(2))));
+        values << CsvTable::textCell(fields.at(3));
         for (int c = 4; c < kColumns; ++c) {
             const auto number = CsvTable::decimal(fields.at(c));
             if (!number) {
                 values << QVariant(QMetaType::fromType<double>());
-            } else if (c == kPoin) {
+                continue;
+            }
+            // The member form's bounds: no negative kasbon, limit, total or points, no amount past
+            // Rp 1.000.000.000.000.
+            if (*number < 0 || (c != kPoin && *number > Batas::kUang))
+                return fail(QStringLiteral("Baris %1: %2 harus %3, bukan \"%4\".")
+                                .arg(line)
+                                .arg(columns().at(c),
+                                     c == kPoin ? QStringLiteral("0 atau lebih")
+                                                : QStringLiteral("0 sampai 1.000.000.000.000"),
+                                     fields.at(c).trimmed().left(40)));
+            if (c == kPoin) {
                 // A fraction would be stored as a real that no member record can read back.
                 if (!CsvTable::isWholeNumber(*number))
                     return fail(QStringLiteral("Baris %1: poin harus bilangan bulat, bukan \"%2\".")
@@ -63,13 +81,13 @@ MemberCsv::Plan MemberCsv::read(const QByteArray& bytes) {
                 values << *number;
             }
         }
-        const int earlier = lineOfNoWa.value(fields.first(), 0);
+        const int earlier = lineOfNoWa.value(noWa, 0);
         if (earlier > 0)
             return fail(QStringLiteral("Nomor WA \"%1\" muncul dua kali (baris %2 dan %3).")
-                            .arg(fields.first().left(40))
+                            .arg(noWa.left(40))
                             .arg(earlier)
                             .arg(line));
-        lineOfNoWa.insert(fields.first(), line);
+        lineOfNoWa.insert(noWa, line);
         plan.rows << values;
     }
     return plan;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include "core/widget/notice.h"
 #include "modules/barang/controller/backup_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/pengaturan/view/backup_otomatis_panel.h"
 #include "modules/pengaturan/view/tanggal_picker_dialog.h"
 #include "routes/navigator.h"
 
@@ -240,7 +242,10 @@ QWidget* PengaturanView::_buildDatabase() {
     const QList<Tombol> buttons = {{QStringLiteral("Backup DB"), QStringLiteral("backupDbButton"),
                                     [&backup](const auto& p) { return backup.backupDatabase(p); }},
                                    {QStringLiteral("Restore DB"), QStringLiteral("restoreDbButton"),
-                                    [&backup](const auto& p) { return backup.restoreDatabase(p); }},
+                                    [this, &backup](const auto& p) {
+                                        return backup.restoreDatabase(
+                                            p, [this](const auto& info) { return _konfirmasiRestore(info); });
+                                    }},
                                    {QStringLiteral("Export Barang"), QStringLiteral("exportBarangButton"),
                                     [&backup](const auto& p) { return backup.exportBarangKeCSV(p); }},
                                    {QStringLiteral("Import Barang"), QStringLiteral("importBarangButton"),
@@ -261,6 +266,10 @@ QWidget* PengaturanView::_buildDatabase() {
         grid->addWidget(b, i / 2, i % 2);
     }
     col->addLayout(grid);
+    m_backupPanel = new BackupOtomatisPanel;
+    m_databaseButtons << m_backupPanel->restoreButton();
+    connect(m_backupPanel, &BackupOtomatisPanel::restoreDiminta, this, &PengaturanView::_restoreDari);
+    col->addWidget(m_backupPanel);
     return box;
 }
 
@@ -356,38 +365,70 @@ void PengaturanView::_jalankanOperasiDatabase(
     const QString& label,
     const std::function<std::optional<QString>(const BackupController::Progress&)>& operasi) {
     // The operation waits for its file work in a local event loop: the window keeps painting, and the
-    // modal progress dialog with the buttons switched off keeps a second operation from starting.
+    // modal progress window with the buttons switched off keeps a second operation from starting. The
+    // progress window exists only while work runs: it is made at the first report, which comes after
+    // the file is chosen, and taken away before any question to the user.
     for (QPushButton* b : std::as_const(m_databaseButtons))
         b->setEnabled(false);
     QPointer<PengaturanView> self(this);
-    auto* progress = new QProgressDialog(label + QStringLiteral(" ..."), QString(), 0, 0, this);
-    progress->setObjectName(QStringLiteral("databaseProgress"));
-    progress->setWindowTitle(label);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(400);
-    progress->setAutoReset(false);
-    progress->setAutoClose(false);
-    QPointer<QProgressDialog> guard(progress);
-    const std::optional<QString> pesan = operasi([guard](qint64 done, qint64 total) {
-        if (!guard)
-            return;
-        const int max = total > 0 ? 1000 : 0;
-        if (guard->maximum() != max)
-            guard->setRange(0, max);
-        guard->setValue(total > 0 ? int(done * 1000 / total) : 0);
+    m_progressLabel = label;
+    const std::optional<QString> pesan = operasi([self](qint64 done, qint64 total) {
+        if (self)
+            self->_tampilkanKemajuan(done, total);
     });
-    delete guard.data();
     if (!self)
         return;
+    delete m_progress.data();
     for (QPushButton* b : std::as_const(m_databaseButtons))
         b->setEnabled(true);
     if (!pesan)
         return;
     const bool gagal = pesan->startsWith(QLatin1String("Gagal")) || *pesan == QLatin1String("File Kosong!");
     if (gagal)
-        Notice::error(this, *pesan);
+        Notice::error(this, *pesan, 8000);
     else if (*pesan == QLatin1String("Batal"))
         Notice::show(this, *pesan, Notice::Kind::Info);
     else
         _tampilkanPesan(*pesan);
+    if (m_backupPanel)
+        m_backupPanel->muatDaftar();
+}
+
+void PengaturanView::_tampilkanKemajuan(qint64 done, qint64 total) {
+    if (!m_progress) {
+        m_progress = new QProgressDialog(m_progressLabel + QStringLiteral(" ..."), QString(), 0, 0, this);
+        m_progress->setObjectName(QStringLiteral("databaseProgress"));
+        m_progress->setWindowTitle(m_progressLabel);
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(400);
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
+    }
+    const int max = total > 0 ? 1000 : 0;
+    if (m_progress->maximum() != max)
+        m_progress->setRange(0, max);
+    m_progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
+}
+
+bool PengaturanView::_konfirmasiRestore(const BackupController::RestoreInfo& info) {
+    delete m_progress.data();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Restore DB"),
+                    BackupController::restoreQuestion(info), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("konfirmasiRestore"));
+    QPushButton* ya = box.addButton(QStringLiteral("Ya, Restore"), QMessageBox::AcceptRole);
+    ya->setObjectName(QStringLiteral("konfirmasiRestoreYa"));
+    QPushButton* batal = box.addButton(QStringLiteral("Batal"), QMessageBox::RejectRole);
+    batal->setObjectName(QStringLiteral("konfirmasiRestoreBatal"));
+    box.setDefaultButton(batal);
+    box.setEscapeButton(batal);
+    box.exec();
+    return box.clickedButton() == ya;
+}
+
+void PengaturanView::_restoreDari(const QString& path) {
+    auto& backup = BackupController::instance();
+    _jalankanOperasiDatabase(QStringLiteral("Restore DB"), [this, &backup, path](const auto& p) {
+        return std::optional<QString>(
+            backup.restoreFrom(path, p, [this](const auto& info) { return _konfirmasiRestore(info); }));
+    });
 }

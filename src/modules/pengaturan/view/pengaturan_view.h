@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "modules/pengaturan/model/pengaturan_form.h"
 
+class BackupOtomatisPanel;
 class QLineEdit;
 class QPushButton;
 class QPlainTextEdit;
@@ -41,6 +44,10 @@ private:
     void _jalankanOperasiDatabase(
         const QString& label,
         const std::function<std::optional<QString>(const BackupController::Progress&)>& operasi);
+    void _tampilkanKemajuan(qint64 done, qint64 total);
+    // Asks before a restore replaces the shop's data, naming the backup's date and its sales.
+    bool _konfirmasiRestore(const BackupController::RestoreInfo& info);
+    void _restoreDari(const QString& path);
 
     // Screen state.
     bool m_loading = true;
@@ -56,4 +63,7 @@ private:
     QLineEdit* m_tglAkhirTukar;
     QPlainTextEdit* m_pesanStruk;
     QList<QPushButton*> m_databaseButtons;
+    QPointer<QProgressDialog> m_progress;
+    QString m_progressLabel;
+    BackupOtomatisPanel* m_backupPanel = nullptr;
 };
