@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "core/util/csv_reader.h"
+#include "core/util/csv_table.h"
 #include "core/util/csv_writer.h"
 
 using Rows = QList<QStringList>;
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void valueText_data();
     void valueText();
     void roundTrip();
+    void textCell_data();
+    void textCell();
 };
 
 void TestCsv::reads_data() {
@@ -41,8 +44,34 @@ void TestCsv::reads_data() {
         << QByteArray("TV 12\" inch,x") << "," << Rows{{"TV 12\" inch", "x"}};
     QTest::newRow("byte-order mark dropped")
         << QByteArray("\xEF\xBB\xBFno_wa,nama") << "," << Rows{{"no_wa", "nama"}};
+    QTest::newRow("LF line ends, as Linux editors write")
+        << QByteArray("a,b\nc,d\n") << "," << Rows{{"a", "b"}, {"c", "d"}};
+    QTest::newRow("LF and CR LF in one file, LF inside quotes kept")
+        << QByteArray("a,\"x\ny\"\r\nc,d\n\ne") << "," << Rows{{"a", "x\ny"}, {"c", "d"}, {}, {"e"}};
     QTest::newRow("UTF-8 text and spaces kept") << QByteArray(" 0857 ,Bu Siti — Warung \xE2\x82\xAC") << ","
                                                 << Rows{{" 0857 ", "Bu Siti — Warung €"}};
+}
+
+void TestCsv::textCell_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("guarded formula") << "'=SUM(A1)"
+                                     << "=SUM(A1)";
+    QTest::newRow("guarded apostrophe") << "''Warung"
+                                        << "'Warung";
+    QTest::newRow("hand-written apostrophe before a letter stays") << "'Warung"
+                                                                   << "'Warung";
+    QTest::newRow("a lone apostrophe stays") << "'"
+                                             << "'";
+    QTest::newRow("unguarded text stays") << "Kopi"
+                                          << "Kopi";
+}
+
+// What the import makes of a text cell; the export's side is the round trip of the backup tests.
+void TestCsv::textCell() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QCOMPARE(CsvTable::textCell(field), text);
 }
 
 void TestCsv::reads() {
@@ -64,7 +93,6 @@ void TestCsv::refuses_data() {
         << QByteArray("a,b\r\n\"abc,d") << "Baris 2: tanda kutip \" tidak ditutup.";
     QTest::newRow("text after closing quote")
         << QByteArray("\"ab\"c,d") << "Baris 1: ada teks sesudah tanda kutip";
-    QTest::newRow("LF-only line ends") << QByteArray("a,b\nc,d") << "Baris 1: baris diakhiri LF saja";
     QTest::newRow("CR-only line ends") << QByteArray("a,b\r\nc,d\re,f") << "Baris 2: baris diakhiri CR saja";
     QTest::newRow("invalid UTF-8") << QByteArray("nama\r\nKopi \xC3\x28") << "File bukan teks UTF-8";
     QTest::newRow("Latin-1 text") << QByteArray("caf\xE9") << "File bukan teks UTF-8";
