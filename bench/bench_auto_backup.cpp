@@ -1,8 +1,9 @@
 // The automatic backup of a generated five-year shop: how long it takes, and how long the window thread
 // stands still meanwhile while the till keeps storing sales. A 16 ms timer ticks (one frame); the
 // longest gap between two ticks is the longest stall. Every 100 ms the window thread writes a small
-// sale-sized transaction, as a till would; its longest write is shown too. Beside it, the anchor: the
-// same checked copy made on the window thread, which stalls the window for all of its time. Measured
+// sale-sized transaction, as a till would; its longest write is shown too. Beside it, the anchors: the
+// same sales without a backup (the stall the till's own writes make), and the same checked copy made
+// on the window thread, which stalls the window for all of its time. Measured
 // with the file in rollback-journal mode and in WAL mode. Arguments: [years] [sales per day] [folder:
 // the file is kept there and reused when present].
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include "bench_shop.h"
 #include "database/database_copy.h"
+#include "database/database_file_check.h"
 #include "database/database_helper.h"
 #include "modules/pengaturan/controller/auto_backup.h"
 
@@ -30,7 +32,8 @@ struct Run {
     QString error;
 };
 
-Run backupWhileSelling(Database& db, const QString& folder) {
+// With backup false: the same sales for `idleMs` without a backup, the stall the till makes by itself.
+Run backupWhileSelling(Database& db, const QString& folder, bool backup = true, int idleMs = 5000) {
     Run run;
     QElapsedTimer clock;
     clock.start();
@@ -56,30 +59,36 @@ Run backupWhileSelling(Database& db, const QString& folder) {
         run.maxWriteMs = std::max(run.maxWriteMs, w.nsecsElapsed() / 1e6);
         ++run.writes;
     });
-    AutoBackup& backup = AutoBackup::instance();
-    backup.setFolders(folder, {});
-    backup.start();
+    AutoBackup& autoBackup = AutoBackup::instance();
+    autoBackup.setFolders(folder, {});
+    autoBackup.start();
     db.execute(
         QStringLiteral("INSERT INTO pengeluaran (tanggal, keterangan, nominal, created_at) VALUES "
                        "('2020-01-01', 'awal', 1, '2020-01-01')"));
     tick.start(16);
     sale.start(100);
     const qint64 started = clock.nsecsElapsed();
-    if (!backup.request(AutoBackup::Reason::Berkala)) {
-        run.error = QStringLiteral("no backup started");
-        return run;
+    if (backup) {
+        if (!autoBackup.request(AutoBackup::Reason::Berkala)) {
+            run.error = QStringLiteral("no backup started");
+            return run;
+        }
+        while (autoBackup.busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        run.error = autoBackup.lastError();
+    } else {
+        while (clock.nsecsElapsed() - started < qint64(idleMs) * 1000000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    while (backup.busy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     run.totalMs = (clock.nsecsElapsed() - started) / 1e6;
     maxGap = std::max(maxGap, clock.nsecsElapsed() - last);
     run.maxGapMs = maxGap / 1e6;
-    run.error = backup.lastError();
-    backup.stop();
+    autoBackup.stop();
     return run;
 }
 
-void report(const QString& mode, const Run& r, double anchorMs, qint64 bytes) {
+void report(const QString& mode, const Run& r, const Run& idle, double anchorMs, double checkMs,
+            qint64 bytes) {
     out << QStringLiteral(
                "  %1: automatic backup of %2 MB in %3 s; longest window stall %4 ms; %5 sales "
                "stored meanwhile, longest %6 ms%7\n")
@@ -91,10 +100,15 @@ void report(const QString& mode, const Run& r, double anchorMs, qint64 bytes) {
                .arg(r.maxWriteMs, 0, 'f', 1)
                .arg(r.error.isEmpty() ? QString() : QStringLiteral(" FAILED: ") + r.error);
     out << QStringLiteral(
-               "  %1  anchor, the same checked copy on the window thread: %2 s (a stall of all of "
-               "it)\n")
+               "  %1  anchors: the same sales for %2 s without a backup: longest stall %3 ms, longest "
+               "sale %4 ms;\n  %1           the same checked copy on the window thread: %5 s (a stall of "
+               "all of it), of which the check %6 s\n")
                .arg(QString(), -9)
-               .arg(anchorMs / 1000.0, 0, 'f', 2);
+               .arg(idle.totalMs / 1000.0, 0, 'f', 0)
+               .arg(idle.maxGapMs, 0, 'f', 1)
+               .arg(idle.maxWriteMs, 0, 'f', 1)
+               .arg(anchorMs / 1000.0, 0, 'f', 2)
+               .arg(checkMs / 1000.0, 0, 'f', 2);
     out.flush();
 }
 
@@ -130,10 +144,15 @@ int main(int argc, char** argv) {
         const double anchorMs = anchor.nsecsElapsed() / 1e6;
         if (!error.isEmpty())
             out << "anchor failed: " << error << "\n";
+        QElapsedTimer check;
+        check.start();
+        DatabaseFileCheck::check(target);
+        const double checkMs = check.nsecsElapsed() / 1e6;
         QFile::remove(target);
         const QString sub = QDir(backups.path()).filePath(mode);
+        const Run idle = backupWhileSelling(*db, sub, false);
         const Run r = backupWhileSelling(*db, sub);
-        report(mode, r, anchorMs, QFileInfo(live).size());
+        report(mode, r, idle, anchorMs, checkMs, QFileInfo(live).size());
         for (const QFileInfo& f : QDir(sub).entryInfoList(QDir::Files))
             QFile::remove(f.absoluteFilePath());
     }

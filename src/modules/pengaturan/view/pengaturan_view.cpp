@@ -385,7 +385,7 @@ void PengaturanView::_jalankanOperasiDatabase(
         return;
     const bool gagal = pesan->startsWith(QLatin1String("Gagal")) || *pesan == QLatin1String("File Kosong!");
     if (gagal)
-        Notice::error(this, *pesan, 8000);
+        Notice::error(this, *pesan);
     else if (*pesan == QLatin1String("Batal"))
         Notice::show(this, *pesan, Notice::Kind::Info);
     else
