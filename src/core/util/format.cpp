@@ -56,22 +56,6 @@ QString rupiah(double value) {
     return groupSigned(wholeNumber(value));
 }
 
-QString qty(double value) {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    const double thousandths = std::round(value * 1000);
-    if (std::fmod(thousandths, 1000) == 0)
-        return QString::number(thousandths / 1000 == 0 ? 0.0 : thousandths / 1000, 'f', 0);
-    QString text = QString::number(thousandths / 1000, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    // Beyond 2^53 thousandths a double has no fraction left, though it is no multiple of 1000.
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
-
 QString rupiah(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return rupiah(0.0);

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "core/config/page_titles.h"
+#include "core/util/qty.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
@@ -244,8 +245,9 @@ QWidget* StokView::_buildPanel() {
     jumlahCol->addWidget(new QLabel(QStringLiteral("Jumlah")));
     m_jumlah = new QLineEdit(QStringLiteral("1"));
     m_jumlah->setObjectName(QStringLiteral("jumlahField"));
+    // A decimal comma as every other quantity field takes it, or a point.
     m_jumlah->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_jumlah));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_jumlah));
     m_jumlah->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_jumlah, &QLineEdit::returnPressed, this, &StokView::_simpanStok);
     jumlahCol->addWidget(m_jumlah);
@@ -381,7 +383,7 @@ void StokView::_pilihBarang(const BarangModel& barang) {
 void StokView::_simpanStok() {
     if (!m_barang)
         return;
-    const double qty = StokController::parseJumlah(m_jumlah->text());
+    const double qty = Qty::parse(m_jumlah->text()).value_or(0);
     if (qty <= 0) {
         Notice::error(this, StokController::kJumlahTidakValid);
         return;
