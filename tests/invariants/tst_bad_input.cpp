@@ -8,6 +8,7 @@
 
 #include "core/platform/clock.h"
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/input_formatters.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"

@@ -183,7 +183,11 @@ void TestLaporanView::returnDialogTakesWhatItFillsIn() {
     if (!typed.isEmpty())
         field->setText(typed);
     QList<double> asked;
-    connect(&dialog, &ReturDialog::simpanDiminta, &dialog, [&asked](double qty) { asked << qty; });
+    // As the page does: a stored return closes the dialog.
+    connect(&dialog, &ReturDialog::simpanDiminta, &dialog, [&asked, &dialog](double qty) {
+        asked << qty;
+        dialog.accept();
+    });
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(asked, QList<double>{handedOn});
     QCOMPARE(noticeText(&dialog), QString());

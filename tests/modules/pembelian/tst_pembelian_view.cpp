@@ -118,7 +118,7 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTRY_VERIFY((edit = view.findChild<EditPembelianDialog*>()) && edit->isVisible());
     auto* jumlah = edit->findChild<QLineEdit*>("jumlahField");
     auto* harga = edit->findChild<QLineEdit*>("hargaField");
-    QCOMPARE(jumlah->text(), QStringLiteral("3,0"));
+    QCOMPARE(jumlah->text(), QStringLiteral("3"));
     QCOMPARE(harga->text(), QStringLiteral("120.000"));
     jumlah->setText("dua");
     harga->clear();

@@ -245,9 +245,8 @@ QWidget* StokView::_buildPanel() {
     jumlahCol->addWidget(new QLabel(QStringLiteral("Jumlah")));
     m_jumlah = new QLineEdit(QStringLiteral("1"));
     m_jumlah->setObjectName(QStringLiteral("jumlahField"));
-    // A decimal comma as every other quantity field takes it, or a point.
     m_jumlah->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_jumlah));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_jumlah));
     m_jumlah->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_jumlah, &QLineEdit::returnPressed, this, &StokView::_simpanStok);
     jumlahCol->addWidget(m_jumlah);
