@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/util/format.h"
 #include "modules/kasir/controller/pembayaran_calculator.h"
 
 namespace {
@@ -194,19 +195,20 @@ void TestPembayaranCalculator::comparisonsWeighTheShownFigures_data() {
     QTest::addColumn<double>("due");
     QTest::addColumn<int>("tombol");
     QTest::addColumn<double>("shortfall");
+    QTest::addColumn<QString>("sisaLimit");  // as the dialog shows it
     QTest::newRow("0,2 x 1.002 shown as 200, paid 200")
-        << 1002.0 << 0.2 << 0.0 << "200" << 200.0 << int(Tombol::Tunai) << 0.0;
+        << 1002.0 << 0.2 << 0.0 << "200" << 200.0 << int(Tombol::Tunai) << 0.0 << "10.000";
     QTest::newRow("0,2 x 1.002, paid 199")
-        << 1002.0 << 0.2 << 0.0 << "199" << 200.0 << int(Tombol::Hutang) << 1.0;
+        << 1002.0 << 0.2 << 0.0 << "199" << 200.0 << int(Tombol::Hutang) << 1.0 << "10.000";
     QTest::newRow("2,5 x 3.333 shown as 8.333, paid 8.333")
-        << 3333.0 << 2.5 << 0.0 << "8.333" << 8333.0 << int(Tombol::Tunai) << 0.0;
+        << 3333.0 << 2.5 << 0.0 << "8.333" << 8333.0 << int(Tombol::Tunai) << 0.0 << "10.000";
     QTest::newRow("2,5 x 3.333, paid 8.332")
-        << 3333.0 << 2.5 << 0.0 << "8.332" << 8333.0 << int(Tombol::Hutang) << 1.0;
+        << 3333.0 << 2.5 << 0.0 << "8.332" << 8333.0 << int(Tombol::Hutang) << 1.0 << "10.000";
     // 10.000 less a debt shown as 7.333 leaves 2.667 of credit.
     QTest::newRow("credit exactly the remaining limit")
-        << 3000.0 << 1.0 << 7332.5 << "333" << 3000.0 << int(Tombol::Hutang) << 2667.0;
+        << 3000.0 << 1.0 << 7332.5 << "333" << 3000.0 << int(Tombol::Hutang) << 2667.0 << "2.667";
     QTest::newRow("one Rupiah over the remaining limit")
-        << 3000.0 << 1.0 << 7332.5 << "332" << 3000.0 << int(Tombol::Sesuaikan) << 2668.0;
+        << 3000.0 << 1.0 << 7332.5 << "332" << 3000.0 << int(Tombol::Sesuaikan) << 2668.0 << "2.667";
 }
 
 void TestPembayaranCalculator::comparisonsWeighTheShownFigures() {
@@ -217,6 +219,7 @@ void TestPembayaranCalculator::comparisonsWeighTheShownFigures() {
     QFETCH(double, due);
     QFETCH(int, tombol);
     QFETCH(double, shortfall);
+    QFETCH(QString, sisaLimit);
     CartItemModel l = line(0);
     l.qty = qty;
     l.harga = harga;
@@ -226,6 +229,7 @@ void TestPembayaranCalculator::comparisonsWeighTheShownFigures() {
     QCOMPARE(calc.kurang(), shortfall > 0);
     QCOMPARE(calc.totalTagihan() - calc.bayar(), shortfall);
     QCOMPARE(int(calc.tombol()), tombol);
+    QCOMPARE(Format::rupiah(*calc.sisaLimit()), sisaLimit);
 }
 
 void TestPembayaranCalculator::buttons_data() {
