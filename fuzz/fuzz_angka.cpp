@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "core/util/format.h"
+#include "core/util/qty.h"
+#include "core/util/rupiah.h"
 
 namespace {
 
@@ -33,8 +35,11 @@ bool grouped(const QString& text, bool sign) {
     return (sign ? signed_ : plain).match(text).hasMatch();
 }
 
-// Halves away from zero, as every amount is shown.
+// Halves away from zero, as every amount is shown: the money type's rule within any real amount
+// (a half that the double holds as ,4999... still counts as the half), plain rounding beyond it.
 double roundedAway(double value) {
+    if (std::fabs(value) < 9.0e15)
+        return Rupiah::fromDouble(value).toDouble();
     return std::round(value);
 }
 
@@ -45,6 +50,9 @@ void checkReadBack(const QString& text) {
         require(std::isfinite(value));
     else
         require(value == 0);
+    // A typed quantity is a finite number or nothing at all.
+    if (const std::optional<double> qty = Qty::parse(text))
+        require(std::isfinite(*qty));
 }
 
 // An amount shown and read back is the amount rounded to whole Rupiah, exactly, as far as the file
@@ -69,7 +77,7 @@ void checkAmount(double value) {
 
 // A quantity shows as its value rounded to thousandths, with "," before the decimals.
 void checkQty(double value) {
-    const QString shown = Format::qty(value);
+    const QString shown = Qty::format(value);
     if (!std::isfinite(value)) {
         require(shown == QLatin1String("0"));
         return;
@@ -78,12 +86,10 @@ void checkQty(double value) {
     if (shown.contains(QLatin1Char(',')))
         require(!shown.endsWith(QLatin1Char('0')));
     if (std::fabs(value) < 1e12) {
-        QString back = shown;
-        back.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double read = back.toDouble(&ok);
-        require(ok);
-        require(std::fabs(read - std::round(value * 1000) / 1000) <= 1e-9 * std::max(1.0, std::fabs(value)));
+        // Read back by the one quantity reader, as any field that was filled with it.
+        const std::optional<double> read = Qty::parse(shown);
+        require(read.has_value());
+        require(std::fabs(*read - std::round(value * 1000) / 1000) <= 1e-9 * std::max(1.0, std::fabs(value)));
     }
 }
 

@@ -8,14 +8,40 @@
 #include <QStringList>
 #include <QUuid>
 
-#include "models/barang_model.h"
-
 namespace {
 
 // The tables every file of this program holds, with the columns the program reads from them.
 const QHash<QString, QStringList>& requiredTables() {
     static const QHash<QString, QStringList> tables{
-        {"barang", BarangModel::columns()},
+        {"barang",
+         {"id",
+          "kode_item",
+          "nama_barang",
+          "kategori",
+          "supplier",
+          "merk",
+          "satuan_dasar",
+          "isi_pak_rcg",
+          "barcode_pak_rcg",
+          "isi_dus",
+          "barcode_dus",
+          "stok",
+          "stok_minimal",
+          "harga_modal",
+          "harga_dasar_ecer",
+          "harga_pak_ecer",
+          "harga_dus_ecer",
+          "harga_dasar_warung",
+          "harga_pak_warung",
+          "harga_dus_warung",
+          "harga_dasar_grosir",
+          "harga_pak_grosir",
+          "harga_dus_grosir",
+          "minimal_belanja_warung",
+          "status_jual",
+          "is_poin_aktif",
+          "created_at",
+          "updated_at"}},
         {"riwayat_stok",
          {"id", "id_barang", "jenis_transaksi", "qty", "satuan", "no_transaksi", "keterangan", "masuk",
           "keluar", "saldo", "nama_pihak", "qty_konversi", "stok_akhir", "created_at"}},

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 // Reads and writes `members`. Stateless; failures throw DatabaseError (RecordError for a stored row
 // that cannot be read).

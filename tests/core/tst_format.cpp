@@ -12,8 +12,6 @@ private Q_SLOTS:
     void rupiah_data();
     void rupiah();
     void ribuanKeepsIntegersAndNull();
-    void qty_data();
-    void qty();
     void parseAmount_data();
     void parseAmount();
     void formatterSequences_data();
@@ -53,30 +51,6 @@ void TestFormat::ribuanKeepsIntegersAndNull() {
     QCOMPARE(Format::rupiah(QVariant()), QStringLiteral("0"));
     QCOMPARE(Format::groupDigits(QStringLiteral("0004567")), QStringLiteral("0.004.567"));
     QCOMPARE(Format::currencyIdr(12500), QStringLiteral("Rp 12.500"));
-}
-
-void TestFormat::qty_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("whole") << 3.0 << "3";
-    QTest::newRow("whole, never grouped") << 1500.0 << "1500";
-    QTest::newRow("half") << 1.5 << "1,5";
-    QTest::newRow("below one") << 0.4 << "0,4";
-    QTest::newRow("two decimals") << 2.25 << "2,25";
-    QTest::newRow("three decimals at most") << 1.0 / 3 << "0,333";
-    QTest::newRow("sum with binary noise") << 0.1 + 0.2 << "0,3";
-    QTest::newRow("noise below the third decimal is whole") << 2.0000001 << "2";
-    QTest::newRow("zero") << 0.0 << "0";
-    QTest::newRow("negative zero") << -0.0 << "0";
-    // Thousandths of a double this large are no multiple of a thousand, yet it has no decimals: no
-    // trailing comma (found by fuzz_angka).
-    QTest::newRow("beyond exact thousandths") << 12345678901234567890.0 << "12345678901234567168";
-}
-
-void TestFormat::qty() {
-    QFETCH(double, value);
-    QFETCH(QString, expected);
-    QCOMPARE(Format::qty(value), expected);
 }
 
 void TestFormat::parseAmount_data() {

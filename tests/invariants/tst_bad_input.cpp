@@ -8,6 +8,7 @@
 
 #include "core/platform/clock.h"
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/input_formatters.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -226,7 +227,7 @@ void TstBadInput::jumlahPenyesuaianStok() {
     const BarangModel item = StokFixture::storedItem("A1", "Gula", 10);
     QString error;
     const bool ok = StokController::instance().prosesStok(item, QStringLiteral("Masuk"), item.satuanDasar,
-                                                          StokController::parseJumlah(text), &error);
+                                                          Qty::parse(text).value_or(0), &error);
     QCOMPARE(ok, message.isEmpty());
     QCOMPARE(error, message);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok").toInt(), ok ? 1 : 0);
@@ -324,7 +325,7 @@ void TstBadInput::jumlahPembelian() {
     QFETCH(double, stored);
     TestEnv env;
     const BarangModel item = hargaSeribu();
-    const double qty = DaftarPembelian::bacaJumlah(text);
+    const double qty = Qty::parse(text).value_or(1);
     QCOMPARE(DaftarPembelian::periksaJumlah(qty), message);
     if (message.isEmpty()) {
         DaftarPembelian daftar;
@@ -436,11 +437,12 @@ void TstBadInput::hargaBarang() {
 void TstBadInput::jumlahRetur_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("stored");  // returned; 0: refused with "Jumlah retur tidak valid!"
-    // A line of 3: a "." decimal above 0 and at most the line, nothing else.
+    // A line of 3: a decimal (comma or point, as every quantity field) above 0 and at most the line,
+    // nothing else.
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("blanks") << "   " << 0.0;
     QTest::newRow("letters") << "abc" << 0.0;
-    QTest::newRow("1,5") << "1,5" << 0.0;
+    QTest::newRow("1,5") << "1,5" << 1.5;
     QTest::newRow("1.5") << "1.5" << 1.5;
     QTest::newRow("-1") << "-1" << 0.0;
     QTest::newRow("0") << "0" << 0.0;
@@ -472,7 +474,7 @@ void TstBadInput::jumlahRetur() {
     const QVariantMap detail = db().rawQuery("SELECT id, qty, harga_jual FROM detail_transaksi").first();
     const QString before = digest("transaksi") + digest("detail_transaksi") + digest("barang");
 
-    const auto qty = LaporanController::parseJumlahRetur(text, detail.value("qty").toDouble());
+    const auto qty = LaporanController::jumlahRetur(text, detail.value("qty").toDouble());
     QCOMPARE(qty.has_value(), stored > 0);
     if (qty)
         QVERIFY(LaporanController::instance().prosesRetur(*item.id, detail.value("id").toLongLong(),

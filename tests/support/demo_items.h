@@ -6,7 +6,7 @@
 
 #include "database/database.h"
 #include "models/barang_model.h"
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 // Believable shop data in bulk, for benchmarks and for tests that need a full shop. Header-only so
 // that the benchmarks (which do not link the test support library) can use it too.

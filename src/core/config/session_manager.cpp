@@ -1,5 +1,6 @@
 #include "core/config/session_manager.h"
 
+#include <QList>
 #include <QSettings>
 #include <memory>
 
@@ -12,6 +13,11 @@ const QString kIsLoggedIn = QStringLiteral("isLoggedIn");
 const QString kUserId = QStringLiteral("userId");
 const QString kUserNama = QStringLiteral("userNama");
 const QString kUserRole = QStringLiteral("userRole");
+
+QList<std::function<void()>>& logoutHandlers() {
+    static QList<std::function<void()>> handlers;
+    return handlers;
+}
 }  // namespace
 
 void SessionManager::init() {
@@ -38,6 +44,12 @@ void SessionManager::logout() {
     QSettings& s = store();
     s.clear();
     s.sync();
+    for (const auto& handler : logoutHandlers())
+        handler();
+}
+
+void SessionManager::saatLogout(std::function<void()> handler) {
+    logoutHandlers().append(std::move(handler));
 }
 
 bool SessionManager::isLoggedIn() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QSettings;
 
@@ -9,8 +10,12 @@ class SessionManager {
 public:
     static void init();
     static void loginUser(int userId, const QString& nama, const QString& role);
-    // Clears every key of the program's store, not only the session keys.
+    // Clears every key of the program's store, not only the session keys, then runs what was
+    // registered with saatLogout.
     static void logout();
+    // Work that belongs to whoever is logged in (the sale being rung up) is dropped at logout, so the
+    // next person starts clean. The owner registers it here, once: the session knows no module.
+    static void saatLogout(std::function<void()> handler);
 
     static bool isLoggedIn();
     static int userId();

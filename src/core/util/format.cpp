@@ -6,6 +6,7 @@
 
 #include "core/config/app_settings.h"
 #include "core/platform/url_launcher.h"
+#include "core/util/rupiah.h"
 
 namespace Format {
 
@@ -48,23 +49,11 @@ QString groupDigits(const QString& digits) {
 }
 
 QString rupiah(double value) {
+    // Within any real amount the money type's rounding decides, so the figure shown is the figure
+    // every payment is checked against.
+    if (std::isfinite(value) && std::fabs(value) < 9.0e15)
+        return Rupiah::fromDouble(value).grouped();
     return groupSigned(wholeNumber(value));
-}
-
-QString qty(double value) {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    const double thousandths = std::round(value * 1000);
-    if (std::fmod(thousandths, 1000) == 0)
-        return QString::number(thousandths / 1000 == 0 ? 0.0 : thousandths / 1000, 'f', 0);
-    QString text = QString::number(thousandths / 1000, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    // Beyond 2^53 thousandths a double has no fraction left, though it is no multiple of 1000.
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
 }
 
 QString rupiah(const QVariant& value) {

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "core/util/rupiah.h"
+
 // The one place that groups digits, rounds Rupiah for display and builds WhatsApp links.
 namespace Format {
 
@@ -14,10 +16,9 @@ QString groupDigits(const QString& digits);
 QString rupiah(double value);
 // Same, for a value read from the database: an integer or a real; NULL/invalid counts as 0.
 QString rupiah(const QVariant& value);
-// A quantity as the cart and the receipts show it: a whole number as plain digits ("3"), a fraction
-// with up to three decimals after a comma, trailing zeros dropped ("1,5"), so that price x quantity
-// on a receipt adds up to the amount charged.
-QString qty(double value);
+inline QString rupiah(Rupiah value) {
+    return value.grouped();
+}
 // The items screen's form of a number: NULL -> "0", a real rounded as rupiah(), an integer in plain decimal.
 QString ribuan(const QVariant& value);
 // The purchasing screen's currency form: "Rp 12.500".

@@ -13,7 +13,6 @@
 #include "core/config/role_menu.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
-#include "modules/kasir/controller/kasir_controller.h"
 #include "routes/navigator.h"
 
 namespace {
@@ -153,9 +152,9 @@ QWidget* BaseLayout::buildMenu() {
         QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; border-radius: 8px;"
                        " color: #C62828; } QPushButton:hover { background: #FFEBEE; }"));
     connect(logout, &QPushButton::clicked, this, [] {
+        // The next person to log in starts a sale of their own, for no customer (the cashier's
+        // controller drops it when the session ends).
         SessionManager::logout();
-        // The next person to log in starts a sale of their own, for no customer.
-        KasirController::instance().reset();
         Navigator::instance().replace(QStringLiteral("/login"));
     });
     col->addWidget(logout);

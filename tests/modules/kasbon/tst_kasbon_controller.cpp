@@ -48,6 +48,8 @@ class TestKasbonController : public QObject {
 private Q_SLOTS:
     void paymentLowersStoredDebtWithOneRowAndProof();
     void debtChangedSinceTheDialogOpenedIsNotUndone();
+    void fractionalDebtIsWeighedAsShown_data();
+    void fractionalDebtIsWeighedAsShown();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void paymentsInTheSameSecondAreBothStored();
@@ -98,6 +100,46 @@ void TestKasbonController::debtChangedSinceTheDialogOpenedIsNotUndone() {
     QCOMPARE(kasbonTersimpan(), 130000.0);
     QCOMPARE(bayar.hutangAwal, 180000.0);
     QCOMPARE(bayar.sisaHutang, 130000.0);
+}
+
+// A file written before amounts were whole may hold a debt with a fraction. It is shown rounded, and
+// the figure shown is the one a payment is weighed against: paying it clears the debt to exactly 0,
+// paying one Rupiah more is refused naming that figure.
+void TestKasbonController::fractionalDebtIsWeighedAsShown_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("nominal");
+    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::addColumn<double>("left");
+    QTest::newRow("2,5 x 3.333 less 1.000, paid as shown") << 7332.5 << 7333.0 << "" << 0.0;
+    QTest::newRow("one more than shown")
+        << 7332.5 << 7334.0 << "Nominal melebihi sisa hutang (Rp 7.333)!" << 7332.5;
+    QTest::newRow("part of it") << 7332.5 << 7000.0 << "" << 333.0;
+    QTest::newRow("half a Rupiah left, shown as Rp 1") << 0.5 << 1.0 << "" << 0.0;
+    QTest::newRow("below a half, shown as Rp 0")
+        << 0.4 << 1.0 << "Nominal melebihi sisa hutang (Rp 0)!" << 0.4;
+}
+
+void TestKasbonController::fractionalDebtIsWeighedAsShown() {
+    QFETCH(double, stored);
+    QFETCH(double, nominal);
+    QFETCH(QString, message);
+    QFETCH(double, left);
+    TestEnv env;
+    tambahMember(stored);
+    PembayaranKasbon bayar;
+    QString error;
+    QCOMPARE(KasbonController::instance().bayarKasbon(kNoWa, nominal, &bayar, &error), message.isEmpty());
+    QCOMPARE(error, message);
+    QCOMPARE(kasbonTersimpan(), left);
+    QCOMPARE(jumlah("riwayat_kasbon"), message.isEmpty() ? 1 : 0);
+    if (message.isEmpty()) {
+        QCOMPARE(bayar.sisaHutang, left);
+        QCOMPARE(DatabaseHelper::instance()
+                     .database()
+                     .scalar("SELECT nominal_bayar FROM riwayat_kasbon")
+                     .toDouble(),
+                 nominal);
+    }
 }
 
 void TestKasbonController::refusalsWriteNothing_data() {
@@ -176,6 +218,9 @@ void TestKasbonController::expensesOfToday() {
     rows = kasbon.getPengeluaranHariIni();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value("tanggal").toString(), QStringLiteral("2025-03-06"));
+    // Money out of the drawer is a whole Rupiah, as the recap adds it up.
+    QVERIFY(kasbon.simpanPengeluaran(QStringLiteral("Tali"), 2499.5));
+    QCOMPARE(kasbon.getPengeluaranHariIni().first().value("nominal").toDouble(), 2500.0);
 }
 
 void TestKasbonController::expenseRefusals_data() {
@@ -184,6 +229,7 @@ void TestKasbonController::expenseRefusals_data() {
     QTest::newRow("blanks only") << "   " << 5000.0;
     QTest::newRow("empty") << "" << 5000.0;
     QTest::newRow("zero amount") << "Parkir" << 0.0;
+    QTest::newRow("less than half a Rupiah") << "Parkir" << 0.4;
     QTest::newRow("negative amount") << "Parkir" << -100.0;
 }
 

@@ -2,9 +2,13 @@
 #include <QTest>
 
 #include "core/config/session_manager.h"
+#include "core/util/format.h"
+#include "core/util/qty.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
+#include "modules/kasbon/controller/kasbon_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
+#include "modules/kasir/controller/pembayaran_calculator.h"
 #include "modules/kasir/controller/struk_builder.h"
 #include "repository/member_repository.h"
 #include "support/test_env.h"
@@ -98,8 +102,6 @@ private Q_SLOTS:
     void indexFollowsReloads();
     void harga_data();
     void harga();
-    void parseQty_data();
-    void parseQty();
     void stockCheckCountsEveryLineOfTheItem();
     void quantityRefused_data();
     void quantityRefused();
@@ -107,11 +109,15 @@ private Q_SLOTS:
     void scanInQtyField();
     void addingMergesAndRefuses();
     void repricingAndTotals();
+    void chosenMemberIsReadAgain_data();
+    void chosenMemberIsReadAgain();
     void saleWritesEveryRowFromStoredStock();
     void sameSecondSalesBothStored();
     void creditSale();
     void payCreditFromChange_data();
     void payCreditFromChange();
+    void saleAmountsAreWholeRupiah_data();
+    void saleAmountsAreWholeRupiah();
     void totalZero();
     void failureStoresNothing_data();
     void failureStoresNothing();
@@ -251,26 +257,6 @@ void TestKasirController::harga() {
     QCOMPARE(KasirController::hargaByMember(b, satuan, kategori.isEmpty() ? nullptr : &m), expected);
 }
 
-void TestKasirController::parseQty_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("plain") << " 3 " << 3.0;
-    QTest::newRow("decimal comma") << "2,5" << 2.5;
-    QTest::newRow("letters") << "abc" << 1.0;
-    QTest::newRow("empty") << "" << 1.0;
-    QTest::newRow("negative") << "-1" << -1.0;
-    QTest::newRow("zero") << "0" << 0.0;
-    QTest::newRow("not a number is never NaN") << "nan" << 1.0;
-    QTest::newRow("infinity") << "inf" << 1.0;
-    QTest::newRow("huge overflows to 1") << QString(400, '9') << 1.0;
-}
-
-void TestKasirController::parseQty() {
-    QFETCH(QString, text);
-    QFETCH(double, expected);
-    QCOMPARE(KasirController::parseQty(text), expected);
-}
-
 void TestKasirController::stockCheckCountsEveryLineOfTheItem() {
     TestEnv env;
     seedShop();
@@ -324,7 +310,7 @@ void TestKasirController::quantityRefused() {
     const auto r = kasir.tambahKeKeranjang(entryFor("IND02"), qty);
     QCOMPARE(int(r.status), status);
     const bool added = status == int(KasirController::TambahStatus::Ditambah);
-    QCOMPARE(kasir.cart().first().qty, added ? 3 + KasirController::parseQty(qty) : 3.0);
+    QCOMPARE(kasir.cart().first().qty, added ? 3 + Qty::parse(qty).value_or(1) : 3.0);
     QCOMPARE(kasir.grandTotal(), kasir.cart().first().qty * 3000);
     if (!pesan.isEmpty())
         QCOMPARE(KasirController::pesanQtyTidakValid(r.qty), pesan);
@@ -439,6 +425,44 @@ void TestKasirController::repricingAndTotals() {
     QCOMPARE(kasir.cart().at(1).harga, 140000.0);
     QCOMPARE(kasir.totalItem(), 3);
     QCOMPARE(kasir.totalQty(), 5.5);
+}
+
+// The member chosen at the till is a copy; the members page may change the row meanwhile. Reading it
+// again (as the cashier page does when it opens) re-prices the cart for what is stored now.
+void TestKasirController::chosenMemberIsReadAgain_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<double>("harga");
+    QTest::addColumn<bool>("stillChosen");
+    QTest::newRow("Ecer made Grosir")
+        << "UPDATE members SET kategori = 'Grosir', poin = 7" << 14000.0 << true;
+    QTest::newRow("Ecer made Warung")
+        << "UPDATE members SET kategori = 'Warung', poin = 7" << 14500.0 << true;
+    QTest::newRow("member deleted") << "DELETE FROM members" << 15000.0 << false;
+}
+
+void TestKasirController::chosenMemberIsReadAgain() {
+    QFETCH(QString, change);
+    QFETCH(double, harga);
+    QFETCH(bool, stillChosen);
+    TestEnv env;
+    BarangModel b = item("G1", "Gula", 100, 15000);
+    b.hargaDasarWarung = 14500;
+    b.hargaDasarGrosir = 14000;
+    store(b);
+    QVERIFY(BarangController::instance().loadBarang());
+    auto& kasir = KasirController::instance();
+    kasir.setSelectedMember(member("0811000002", "Ecer"));
+    kasir.tambahKeKeranjang(entryFor("G1"), "2");
+    QCOMPARE(kasir.cart().first().harga, 15000.0);
+
+    DatabaseHelper::instance().database().execute(change);
+    QCOMPARE(kasir.cart().first().harga, 15000.0);  // nothing changes until it is read again
+    QVERIFY(kasir.segarkanMember());
+    QCOMPARE(kasir.cart().first().harga, harga);
+    QCOMPARE(kasir.grandTotal(), 2 * harga);
+    QCOMPARE(kasir.selectedMember().has_value(), stillChosen);
+    if (stillChosen)
+        QCOMPARE(kasir.selectedMember()->poin, 7);
 }
 
 void TestKasirController::saleWritesEveryRowFromStoredStock() {
@@ -613,6 +637,64 @@ void TestKasirController::payCreditFromChange() {
     }
 }
 
+// A weighed line is charged, stored and owed as the whole Rupiah the screen shows, so the member can
+// clear the debt by paying exactly the figure on the kasbon page; a debt an older file holds with a
+// fraction is paid from the change to exactly 0.
+void TestKasirController::saleAmountsAreWholeRupiah_data() {
+    QTest::addColumn<double>("harga");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<double>("storedKasbon");
+    QTest::addColumn<bool>("potong");
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<double>("grandTotal");
+    QTest::addColumn<double>("kembalian");
+    QTest::addColumn<double>("kasbonAfter");
+    QTest::newRow("2,5 x 3.333 on credit with 1.000 cash")
+        << 3333.0 << "2,5" << 0.0 << false << "1.000" << 8333.0 << 0.0 << 7333.0;
+    QTest::newRow("0,2 x 1.002 paid with 200")
+        << 1002.0 << "0,2" << 0.0 << false << "200" << 200.0 << 0.0 << 0.0;
+    QTest::newRow("older fractional debt paid from the change")
+        << 10000.0 << "1" << 7332.5 << true << "20.000" << 10000.0 << 2667.0 << 0.0;
+}
+
+void TestKasirController::saleAmountsAreWholeRupiah() {
+    QFETCH(double, harga);
+    QFETCH(QString, qty);
+    QFETCH(double, storedKasbon);
+    QFETCH(bool, potong);
+    QFETCH(QString, cash);
+    QFETCH(double, grandTotal);
+    QFETCH(double, kembalian);
+    QFETCH(double, kasbonAfter);
+    TestEnv env;
+    store(item("B1", "Beras", 100, harga));
+    QVERIFY(BarangController::instance().loadBarang());
+    auto& kasir = KasirController::instance();
+    kasir.setSelectedMember(member("0812000555", "Ecer", storedKasbon));
+    QCOMPARE(int(kasir.tambahKeKeranjang(entryFor("B1"), qty).status),
+             int(KasirController::TambahStatus::Ditambah));
+    PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), {},
+                              QDateTime(QDate(2025, 3, 5), QTime(9, 7)));
+    calc.setBayarText(cash);
+    QVERIFY(int(calc.enter()) != int(PembayaranCalculator::Enter::Tidak));
+    SimpanTransaksiResult r;
+    QVERIFY(kasir.simpanTransaksi(kasir.inputPenjualan(calc, potong, QString()), &r));
+
+    const QVariantMap t = one("SELECT grand_total, bayar, kembalian FROM transaksi");
+    QCOMPARE(t.value("grand_total").toDouble(), grandTotal);
+    QCOMPARE(one("SELECT subtotal FROM detail_transaksi").value("subtotal").toDouble(), grandTotal);
+    QCOMPARE(t.value("kembalian").toDouble(), kembalian);
+    QCOMPARE(one("SELECT kasbon FROM members").value("kasbon").toDouble(), kasbonAfter);
+    QCOMPARE(one("SELECT total_belanja FROM members").value("total_belanja").toDouble(), 1000 + grandTotal);
+
+    // What the kasbon page shows is what clears it.
+    if (kasbonAfter > 0) {
+        const QString shown = Format::rupiah(kasbonAfter);
+        QVERIFY(KasbonController::instance().bayarKasbon("0812000555", Format::parseAmount(shown)));
+        QCOMPARE(one("SELECT kasbon FROM members").value("kasbon").toDouble(), 0.0);
+    }
+}
+
 void TestKasirController::totalZero() {
     TestEnv env;
     const qint64 id = store(item("MIE", "Mie", 100, 3000));
@@ -635,6 +717,7 @@ void TestKasirController::failureStoresNothing_data() {
     QTest::newRow("item deleted meanwhile") << "deleted";
     QTest::newRow("member update refused") << "trigger";
     QTest::newRow("member deleted meanwhile") << "member gone";
+    QTest::newRow("points spent meanwhile") << "points";
 }
 
 void TestKasirController::failureStoresNothing() {
@@ -657,6 +740,12 @@ void TestKasirController::failureStoresNothing() {
     } else if (fault == "trigger") {
         db.execute(
             "CREATE TRIGGER no_member BEFORE UPDATE ON members BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    } else if (fault == "points") {
+        // The dialog offered the 50 points the cashier's copy held; another sale spent 20 since.
+        db.execute("UPDATE members SET poin = 30");
+        in.member->poin = 50;
+        in.poinDipakai = 50;
+        KasirController::instance().setSelectedMember(in.member);
     } else {
         // Chosen at the till, then deleted on the members page; a credit sale must not lose its debt.
         KasirController::instance().setSelectedMember(in.member);
@@ -670,6 +759,16 @@ void TestKasirController::failureStoresNothing() {
     QVERIFY(!error.isEmpty());
     if (fault == "credit")
         QCOMPARE(error, QStringLiteral("Gagal! Transaksi Kasbon wajib memilih Nama Member!"));
+    // A refusal about the customer's stored row makes the dialog's figures stale; the others do not.
+    QCOMPARE(KasirController::instance().pembayaranKedaluwarsa(),
+             fault == "points" || fault == "member gone");
+    if (fault == "points") {
+        QCOMPARE(error,
+                 QStringLiteral("Poin Bu 444 tidak cukup! Saldo poin 30, dipakai 50. Buka pembayaran lagi."));
+        QCOMPARE(one("SELECT poin FROM members").value("poin").toInt(), 30);
+        // The next dialog offers what is stored.
+        QCOMPARE(KasirController::instance().selectedMember()->poin, 30);
+    }
     for (const char* table : {"transaksi", "detail_transaksi", "riwayat_stok", "riwayat_kasbon"})
         QCOMPARE(count(table), 0);
     QCOMPARE(one("SELECT stok FROM barang").value("stok").toDouble(), 100.0);

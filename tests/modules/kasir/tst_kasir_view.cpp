@@ -118,6 +118,8 @@ private Q_SLOTS:
     void afterTheSaleNotices_data();
     void afterTheSaleNotices();
     void memberDeletedMeanwhile();
+    void memberChangedMeanwhileIsReadWhenThePageOpens();
+    void pointsSpentMeanwhileAreRefused();
     void scannerOnlySale();
 };
 
@@ -514,6 +516,61 @@ void TestKasirView::memberDeletedMeanwhile() {
     QVERIFY(!view.findChild<QLabel*>("memberNameLabel"));
     QCOMPARE(KasirController::instance().cart().size(), 1);
     QTRY_VERIFY(view.findChild<QLineEdit*>("qtyField")->hasFocus());
+}
+
+// The members page changed the chosen member's category while the cashier was elsewhere: coming back
+// to the cashier page re-prices the cart for the stored category.
+void TestKasirView::memberChangedMeanwhileIsReadWhenThePageOpens() {
+    TestEnv env;
+    seed();
+    {
+        KasirView view;
+        QVERIFY(tampilkan(view));
+        ring(view, "2", "ind01");
+        QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+        KasirController::instance().setSelectedMember(
+            *MemberController::instance().findByNoWa("085711112222"));
+        QCOMPARE(cell(view, 0, 4), QStringLiteral("3.000"));  // a Warung member without a Warung price
+    }
+    DatabaseHelper::instance().database().execute(
+        "UPDATE members SET kategori = 'Grosir', poin = 3 WHERE no_wa = '085711112222'");
+    KasirView view;
+    QVERIFY(tampilkan(view));
+    QCOMPARE(KasirController::instance().cart().first().harga, 2800.0);
+    QCOMPARE(KasirController::instance().selectedMember()->kategori, QStringLiteral("Grosir"));
+    QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 5.600"));
+}
+
+// The dialog offered the 7 points the cashier's copy held; another till spent 5 of them meanwhile.
+// The sale is refused with the reason, nothing is stored, and the member is read again.
+void TestKasirView::pointsSpentMeanwhileAreRefused() {
+    TestEnv env;
+    seed();
+    PengaturanController::instance().updatePengaturan(
+        {{"tgl_awal_tukar", "2025-03-01"}, {"tgl_akhir_tukar", "2025-03-05"}});
+    PengaturanController::instance().reset();
+    KasirView view;
+    QVERIFY(tampilkan(view));
+    ring(view, "1", "ind02");
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    KasirController::instance().setSelectedMember(*MemberController::instance().findByNoWa("085711112222"));
+    Database& db = DatabaseHelper::instance().database();
+    db.execute("UPDATE members SET poin = 2 WHERE no_wa = '085711112222'");
+
+    QTest::keyClick(focused(), Qt::Key_End);
+    auto* pay = openDialog<PembayaranDialog>(view);
+    QVERIFY(pay);
+    pay->findChild<QCheckBox*>("poinSwitch")->click();
+    QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "5000");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: Poin Ani tidak cukup"));
+    pay->findChild<QPushButton*>("cetakWaButton")->click();
+    QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
+    QCOMPARE(noticeText(&view),
+             QStringLiteral("Poin Ani tidak cukup! Saldo poin 2, dipakai 7. Buka pembayaran lagi."));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM transaksi").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT poin FROM members WHERE no_wa = '085711112222'").toInt(), 2);
+    QCOMPARE(KasirController::instance().selectedMember()->poin, 2);
+    QCOMPARE(KasirController::instance().cart().size(), 1);
 }
 
 void TestKasirView::scannerOnlySale() {

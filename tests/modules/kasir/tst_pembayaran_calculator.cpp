@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/util/format.h"
 #include "modules/kasir/controller/pembayaran_calculator.h"
 
 namespace {
@@ -40,7 +41,9 @@ private Q_SLOTS:
     void pointsEarned_data();
     void pointsEarned();
     void switchingPointsOnTrimsTheCash();
-    void fractionalAmountDueShownRounded();
+    void fractionalLineChargedAsShown();
+    void comparisonsWeighTheShownFigures_data();
+    void comparisonsWeighTheShownFigures();
     void buttons_data();
     void buttons();
 };
@@ -162,26 +165,71 @@ void TestPembayaranCalculator::switchingPointsOnTrimsTheCash() {
     QCOMPARE(int(all.enter()), int(Enter::Tunai));
 }
 
-void TestPembayaranCalculator::fractionalAmountDueShownRounded() {
-    // 2,5 x 3.733 = 9.332,5 less 10 points of 100: 8.332,5 due, owed credit 5.000.
+void TestPembayaranCalculator::fractionalLineChargedAsShown() {
+    // 2,5 x 3.733 = 9.332,5 is charged as 9.333; less 10 points of 100: 8.333 due, owed credit 5.000.
     CartItemModel l = line(0);
     l.qty = 2.5;
     l.harga = 3733;
     PembayaranCalculator calc({l}, member(5000, 0, 10), kMaret, kNow);
+    QCOMPARE(calc.grandTotal(), 9333.0);
     calc.setBayarText("10.000");
     const auto shown = calc.setPakaiPoin(true);
     QVERIFY(shown);
     QCOMPARE(*shown, QStringLiteral("8333"));
-    // The field's textChanged hands the shown figure back: the cash stays the exact amount due.
+    // The field's textChanged hands the shown figure back: it is the amount due, no change.
     calc.setBayarText(*shown);
-    QCOMPARE(calc.bayar(), 8332.5);
-    QCOMPARE(calc.bayar() - calc.totalTagihan(), 0.0);
-    QCOMPARE(int(calc.tombol()), int(Tombol::Tunai));  // no orange row: there is no change
-    // The same text typed again after another amount is what it says.
-    calc.setBayarText("9.000");
-    calc.setBayarText("8333");
     QCOMPARE(calc.bayar(), 8333.0);
+    QCOMPARE(calc.totalTagihan(), 8333.0);
+    QCOMPARE(int(calc.tombol()), int(Tombol::Tunai));  // no orange row: there is no change
+    calc.setBayarText("8.334");
     QCOMPARE(int(calc.tombol()), int(Tombol::TunaiPotongKasbon));
+}
+
+// Every amount the dialog weighs is the whole figure it shows: the amount due, the cash, and the
+// remaining limit of a member whose stored debt has a fraction from an older file.
+void TestPembayaranCalculator::comparisonsWeighTheShownFigures_data() {
+    QTest::addColumn<double>("harga");
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<double>("kasbon");  // of the member, who has a limit of 10.000
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<double>("due");
+    QTest::addColumn<int>("tombol");
+    QTest::addColumn<double>("shortfall");
+    QTest::addColumn<QString>("sisaLimit");  // as the dialog shows it
+    QTest::newRow("0,2 x 1.002 shown as 200, paid 200")
+        << 1002.0 << 0.2 << 0.0 << "200" << 200.0 << int(Tombol::Tunai) << 0.0 << "10.000";
+    QTest::newRow("0,2 x 1.002, paid 199")
+        << 1002.0 << 0.2 << 0.0 << "199" << 200.0 << int(Tombol::Hutang) << 1.0 << "10.000";
+    QTest::newRow("2,5 x 3.333 shown as 8.333, paid 8.333")
+        << 3333.0 << 2.5 << 0.0 << "8.333" << 8333.0 << int(Tombol::Tunai) << 0.0 << "10.000";
+    QTest::newRow("2,5 x 3.333, paid 8.332")
+        << 3333.0 << 2.5 << 0.0 << "8.332" << 8333.0 << int(Tombol::Hutang) << 1.0 << "10.000";
+    // 10.000 less a debt shown as 7.333 leaves 2.667 of credit.
+    QTest::newRow("credit exactly the remaining limit")
+        << 3000.0 << 1.0 << 7332.5 << "333" << 3000.0 << int(Tombol::Hutang) << 2667.0 << "2.667";
+    QTest::newRow("one Rupiah over the remaining limit")
+        << 3000.0 << 1.0 << 7332.5 << "332" << 3000.0 << int(Tombol::Sesuaikan) << 2668.0 << "2.667";
+}
+
+void TestPembayaranCalculator::comparisonsWeighTheShownFigures() {
+    QFETCH(double, harga);
+    QFETCH(double, qty);
+    QFETCH(double, kasbon);
+    QFETCH(QString, cash);
+    QFETCH(double, due);
+    QFETCH(int, tombol);
+    QFETCH(double, shortfall);
+    QFETCH(QString, sisaLimit);
+    CartItemModel l = line(0);
+    l.qty = qty;
+    l.harga = harga;
+    PembayaranCalculator calc({l}, member(kasbon, 10000), {}, kNow);
+    calc.setBayarText(cash);
+    QCOMPARE(calc.totalTagihan(), due);
+    QCOMPARE(calc.kurang(), shortfall > 0);
+    QCOMPARE(calc.totalTagihan() - calc.bayar(), shortfall);
+    QCOMPARE(int(calc.tombol()), tombol);
+    QCOMPARE(Format::rupiah(*calc.sisaLimit()), sisaLimit);
 }
 
 void TestPembayaranCalculator::buttons_data() {

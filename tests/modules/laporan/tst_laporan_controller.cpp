@@ -60,6 +60,8 @@ private Q_SLOTS:
     void stokTipis();
     void rekapTutupKasir();
     void retur();
+    void returOfAWeighedLineKeepsWholeAmounts_data();
+    void returOfAWeighedLineKeepsWholeAmounts();
     void returRefusals_data();
     void returRefusals();
     void texts_data();
@@ -381,6 +383,32 @@ void TestLaporanController::retur() {
     QVERIFY(!lc().prosesRetur(item, dus, id, "N-1", 50000, 1));
     QCOMPARE(db().scalar("SELECT grand_total FROM transaksi WHERE id = ?", {id}).toDouble(), 30000.0);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_retur").toInt(), 2);
+}
+
+// A weighed line of 2,5 x 3.333 was charged 8.333. A return takes off what the rest of the line no
+// longer costs, rounded as the line was: the sale's total stays the sum of its whole lines.
+void TestLaporanController::returOfAWeighedLineKeepsWholeAmounts_data() {
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<double>("nominal");
+    QTest::addColumn<double>("left");  // the line's subtotal and the sale's total after it
+    QTest::newRow("one of 2,5") << 1.0 << 3333.0 << 5000.0;  // 1,5 x 3.333 = 4.999,5 -> 5.000
+    QTest::newRow("half of 2,5") << 0.5 << 1667.0 << 6666.0;
+    QTest::newRow("all of it") << 2.5 << 8333.0 << 0.0;
+}
+
+void TestLaporanController::returOfAWeighedLineKeepsWholeAmounts() {
+    QFETCH(double, qty);
+    QFETCH(double, nominal);
+    QFETCH(double, left);
+    TestEnv env;
+    const qint64 item = barang("BR", 3000, 0, 0, 10);
+    const qint64 id = sale({"N-1", "2025-03-01T10:00:00.000", {}, 8333, 8333, 0});
+    const qint64 l = line(id, item, 2.5, "Kg", 3333);
+    db().execute("UPDATE detail_transaksi SET subtotal = 8333 WHERE id = ?", {l});
+    QVERIFY(lc().prosesRetur(item, l, id, "N-1", 3333, qty));
+    QCOMPARE(db().scalar("SELECT nominal_retur FROM riwayat_retur").toDouble(), nominal);
+    QCOMPARE(db().scalar("SELECT subtotal FROM detail_transaksi WHERE id = ?", {l}).toDouble(), left);
+    QCOMPARE(db().scalar("SELECT grand_total FROM transaksi WHERE id = ?", {id}).toDouble(), left);
 }
 
 void TestLaporanController::returRefusals_data() {

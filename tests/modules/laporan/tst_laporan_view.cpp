@@ -10,10 +10,10 @@
 #include <QUrlQuery>
 
 #include "core/widget/notice.h"
+#include "core/widget/rentang_tanggal_dialog.h"
 #include "modules/laporan/controller/laporan_teks.h"
 #include "modules/laporan/laporan_fixture.h"
 #include "modules/laporan/view/laporan_view.h"
-#include "modules/laporan/view/rentang_tanggal_dialog.h"
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
@@ -104,6 +104,8 @@ class TestLaporanView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void historyAndReturnFlow();
+    void returnDialogTakesWhatItFillsIn_data();
+    void returnDialogTakesWhatItFillsIn();
     void reprintAndResend();
     void periodChips();
     void failedLongReadKeepsTheRows();
@@ -131,10 +133,10 @@ void TestLaporanView::historyAndReturnFlow() {
     retur->click();
     auto* dialog = waitDialog<ReturDialog>(view);
     QVERIFY(dialog);
-    QCOMPARE(labelText(*dialog, "maksimalReturLabel"), QString("Maksimal Retur: 2.0 Dus"));
+    QCOMPARE(labelText(*dialog, "maksimalReturLabel"), QString("Maksimal Retur: 2 Dus"));
     auto* field = dialog->findChild<QLineEdit*>("returQtyField");
     QCOMPARE(field->text(), QString("2"));
-    for (const char* bad : {"0", "-1", "3", "1,5", "abc"}) {
+    for (const char* bad : {"0", "-1", "3", "2,5", "abc"}) {
         field->setText(QString::fromLatin1(bad));
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(noticeText(dialog), QString("Jumlah retur tidak valid!"));
@@ -157,6 +159,38 @@ void TestLaporanView::historyAndReturnFlow() {
     QCOMPARE(view.selectedEntry().value("tipe").toString(), QString("EXP"));
     QCOMPARE(labelText(view, "nominalLabel"), QString("- Rp 15.000"));
     QCOMPARE(labelText(view, "waktuLabel"), QString("5/3/2025, 07:00"));
+}
+
+// A weighed line: the dialog shows the most that may come back and fills the field with it, in the
+// one quantity form, and takes that text, or any smaller one with a comma or a point, as it is.
+void TestLaporanView::returnDialogTakesWhatItFillsIn_data() {
+    QTest::addColumn<QString>("typed");  // empty: the field as the dialog filled it in
+    QTest::addColumn<double>("handedOn");
+    QTest::newRow("as filled in") << QString() << 2.5;
+    QTest::newRow("comma") << "1,25" << 1.25;
+    QTest::newRow("point") << "0.5" << 0.5;
+}
+
+void TestLaporanView::returnDialogTakesWhatItFillsIn() {
+    QFETCH(QString, typed);
+    QFETCH(double, handedOn);
+    TestEnv env;
+    ReturDialog dialog({{"nama_barang", "Beras"}, {"qty", 2.5}, {"satuan", "Kg"}, {"harga_jual", 13000.0}});
+    dialog.show();
+    QCOMPARE(labelText(dialog, "maksimalReturLabel"), QString("Maksimal Retur: 2,5 Kg"));
+    auto* field = dialog.findChild<QLineEdit*>("returQtyField");
+    QCOMPARE(field->text(), QString("2,5"));
+    if (!typed.isEmpty())
+        field->setText(typed);
+    QList<double> asked;
+    // As the page does: a stored return closes the dialog.
+    connect(&dialog, &ReturDialog::simpanDiminta, &dialog, [&asked, &dialog](double qty) {
+        asked << qty;
+        dialog.accept();
+    });
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(asked, QList<double>{handedOn});
+    QCOMPARE(noticeText(&dialog), QString());
 }
 
 void TestLaporanView::reprintAndResend() {

@@ -4,6 +4,7 @@
 #include "modules/pembelian/controller/pembelian_controller.h"
 #include "modules/pembelian/controller/pembelian_search.h"
 #include "modules/pembelian/model/daftar_pembelian.h"
+#include "modules/supplier/controller/supplier_controller.h"
 #include "repository/barang_repository.h"
 #include "support/demo_items.h"
 #include "support/test_env.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void creditPurchases_data();
     void creditPurchases();
     void secondCreditPurchaseAddsToTheStoredDebt();
+    void weighedPurchaseOwesWholeRupiah();
     void sameSecondTakesTheNextNumber();
     void failuresWriteNothing_data();
     void failuresWriteNothing();
@@ -124,6 +126,29 @@ void TestPembelianController::editedPriceSetsTheCostPerBaseUnit() {
     QCOMPARE(r.value("keterangan").toString(), QStringLiteral("Pembelian dari Agen: CV Sumber"));
     QCOMPARE(one("SELECT nama_supplier FROM pembelian").value("nama_supplier").toString(), s.nama);
     // A cash purchase with a supplier owes nothing.
+    QCOMPARE(one("SELECT hutang FROM supplier").value("hutang").toDouble(), 0.0);
+}
+
+// 2,5 of an item costing 3.333 is bought on credit with 1.000 down: the line, the total and the debt
+// are whole Rupiah, so paying the debt the supplier page shows clears it.
+void TestPembelianController::weighedPurchaseOwesWholeRupiah() {
+    TestEnv env;
+    BarangModel b = DemoItems::item("BR01", "Beras");
+    b.satuanDasar = "Kg";
+    b.hargaModal = 3333;
+    b.id = BarangRepository::instance().insert(b);
+    const SupplierModel s = supplier("CV Padi", 0);
+    DaftarPembelian daftar;
+    daftar.tambah(entry(b, "Kg"), 2.5);
+    QCOMPARE(daftar.grandTotal(), 8333.0);
+    QVERIFY(PembelianController::instance().simpanPembelian(daftar.lines(), "", true, s, 1000,
+                                                            daftar.grandTotal()));
+    QCOMPARE(one("SELECT subtotal FROM detail_pembelian").value("subtotal").toDouble(), 8333.0);
+    const QVariantMap p = one("SELECT grand_total, bayar, sisa_hutang FROM pembelian");
+    QCOMPARE(p.value("grand_total").toDouble(), 8333.0);
+    QCOMPARE(p.value("sisa_hutang").toDouble(), 7333.0);
+    QCOMPARE(one("SELECT hutang FROM supplier").value("hutang").toDouble(), 7333.0);
+    QVERIFY(SupplierController::instance().bayarHutang(*s.id, 7333));
     QCOMPARE(one("SELECT hutang FROM supplier").value("hutang").toDouble(), 0.0);
 }
 
@@ -264,8 +289,7 @@ void TestPembelianController::listMergesAndKeepsBadEdits() {
     daftar.tambah(entry(b, "Dus"), 2);
     daftar.tambah(entry(b, "Dus"), 0.5);
     QCOMPARE(daftar.lines().size(), 1);
-    QCOMPARE(DaftarPembelian::formatQty(daftar.lines().first().qty), QStringLiteral("2.5"));
-    QCOMPARE(DaftarPembelian::formatQty(2), QStringLiteral("2.0"));
+    QCOMPARE(daftar.lines().first().qty, 2.5);
     // Letters keep the old values; a quantity of 0 is refused whole.
     QVERIFY(daftar.ubah(0, "dua", "abc"));
     QCOMPARE(daftar.lines().first().qty, 2.5);

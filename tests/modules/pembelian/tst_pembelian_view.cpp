@@ -88,7 +88,7 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTest::keyClicks(search, "899DUS");
     QTest::keyClick(search, Qt::Key_Return);
     QTest::qWait(700);
-    QCOMPARE(lines(view), QStringList{"2.0 x Dus @ Rp 120.000"});
+    QCOMPARE(lines(view), QStringList{"2 x Dus @ Rp 120.000"});
     QCOMPARE(qty->text(), QStringLiteral("1"));
     QVERIFY(search->hasFocus());
 
@@ -96,7 +96,7 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTest::keyClicks(search, "teh");
     QCOMPARE(lines(view).size(), 1);
     QTRY_COMPARE(lines(view).size(), 2);
-    QCOMPARE(lines(view).at(1), QStringLiteral("1.0 x PCS @ Rp 3.000"));
+    QCOMPARE(lines(view).at(1), QStringLiteral("1 x PCS @ Rp 3.000"));
     QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 243.000"));
 
     // Several entries: the choice dialog; the carton again merges into its line.
@@ -109,7 +109,7 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTest::keyClick(pick->table(), Qt::Key_Down);
     QTest::keyClick(pick->table(), Qt::Key_Return);
     QTRY_VERIFY(!view.findChild<PilihanDialog*>());
-    QCOMPARE(lines(view).first(), QStringLiteral("3.0 x Dus @ Rp 120.000"));
+    QCOMPARE(lines(view).first(), QStringLiteral("3 x Dus @ Rp 120.000"));
     QTRY_VERIFY(search->hasFocus());
 
     // The line edit: letters keep the old quantity, the price becomes 144.000.
@@ -118,7 +118,7 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTRY_VERIFY((edit = view.findChild<EditPembelianDialog*>()) && edit->isVisible());
     auto* jumlah = edit->findChild<QLineEdit*>("jumlahField");
     auto* harga = edit->findChild<QLineEdit*>("hargaField");
-    QCOMPARE(jumlah->text(), QStringLiteral("3,0"));
+    QCOMPARE(jumlah->text(), QStringLiteral("3"));
     QCOMPARE(harga->text(), QStringLiteral("120.000"));
     jumlah->setText("dua");
     harga->clear();
@@ -126,7 +126,7 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QCOMPARE(harga->text(), QStringLiteral("144.000"));
     QTest::mouseClick(edit->findChild<QPushButton*>("simpanButton"), Qt::LeftButton);
     QTRY_VERIFY(!view.findChild<EditPembelianDialog*>());
-    QCOMPARE(lines(view).first(), QStringLiteral("3.0 x Dus @ Rp 144.000"));
+    QCOMPARE(lines(view).first(), QStringLiteral("3 x Dus @ Rp 144.000"));
     QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 435.000"));
 
     // Credit without a supplier is refused; ticking and unticking clears the down payment.

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/util/qty.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/stok/controller/stok_controller.h"
@@ -104,8 +105,8 @@ void TestStokController::refusedQuantityWritesNothing() {
     TestEnv env;
     const BarangModel b = storedItem("A001", "Kopi", 40);
     QString error;
-    QVERIFY(!StokController::instance().prosesStok(b, "Opname", "PCS", StokController::parseJumlah(jumlah),
-                                                   &error));
+    QVERIFY(
+        !StokController::instance().prosesStok(b, "Opname", "PCS", Qty::parse(jumlah).value_or(0), &error));
     QCOMPARE(error, QStringLiteral("Jumlah harus lebih dari 0!"));
     QCOMPARE(storedStok(*b.id), 40.0);
     QCOMPARE(ledgerRows(), 0);
@@ -161,9 +162,6 @@ void TestStokController::unitsAndJumlah() {
     QCOMPARE(StokController::satuanPilihan(&b), (QStringList{"Btl", "Dus"}));
     b.isiPakRcg = 6;
     QCOMPARE(StokController::satuanPilihan(&b), (QStringList{"Btl", "Pak", "Dus"}));
-    QCOMPARE(StokController::parseJumlah("1.5"), 1.5);
-    QCOMPARE(StokController::parseJumlah("2,5"), 2.5);
-    QCOMPARE(StokController::parseJumlah("1.2.3"), 0.0);
 }
 
 // The paged list gives exactly the rows of the movement list query, in its order, page after page.

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void paymentWeighsTheStoredDebt_data();
     void paymentWeighsTheStoredDebt();
     void paymentOfTheWholeStoredDebt();
+    void fractionalDebtIsPaidAsShown_data();
+    void fractionalDebtIsPaidAsShown();
 };
 
 void TestSupplier::addEditPayAndPayOff() {
@@ -254,6 +256,50 @@ void TestSupplier::paymentOfTheWholeStoredDebt() {
     QVERIFY(SupplierController::instance().bayarHutang(id, 30000));
     QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 0.0);
     QCOMPARE(db.scalar("SELECT nominal_bayar FROM riwayat_hutang_supplier").toDouble(), 30000.0);
+}
+
+// A debt an older file holds with a fraction is shown rounded: the dialog and the payment weigh that
+// figure, so paying it leaves exactly 0 and one Rupiah more is refused.
+void TestSupplier::fractionalDebtIsPaidAsShown_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // empty: paid
+    QTest::addColumn<double>("left");
+    QTest::newRow("paid as shown") << 7332.5 << "7333"
+                                   << "" << 0.0;
+    QTest::newRow("one more") << 7332.5 << "7334"
+                              << "Nominal bayar melebihi sisa hutang!" << 7332.5;
+    QTest::newRow("half a Rupiah, shown as Rp 1") << 0.5 << "1"
+                                                  << "" << 0.0;
+}
+
+void TestSupplier::fractionalDebtIsPaidAsShown() {
+    QFETCH(double, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(double, left);
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    SupplierModel s;
+    s.id = db.insert("supplier", {{"nama", "Agen"}, {"hutang", stored}});
+    s.nama = "Agen";
+    s.hutang = stored;
+    BayarHutangDialog pay(s);
+    pay.show();
+    QList<double> handedOn;
+    connect(&pay, &BayarHutangDialog::bayar, &pay, [&handedOn](double amount) { handedOn << amount; });
+    QTest::keyClicks(pay.findChild<QLineEdit*>("nominalField"), typed);
+    pay.findChild<QPushButton*>("prosesButton")->click();
+    QCOMPARE(noticeText(&pay), message);
+    QCOMPARE(handedOn.size(), message.isEmpty() ? 1 : 0);
+
+    // The controller weighs the stored debt the same way, whatever the dialog let through.
+    const bool paid = SupplierController::instance().bayarHutang(*s.id, typed.toDouble());
+    QCOMPARE(paid, message.isEmpty());
+    if (!paid)
+        QCOMPARE(SupplierController::instance().lastError(), message);
+    QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), left);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_hutang_supplier").toInt(), paid ? 1 : 0);
 }
 
 QTEST_MAIN(TestSupplier)

@@ -18,11 +18,11 @@
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
+#include "core/widget/rentang_tanggal_dialog.h"
 #include "database/latest_read.h"
 #include "modules/analitik/controller/analitik_chart.h"
 #include "modules/analitik/view/batang_chart_view.h"
 #include "modules/laporan/controller/laporan_controller.h"
-#include "modules/laporan/view/rentang_tanggal_dialog.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "modules/barang/model/kartu_stok_table_model.h"
 
 #include "core/util/format.h"
+#include "core/util/tanggal.h"
 
 namespace {
 
@@ -27,28 +28,12 @@ int KartuStokTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString KartuStokTableModel::formatTanggal(const QVariant& createdAt, const QDateTime& now) {
-    QDateTime time;
-    if (createdAt.isValid() && !createdAt.isNull()) {
-        QString text = createdAt.toString().trimmed();
-        // Stored times use "T"; a space between date and time is read the same way.
-        if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
-            text[10] = QLatin1Char('T');
-        time = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!time.isValid())
-            time = QDateTime::fromString(text, Qt::ISODate);
-    }
-    if (!time.isValid())
-        time = now;
-    return time.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-}
-
 QString KartuStokTableModel::cell(const QVariantMap& row, int column, const QDateTime& now) {
     switch (column) {
         case NoTransaksi:
             return orDash(row.value(QStringLiteral("no_transaksi")));
         case Tanggal:
-            return formatTanggal(row.value(QStringLiteral("created_at")), now);
+            return Tanggal::format(row.value(QStringLiteral("created_at")), now);
         case Tipe:
             return orDash(row.value(QStringLiteral("jenis_transaksi")));
         case Keterangan:

@@ -21,8 +21,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // "14/03/2025 09:30"; a text that is not a date-time gives now in that form.
-    static QString formatTanggal(const QVariant& createdAt, const QDateTime& now);
     // The text of one cell.
     static QString cell(const QVariantMap& row, int column, const QDateTime& now);
 

@@ -2,9 +2,11 @@
 
 #include <QtDebug>
 #include <algorithm>
+#include <cmath>
 
 #include "core/platform/clock.h"
 #include "core/util/format.h"
+#include "core/util/rupiah.h"
 #include "database/database_helper.h"
 
 namespace {
@@ -41,9 +43,12 @@ QList<QVariantMap> KasbonController::getPengeluaranHariIni(QString* error) {
     }
 }
 
-bool KasbonController::simpanPengeluaran(const QString& keterangan, double nominal, QString* error) {
+bool KasbonController::simpanPengeluaran(const QString& keterangan, double nominalTeks, QString* error) {
     const QString teks = keterangan.trimmed();
-    if (teks.isEmpty() || !(nominal > 0) || nominal > Format::kMaxExact) {
+    // An expense is money out of the drawer: a whole Rupiah, as the recap adds it up.
+    const Rupiah nominal = Rupiah::fromDouble(nominalTeks);
+    if (teks.isEmpty() || !std::isfinite(nominalTeks) || !(nominal > Rupiah()) ||
+        nominal.toDouble() > Format::kMaxExact) {
         setError(error, kTidakValid);
         return false;
     }
@@ -52,7 +57,7 @@ bool KasbonController::simpanPengeluaran(const QString& keterangan, double nomin
         DatabaseHelper::instance().database().insert(QStringLiteral("pengeluaran"),
                                                      {{QStringLiteral("tanggal"), waktu.left(10)},
                                                       {QStringLiteral("keterangan"), teks},
-                                                      {QStringLiteral("nominal"), nominal},
+                                                      {QStringLiteral("nominal"), nominal.toDouble()},
                                                       {QStringLiteral("created_at"), waktu}});
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "Gagal simpan pengeluaran:" << e.message();
@@ -62,15 +67,18 @@ bool KasbonController::simpanPengeluaran(const QString& keterangan, double nomin
     return true;
 }
 
-bool KasbonController::bayarKasbon(const QString& noWa, double nominal, PembayaranKasbon* result,
+bool KasbonController::bayarKasbon(const QString& noWa, double nominalTeks, PembayaranKasbon* result,
                                    QString* error) {
-    if (!(nominal > 0)) {
+    // The payment and the debt are weighed as whole Rupiah, the figures the member is shown: a debt
+    // an older file holds as 7.332,5 reads "Rp 7.333", and paying Rp 7.333 clears it to exactly 0.
+    const Rupiah nominal = Rupiah::fromDouble(nominalTeks);
+    if (!std::isfinite(nominalTeks) || !(nominal > Rupiah())) {
         setError(error, QStringLiteral("Nominal bayar tidak valid!"));
         return false;
     }
     PembayaranKasbon r;
     r.waktu = Clock::instance().now();
-    r.nominal = nominal;
+    r.nominal = nominal.toDouble();
     const QString waktu = Clock::timestamp(r.waktu);
     // A refusal found inside the transaction: it rolls back and the message goes to the screen as is.
     struct Ditolak {
@@ -83,10 +91,11 @@ bool KasbonController::bayarKasbon(const QString& noWa, double nominal, Pembayar
                 db.scalar(QStringLiteral("SELECT kasbon FROM members WHERE no_wa = ?"), {noWa});
             if (!stored.isValid())
                 throw Ditolak{QStringLiteral("Member tidak ditemukan di database!")};
-            r.hutangAwal = stored.toDouble();
-            if (nominal > r.hutangAwal)
+            const Rupiah hutang = Rupiah::fromVariant(stored);
+            r.hutangAwal = hutang.toDouble();
+            if (nominal > hutang)
                 throw Ditolak{pesanMelebihiHutang(std::max(0.0, r.hutangAwal))};
-            r.sisaHutang = std::max(0.0, r.hutangAwal - nominal);
+            r.sisaHutang = (hutang - nominal).toDouble();
 
             // Two payments within one second would share the reference and the second would be
             // refused; like the sale's number, it takes the next free second.
@@ -103,7 +112,7 @@ bool KasbonController::bayarKasbon(const QString& noWa, double nominal, Pembayar
             db.insert(QStringLiteral("riwayat_kasbon"), {{QStringLiteral("no_ref"), r.noRef},
                                                          {QStringLiteral("tanggal"), waktu.left(10)},
                                                          {QStringLiteral("id_member"), noWa},
-                                                         {QStringLiteral("nominal_bayar"), nominal},
+                                                         {QStringLiteral("nominal_bayar"), r.nominal},
                                                          {QStringLiteral("created_at"), waktu}});
         });
     } catch (const Ditolak& d) {

@@ -23,11 +23,13 @@ public:
 
     // Today's expenses, newest first; empty with *error set when the read failed.
     QList<QVariantMap> getPengeluaranHariIni(QString* error = nullptr);
-    // Stores one expense dated today. A blank description or an amount not above 0 is refused with
-    // "Keterangan dan Nominal tidak valid!"; a failed insert logs "Gagal simpan pengeluaran: ".
+    // Stores one expense dated today, as a whole Rupiah. A blank description or an amount not above 0
+    // is refused with "Keterangan dan Nominal tidak valid!"; a failed insert logs "Gagal simpan
+    // pengeluaran: ".
     bool simpanPengeluaran(const QString& keterangan, double nominal, QString* error = nullptr);
 
     // Lowers the member's stored kasbon by the amount and records the payment, in one transaction.
+    // Both are whole Rupiah: the stored debt counts as the figure the screens show.
     // Refused, with nothing written: an amount not above 0, a member that is not stored, and an amount
     // above the stored debt (the message names the debt, so no money is taken in without a record).
     bool bayarKasbon(const QString& noWa, double nominal, PembayaranKasbon* result = nullptr,

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 class QLineEdit;
 

@@ -4,7 +4,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,10 +7,18 @@
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
+#include "core/util/qty.h"
+#include "core/util/rupiah.h"
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
+#include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
+
+KasirController::KasirController() {
+    // The sale being rung up and its customer belong to whoever is logged in.
+    SessionManager::saatLogout([this] { reset(); });
+}
 
 KasirController& KasirController::instance() {
     static KasirController controller;
@@ -21,6 +29,19 @@ void KasirController::setSelectedMember(const std::optional<MemberModel>& member
     m_member = member;
     updateCartPrices();
     Q_EMIT memberChanged();
+}
+
+bool KasirController::segarkanMember(QString* error) {
+    if (!m_member)
+        return true;
+    std::optional<MemberModel> stored;
+    try {
+        stored = MemberRepository::instance().getMember(m_member->noWa);
+    } catch (const DatabaseError& e) {
+        return failed(e, error);
+    }
+    setSelectedMember(stored);
+    return true;
 }
 
 void KasirController::removeLine(int position) {
@@ -39,14 +60,6 @@ void KasirController::clear() {
 
 void KasirController::reset() {
     clear();
-}
-
-double KasirController::parseQty(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 1.0;
 }
 
 double KasirController::hargaByMember(const BarangModel& b, const QString& satuan,
@@ -103,7 +116,7 @@ std::optional<SearchEntry> KasirController::scanDiJumlah(const QString& text) {
 KasirController::TambahResult KasirController::tambahKeKeranjang(const SearchEntry& entry,
                                                                  const QString& qtyText) {
     TambahResult result;
-    result.qty = parseQty(qtyText);
+    result.qty = Qty::parse(qtyText).value_or(1);
     // A negative line would pay cash out and put stock back without a return; zero is no sale.
     if (!(result.qty > 0) || result.qty > Batas::kJumlah) {
         result.status = TambahStatus::QtyTidakValid;
@@ -161,10 +174,10 @@ double KasirController::totalQty() const {
 }
 
 double KasirController::grandTotal() const {
-    double sum = 0;
+    Rupiah sum;
     for (const CartItemModel& line : m_cart)
-        sum += line.subtotal();
-    return sum;
+        sum += Rupiah::fromDouble(line.subtotal());
+    return sum.toDouble();
 }
 
 SimpanTransaksiInput KasirController::inputPenjualan(const PembayaranCalculator& calc,
@@ -222,12 +235,24 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
     SimpanTransaksiResult r;
     r.waktu = now;
     bool memberHilang = false;
+    bool poinKurang = false;
+    m_pembayaranKedaluwarsa = false;
+    // Every amount of the sale is a whole Rupiah: the total is the sum of the rounded lines, and the
+    // cash, change and credit are weighed as the payment dialog showed them.
+    const Rupiah bayar = Rupiah::fromDouble(in.bayar);
+    const Rupiah total = Rupiah::fromDouble(in.total);
+    const Rupiah kembalian = bayar - total;
     try {
-        if (in.bayar < in.total && !member)
+        if (bayar < total && !member)
             throw DatabaseError(QStringLiteral("Gagal! Transaksi Kasbon wajib memilih Nama Member!"));
+        if (in.poinDipakai < 0 || in.poinDidapat < 0)
+            throw DatabaseError(QStringLiteral("Jumlah poin tidak valid!"));
+        if (in.poinDipakai > 0 && !member)
+            throw DatabaseError(QStringLiteral("Gagal! Tukar poin wajib memilih Nama Member!"));
 
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
+            Rupiah kasbonSebelum;
             // The member's figures are the stored ones, read inside this transaction: the copy the
             // cashier holds may be stale (another payment, another page) or its row gone altogether.
             QVariantMap stored;
@@ -242,17 +267,35 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                             .arg(member->nama));
                 }
                 stored = rows.first();
-                r.kasbonSebelum = stored.value("kasbon").toDouble();
+                // An older file may hold a fraction: the debt counts as the whole figure every screen
+                // shows, so paying that figure from the change clears it.
+                kasbonSebelum = Rupiah::fromVariant(stored.value("kasbon"));
+                r.kasbonSebelum = kasbonSebelum.toDouble();
                 r.poinSebelum = stored.value("poin").toLongLong();
+                // The points the dialog offered were the member's as the cashier last read them;
+                // another sale or page may have spent some since. A balance never goes below 0.
+                if (in.poinDipakai > r.poinSebelum) {
+                    poinKurang = true;
+                    throw DatabaseError(
+                        QStringLiteral(
+                            "Poin %1 tidak cukup! Saldo poin %2, dipakai %3. Buka pembayaran lagi.")
+                            .arg(member->nama)
+                            .arg(r.poinSebelum)
+                            .arg(in.poinDipakai));
+                }
             }
 
-            if (in.bayar >= in.total) {
-                if (in.bayarKasbonDariKembalian && member && r.kasbonSebelum > 0)
-                    r.kasbonDibayar = std::max(0.0, std::min(r.kasbonSebelum, in.kembalian));
-                r.kembalian = in.kembalian - r.kasbonDibayar;
+            Rupiah kasbonDibayar;
+            Rupiah hutangBaru;
+            if (bayar >= total) {
+                if (in.bayarKasbonDariKembalian && member && kasbonSebelum > Rupiah())
+                    kasbonDibayar = std::max(Rupiah(), std::min(kasbonSebelum, kembalian));
+                r.kembalian = (kembalian - kasbonDibayar).toDouble();
             } else {
-                r.hutangBaru = in.total - in.bayar;
+                hutangBaru = total - bayar;
             }
+            r.kasbonDibayar = kasbonDibayar.toDouble();
+            r.hutangBaru = hutangBaru.toDouble();
 
             // Two sales within one second would share a number and the second would be refused on
             // the unique invoice number, losing the sale; it takes the next free second's number.
@@ -278,8 +321,8 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"nama_kasir", r.namaKasir},
                                           {"total_item", int(in.items.size())},
                                           {"total_qty", totalQty},
-                                          {"grand_total", in.total},
-                                          {"bayar", in.bayar},
+                                          {"grand_total", total.toDouble()},
+                                          {"bayar", bayar.toDouble()},
                                           {"kembalian", r.kembalian},
                                           {"catatan", in.catatan},
                                           {"created_at", waktu},
@@ -304,21 +347,21 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             }
 
             if (member) {
-                r.kasbonSesudah = r.kasbonSebelum + r.hutangBaru - r.kasbonDibayar;
+                r.kasbonSesudah = (kasbonSebelum + hutangBaru - kasbonDibayar).toDouble();
                 r.poinSesudah = r.poinSebelum + in.poinDidapat - in.poinDipakai;
-                const int changed =
-                    db.update(QStringLiteral("members"),
-                              {
-                                  {"kasbon", r.kasbonSesudah},
-                                  {"total_belanja", stored.value("total_belanja").toDouble() + in.total},
-                                  {"poin", r.poinSesudah},
-                                  {"updated_at", waktu},
-                              },
-                              QStringLiteral("no_wa = ?"), {member->noWa});
+                const Rupiah totalBelanja = Rupiah::fromVariant(stored.value("total_belanja")) + total;
+                const int changed = db.update(QStringLiteral("members"),
+                                              {
+                                                  {"kasbon", r.kasbonSesudah},
+                                                  {"total_belanja", totalBelanja.toDouble()},
+                                                  {"poin", r.poinSesudah},
+                                                  {"updated_at", waktu},
+                                              },
+                                              QStringLiteral("no_wa = ?"), {member->noWa});
                 if (changed != 1)
                     throw DatabaseError(QStringLiteral("Member %1 tidak tersimpan.").arg(member->nama));
 
-                if (in.bayarKasbonDariKembalian && r.kasbonDibayar > 0) {
+                if (in.bayarKasbonDariKembalian && kasbonDibayar > Rupiah()) {
                     // Same rule as the invoice number: a reference taken in this second moves on.
                     QDateTime refTime = now;
                     auto ref = [&] { return QStringLiteral("CCL-") + refTime.toString("yyyyMMddHHmmss"); };
@@ -339,6 +382,10 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
         // A customer whose row is gone cannot stay chosen: the next attempt would fail the same way.
         if (memberHilang && m_member && m_member->noWa == member->noWa)
             setSelectedMember(std::nullopt);
+        // The dialog offered points the member no longer holds: the next one offers the stored balance.
+        if (poinKurang && m_member && m_member->noWa == member->noWa)
+            segarkanMember();
+        m_pembayaranKedaluwarsa = memberHilang || poinKurang;
         return failed(e, error);
     }
     if (out)

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "models/cart_item_model.h"
+#include "models/member_model.h"
 #include "modules/kasir/controller/barang_search_index.h"
 #include "modules/kasir/controller/pembayaran_calculator.h"
 #include "modules/kasir/model/struk_data.h"
-#include "modules/member/model/member_model.h"
 
 // What a stored sale is made of, as the payment step hands it over.
 struct SimpanTransaksiInput {
@@ -66,6 +66,11 @@ public:
 
     // Selecting or clearing the customer re-prices every line for the new category.
     void setSelectedMember(const std::optional<MemberModel>& member);
+    // The chosen customer is a copy of the row as it was picked: the members page may since have
+    // changed the category, limit or points. Re-reads the stored row (the cashier page calls this
+    // whenever it opens) and re-prices the cart; a member whose row is gone stops being chosen. A
+    // failed read keeps the copy. False when the read failed.
+    bool segarkanMember(QString* error = nullptr);
     void removeLine(int position);
     // "BATAL" and a stored sale: no lines, no customer.
     void clear();
@@ -74,9 +79,6 @@ public:
     BarangSearchIndex& searchIndex() { return m_index; }
     BarangSearchIndex::Result findBarang(const QString& text) { return m_index.find(text); }
 
-    // The quantity field as read for a new line: blanks trimmed, "," as the decimal point; anything
-    // that is not a finite number gives 1. The sign is not checked.
-    static double parseQty(const QString& text);
     // The price of one unit for a customer category: the unit's retail, small-shop and wholesale
     // prices, where a small-shop price of 0 or less falls back to retail and a wholesale price of 0 or
     // less to the small-shop price. "Grosir" pays wholesale, "Warung" small-shop, everyone else retail.
@@ -93,8 +95,8 @@ public:
     std::optional<SearchEntry> scanDiJumlah(const QString& text);
     static bool jumlahMasukAkal(const QString& text);
 
-    // Adds the entry with the typed quantity: refused when the quantity is 0 or less or beyond the
-    // sane bound, when the item's stock (base units, over all its
+    // Adds the entry with the typed quantity (Qty::parse; text that is not a number gives 1): refused when
+    // the quantity is 0 or less or beyond the sane bound, when the item's stock (base units, over all its
     // lines) would not cover it or when the unit has no price for the customer; otherwise merged into
     // the line of the same item and unit (keeping that line's price) or appended.
     TambahResult tambahKeKeranjang(const SearchEntry& entry, const QString& qtyText);
@@ -109,8 +111,14 @@ public:
     // member's figures and the credit paid from the change come from the member's stored row, never
     // from the copy in the input. False, with nothing stored and "Error: " on the console, on any
     // failure; a member whose row is gone also stops being the selected member. Leaves the cart alone.
+    // Points spent are weighed against the member's stored balance inside the transaction: more than
+    // it holds is refused with a message naming both, and the chosen member is re-read.
     bool simpanTransaksi(const SimpanTransaksiInput& input, SimpanTransaksiResult* result = nullptr,
                          QString* error = nullptr);
+    // After a refused sale: true when the refusal was about the customer's stored row (gone, or
+    // fewer points than the dialog offered), so the payment dialog's figures no longer hold and the
+    // cashier opens it again; the message is then meant for the screen as it is.
+    bool pembayaranKedaluwarsa() const { return m_pembayaranKedaluwarsa; }
 
     // The sale the payment dialog's figures describe, for the cart and customer held here: the exact
     // cash and amount due (never the rounded figure a field shows), the note with the points note.
@@ -132,9 +140,10 @@ Q_SIGNALS:
     void memberChanged();
 
 private:
-    KasirController() = default;
+    KasirController();
 
     QList<CartItemModel> m_cart;
     std::optional<MemberModel> m_member;
+    bool m_pembayaranKedaluwarsa = false;
     BarangSearchIndex m_index;
 };

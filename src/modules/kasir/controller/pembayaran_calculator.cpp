@@ -39,9 +39,10 @@ PembayaranCalculator::PembayaranCalculator(const QList<CartItemModel>& cart,
     m_kelipatan = settingOr(pengaturan, "kelipatan_poin", 100000);
     m_tukarBuka = tukarPoinBuka(pengaturan.value("tgl_awal_tukar"), pengaturan.value("tgl_akhir_tukar"), now);
     for (const CartItemModel& line : cart) {
-        m_grandTotal += line.subtotal();
+        const Rupiah subtotal = Rupiah::fromDouble(line.subtotal());
+        m_grandTotal += subtotal;
         if (line.barang.isPoinAktif == 1)
-            m_eligible += line.subtotal();
+            m_eligible += subtotal;
     }
 }
 
@@ -56,7 +57,7 @@ bool PembayaranCalculator::tukarPoinBuka(const QVariant& awal, const QVariant& a
 qint64 PembayaranCalculator::poinDidapat() const {
     if (m_kelipatan <= 0)
         return 0;
-    return qint64(std::floor(m_eligible / m_kelipatan));
+    return qint64(std::floor(m_eligible.toDouble() / m_kelipatan));
 }
 
 bool PembayaranCalculator::bisaTukarPoin() const {
@@ -69,34 +70,30 @@ double PembayaranCalculator::nilaiSemuaPoin() const {
 
 void PembayaranCalculator::setBayarText(const QString& text) {
     bool ok = false;
-    double value = Format::parseAmount(text, &ok);
-    value = ok && std::isfinite(value) ? value : 0;
-    // Reading back the rounded figure the field was given would turn 8.332,5 due into 8.333 paid.
-    if (m_bayarTampil && value == *m_bayarTampil)
-        return;
-    m_bayarTampil.reset();
-    m_bayar = value;
+    const double value = Format::parseAmount(text, &ok);
+    setBayar(ok ? value : 0);
 }
 
 std::optional<QString> PembayaranCalculator::setPakaiPoin(bool on) {
     m_pakaiPoin = on && bisaTukarPoin();
     if (m_pakaiPoin) {
-        const double semua = nilaiSemuaPoin();
+        // The value of the points is rounded like any amount: it never exceeds the eligible total,
+        // so the discount stays within what the points may pay.
+        const Rupiah semua = Rupiah::fromDouble(nilaiSemuaPoin());
         if (m_eligible < semua) {
             m_diskon = m_eligible;
-            m_poinDipakai = qint64(std::ceil(m_eligible / m_nilaiTukar));
+            m_poinDipakai = qint64(std::ceil(m_eligible.toDouble() / m_nilaiTukar));
         } else {
             m_diskon = semua;
             m_poinDipakai = m_member->poin;
         }
     } else {
-        m_diskon = 0;
+        m_diskon = Rupiah();
         m_poinDipakai = 0;
     }
-    if (m_bayar >= totalTagihan()) {
-        m_bayar = totalTagihan();
-        m_bayarTampil = std::round(m_bayar);
-        return QString::number(*m_bayarTampil, 'f', 0);
+    if (m_bayar >= tagihan()) {
+        m_bayar = tagihan();
+        return QString::number(m_bayar.value());
     }
     return std::nullopt;
 }
@@ -104,24 +101,24 @@ std::optional<QString> PembayaranCalculator::setPakaiPoin(bool on) {
 std::optional<double> PembayaranCalculator::sisaLimit() const {
     if (!m_member || m_member->limitKasbon <= 0)
         return std::nullopt;
-    return m_member->limitKasbon - m_member->kasbon;
+    return (Rupiah::fromDouble(m_member->limitKasbon) - Rupiah::fromDouble(m_member->kasbon)).toDouble();
 }
 
 bool PembayaranCalculator::overLimit() const {
     const auto sisa = sisaLimit();
-    return kurang() && sisa && totalTagihan() - m_bayar > *sisa;
+    return kurang() && sisa && tagihan() - m_bayar > Rupiah::fromDouble(*sisa);
 }
 
 bool PembayaranCalculator::bayarTerlaluBesar() const {
-    return m_bayar > Batas::kUang;
+    return m_bayar.toDouble() > Batas::kUang;
 }
 
 PembayaranCalculator::Tombol PembayaranCalculator::tombol() const {
-    if (m_bayar <= 0 || bayarTerlaluBesar())
+    if (m_bayar <= Rupiah() || bayarTerlaluBesar())
         return Tombol::Nonaktif;
     if (kurang())
         return !m_member || overLimit() ? Tombol::Sesuaikan : Tombol::Hutang;
-    if (m_bayar > totalTagihan() && m_member && m_member->kasbon > 0)
+    if (m_bayar > tagihan() && m_member && Rupiah::fromDouble(m_member->kasbon) > Rupiah())
         return Tombol::TunaiPotongKasbon;
     return Tombol::Tunai;
 }
@@ -129,7 +126,7 @@ PembayaranCalculator::Tombol PembayaranCalculator::tombol() const {
 PembayaranCalculator::Enter PembayaranCalculator::enter() const {
     if (bayarTerlaluBesar())
         return Enter::Tidak;
-    if (m_bayar >= totalTagihan())
+    if (m_bayar >= tagihan())
         return Enter::Tunai;
     if (kurang() && m_member && !overLimit())
         return Enter::Hutang;

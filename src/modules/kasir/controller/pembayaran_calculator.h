@@ -6,11 +6,13 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/util/rupiah.h"
 #include "models/cart_item_model.h"
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 // The figures of the payment dialog: amount due, points, cash, shortfall, credit limit and which
-// buttons are offered. The dialog only shows them and passes them on to the sale.
+// buttons are offered. The dialog only shows them and passes them on to the sale. Every amount is a
+// whole Rupiah, so what a comparison ("Kurang", the limit) weighs is exactly what the dialog shows.
 class PembayaranCalculator {
 public:
     // What the button area offers.
@@ -33,9 +35,9 @@ public:
 
     double nilaiTukarPoin() const { return m_nilaiTukar; }
     double kelipatanPoin() const { return m_kelipatan; }
-    double grandTotal() const { return m_grandTotal; }
+    double grandTotal() const { return m_grandTotal.toDouble(); }
     // Sum of the subtotals of the lines whose item earns points.
-    double totalEligible() const { return m_eligible; }
+    double totalEligible() const { return m_eligible.toDouble(); }
     // One point per whole kelipatan_poin of the eligible total; none when the setting is 0 or less.
     qint64 poinDidapat() const;
     // The points switch is offered: the period is open, redeeming is set up and the member has points.
@@ -44,27 +46,23 @@ public:
     double nilaiSemuaPoin() const;
 
     bool pakaiPoin() const { return m_pakaiPoin; }
-    double diskonPoin() const { return m_diskon; }
+    double diskonPoin() const { return m_diskon.toDouble(); }
     qint64 poinDipakai() const { return m_poinDipakai; }
-    double bayar() const { return m_bayar; }
+    double bayar() const { return m_bayar.toDouble(); }
 
-    void setBayar(double bayar) {
-        m_bayar = bayar;
-        m_bayarTampil.reset();
-    }
-    // The cash field's text: dots removed; empty or unreadable gives 0. The text this calculator
-    // itself put in the field (setPakaiPoin) keeps the exact amount it stands for.
+    // The cash paid, as a whole Rupiah.
+    void setBayar(double bayar) { m_bayar = Rupiah::fromDouble(bayar); }
+    // The cash field's text: dots removed; empty or unreadable gives 0.
     void setBayarText(const QString& text);
     // Switching points on or off; when the cash covered the new amount due it becomes exactly that
-    // amount, and the return value is the text the field shows for it: a whole number, so a
-    // fractional amount due shows rounded while the cash stays exact.
+    // amount, and the return value is the text the field shows for it, a plain whole number.
     std::optional<QString> setPakaiPoin(bool on);
 
-    double totalTagihan() const { return m_grandTotal - m_diskon; }
+    double totalTagihan() const { return tagihan().toDouble(); }
     // Cash beyond the sane bound: no button stores it and Enter does nothing.
     bool bayarTerlaluBesar() const;
-    bool kurang() const { return m_bayar > 0 && m_bayar < totalTagihan(); }
-    // nullopt: no limit.
+    bool kurang() const { return m_bayar > Rupiah() && m_bayar < tagihan(); }
+    // nullopt: no limit. The limit less the debt as both are shown.
     std::optional<double> sisaLimit() const;
     bool overLimit() const;
     Tombol tombol() const;
@@ -73,16 +71,17 @@ public:
     QString catatan(const QString& typed) const;
 
 private:
+    Rupiah tagihan() const { return m_grandTotal - m_diskon; }
+
     std::optional<MemberModel> m_member;
     double m_nilaiTukar = 100;
     double m_kelipatan = 100000;
     bool m_tukarBuka = false;
-    double m_grandTotal = 0;
-    double m_eligible = 0;
+    Rupiah m_grandTotal;
+    Rupiah m_eligible;
 
     bool m_pakaiPoin = false;
-    double m_diskon = 0;
+    Rupiah m_diskon;
     qint64 m_poinDipakai = 0;
-    double m_bayar = 0;
-    std::optional<double> m_bayarTampil;  // the value of the text handed out for m_bayar
+    Rupiah m_bayar;
 };

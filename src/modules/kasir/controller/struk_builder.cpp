@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/util/format.h"
+#include "core/util/qty.h"
 
 namespace {
 
@@ -19,20 +20,16 @@ QString pelanggan(const StrukData& d) {
 }
 
 QString hargaKaliQty(const StrukItem& item) {
-    return rp(item.harga) + QStringLiteral(" x ") + StrukBuilder::formatQty(item.qty) + QLatin1Char(' ') +
+    return rp(item.harga) + QStringLiteral(" x ") + Qty::format(item.qty) + QLatin1Char(' ') +
            item.satuan.toUpper();
 }
 
 QString brsQty(const StrukData& d) {
     return QStringLiteral("BRS=") + QString::number(d.totalItem()) + QStringLiteral(" , QTY=") +
-           StrukBuilder::formatQty(d.totalQty());
+           Qty::format(d.totalQty());
 }
 
 }  // namespace
-
-QString StrukBuilder::formatQty(double qty) {
-    return Format::qty(qty);
-}
 
 QString StrukBuilder::teksWA(const StrukData& d) {
     QStringList l;

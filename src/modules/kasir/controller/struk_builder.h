@@ -25,7 +25,4 @@ public:
     // Opens the member's WhatsApp conversation with the text; false when it cannot be opened (the
     // caller shows "Gagal membuka WhatsApp!").
     static bool kirimWA(const QString& noWa, const QString& teks);
-
-    // A quantity as receipts and the cart show it (Format::qty): "2", "1,5".
-    static QString formatQty(double qty);
 };

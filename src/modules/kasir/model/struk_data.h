@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/util/rupiah.h"
+
 // One line of a receipt, copied from the cart as it was stored.
 struct StrukItem {
     QString nama;
@@ -14,7 +16,8 @@ struct StrukItem {
     double harga = 0;
     double diskon = 0;
 
-    double subtotal() const { return (harga - diskon) * qty; }
+    // The line's amount as the sale stored it (see CartItemModel::subtotal).
+    double subtotal() const { return Rupiah::line(harga - diskon, qty).toDouble(); }
 };
 
 // The member of a sale with the figures from before the sale; the receipt works out the new ones.

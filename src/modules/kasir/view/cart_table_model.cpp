@@ -5,8 +5,8 @@
 #include <QFont>
 
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "modules/kasir/controller/kasir_controller.h"
-#include "modules/kasir/controller/struk_builder.h"
 
 CartTableModel::CartTableModel(QObject* parent) : QAbstractTableModel(parent) {
     connect(&KasirController::instance(), &KasirController::cartChanged, this, [this] {
@@ -37,7 +37,7 @@ QVariant CartTableModel::data(const QModelIndex& index, int role) const {
             case Satuan:
                 return line.satuan;
             case Qty:
-                return StrukBuilder::formatQty(line.qty);
+                return Qty::format(line.qty);
             case Harga:
                 return Format::rupiah(line.harga);
             case Diskon:

@@ -21,6 +21,7 @@
 #include "core/config/page_titles.h"
 #include "core/platform/clock.h"
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
@@ -71,10 +72,12 @@ KasirView::KasirView(QWidget* parent) : QWidget(parent) {
     connect(&kasir, &KasirController::cartChanged, this, &KasirView::_refreshCart);
     connect(&kasir, &KasirController::memberChanged, this, &KasirView::_rebuildShortcutPanel);
 
-    // The lists are read afresh whenever the page opens; the entries of the scanner are built
-    // right away so that the first scan does not wait for them.
+    // The lists are read afresh whenever the page opens, and so is the chosen customer, whose
+    // category may have changed on the members page; the entries of the scanner are built right away
+    // so that the first scan does not wait for them.
     QString error;
-    if (!BarangController::instance().loadBarang(&error) || !MemberController::instance().loadMembers(&error))
+    if (!BarangController::instance().loadBarang(&error) ||
+        !MemberController::instance().loadMembers(&error) || !kasir.segarkanMember(&error))
         QTimer::singleShot(0, this, [this, error] { Notice::error(this, error); });
     kasir.searchIndex().ensureBuilt();
 
@@ -332,7 +335,7 @@ void KasirView::_refreshCart() {
     }
     m_grandTotal->setText(QStringLiteral("Rp ") + Format::rupiah(kasir.grandTotal()));
     m_totalItem->setText(QStringLiteral("Total Item: ") + QString::number(kasir.totalItem()));
-    m_totalQty->setText(QStringLiteral("Total Qty: ") + StrukBuilder::formatQty(kasir.totalQty()));
+    m_totalQty->setText(QStringLiteral("Total Qty: ") + Qty::format(kasir.totalQty()));
 }
 
 void KasirView::showEvent(QShowEvent* event) {
@@ -515,8 +518,8 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
     SimpanTransaksiResult stored;
     QString error;
     if (!kasir.simpanTransaksi(in, &stored, &error)) {
-        if (member && !kasir.selectedMember()) {
-            // The member's row is gone: the dialog's figures no longer hold, the cashier chooses again.
+        if (kasir.pembayaranKedaluwarsa()) {
+            // The member's row is gone or holds fewer points: the dialog's figures no longer hold.
             dialog->reject();
             Notice::error(this, error);
             return;

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 class QLineEdit;
 class QListView;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/platform/clock.h"
+#include "core/util/qty.h"
+#include "core/util/rupiah.h"
 #include "database/database_helper.h"
 #include "database/read_worker.h"
 #include "modules/laporan/controller/penjualan_periode.h"
@@ -160,18 +162,11 @@ QString LaporanController::noPengeluaran(qint64 id) {
     return QStringLiteral("EXP-") + QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0'));
 }
 
-QString LaporanController::formatQtyPolos(double qty) {
-    if (std::isfinite(qty) && qty == std::trunc(qty))
-        return QString::number(qty, 'f', 1);
-    return QString::number(qty, 'g', 15);
-}
-
 const QString LaporanController::kJumlahReturTidakValid = QStringLiteral("Jumlah retur tidak valid!");
 
-std::optional<double> LaporanController::parseJumlahRetur(const QString& text, double maks) {
-    bool ok = false;
-    const double qty = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(qty) || qty <= 0 || qty > maks)
+std::optional<double> LaporanController::jumlahRetur(const QString& text, double maks) {
+    const std::optional<double> qty = Qty::parse(text);
+    if (!qty || *qty <= 0 || *qty > maks)
         return std::nullopt;
     return qty;
 }
@@ -377,19 +372,23 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
             else if (satuan == QLatin1String("Pak"))
                 pengali = angka(items.first().value(QStringLiteral("isi_pak_rcg")));
 
+            // Whole Rupiah: the line keeps the rounded amount of what is left of it, and the return is
+            // worth what that takes off, so the sale's total stays the sum of its lines.
+            const Rupiah sisaBaris = Rupiah::line(harga, stored - qty);
+            const Rupiah nominal = Rupiah::line(harga, stored) - sisaBaris;
             d.insert(QStringLiteral("riwayat_retur"),
                      {{QStringLiteral("no_faktur"), faktur},
                       {QStringLiteral("id_barang"), idBarang},
                       {QStringLiteral("qty_retur"), qty},
-                      {QStringLiteral("nominal_retur"), qty * harga},
+                      {QStringLiteral("nominal_retur"), nominal.toDouble()},
                       {QStringLiteral("catatan"), QStringLiteral("Retur kasir")},
                       {QStringLiteral("created_at"), now}});
             d.execute(QStringLiteral("UPDATE detail_transaksi SET qty = ?, subtotal = ? WHERE id = ?"),
-                      {stored - qty, harga * (stored - qty), idDetail});
+                      {stored - qty, sisaBaris.toDouble(), idDetail});
             d.execute(QStringLiteral(
                           "UPDATE transaksi SET grand_total = grand_total - ?, total_qty = total_qty - ?, "
                           "updated_at = ? WHERE id = ?"),
-                      {qty * harga, qty, now, idTransaksi});
+                      {nominal.toDouble(), qty, now, idTransaksi});
             if (!StokLedger::apply(d, StokLedger::salesReturn(idBarang, qty * pengali, faktur, now)))
                 throw DatabaseError(QStringLiteral("Barang tidak ditemukan."));
         });

@@ -74,12 +74,11 @@ public:
     // "EXP-00042": an expense's number.
     static QString noPengeluaran(qint64 id);
 
-    // A stored quantity in its plain number form, always with a decimal place: 2.0, 1.5.
-    static QString formatQtyPolos(double qty);
-    // The return dialog's field: a "." decimal number above 0 and at most maks; anything else (text,
-    // "1,5", 0, a negative number, more than the line) gives nothing.
-    static std::optional<double> parseJumlahRetur(const QString& text, double maks);
-    // What the return dialog shows when parseJumlahRetur gives nothing.
+    // The return dialog's field, read by the one quantity reader ("2,5" as the dialog fills it in, or
+    // "2.5"): above 0 and at most maks; anything else (text, 0, a negative number, more than the
+    // line) gives nothing.
+    static std::optional<double> jumlahRetur(const QString& text, double maks);
+    // What the return dialog shows when jumlahRetur gives nothing.
     static const QString kJumlahReturTidakValid;
 
     // The period chips: start and end of "Hari Ini", "Minggu Ini", "Bulan Ini" for a day.

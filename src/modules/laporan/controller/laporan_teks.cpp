@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/util/format.h"
-#include "modules/kasir/controller/struk_builder.h"
+#include "core/util/qty.h"
 #include "modules/laporan/controller/laporan_controller.h"
 
 namespace {
@@ -21,7 +21,7 @@ QString rp(const QVariant& v) {
 
 QString hargaKaliQty(const QVariantMap& line, const QString& satuan) {
     return QStringLiteral("Rp ") + rp(line.value(QStringLiteral("harga_jual"))) + QStringLiteral(" x ") +
-           StrukBuilder::formatQty(line.value(QStringLiteral("qty")).toDouble()) + QLatin1Char(' ') + satuan;
+           Qty::format(line.value(QStringLiteral("qty")).toDouble()) + QLatin1Char(' ') + satuan;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ QString LaporanTeks::cetakUlangWA(const QVariantMap& entry, const QList<QVariant
     }
     l << kGaris;
     l << QStringLiteral("BRS=") + QString::number(lines.size()) + QStringLiteral(" , QTY=") +
-             StrukBuilder::formatQty(qty);
+             Qty::format(qty);
     l << QStringLiteral("TOTAL   = Rp ") + rp(entry.value(QStringLiteral("total")));
     l << QString();
     l << QStringLiteral("Terima Kasih telah berbelanja.");

@@ -17,14 +17,15 @@
 #include "core/platform/clock.h"
 #include "core/platform/print_service.h"
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
+#include "core/widget/rentang_tanggal_dialog.h"
 #include "database/latest_read.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/laporan_teks.h"
-#include "modules/laporan/view/rentang_tanggal_dialog.h"
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/riwayat_table_model.h"
 #include "modules/pengaturan/controller/auto_backup.h"
@@ -441,9 +442,9 @@ QWidget* LaporanView::_buildPanelTransaksi() {
         auto* text = new QVBoxLayout;
         text->addWidget(label(line.value(QStringLiteral("nama_barang")).toString(),
                               QStringLiteral("font-weight: bold;")));
-        text->addWidget(label(LaporanController::formatQtyPolos(qty) + QStringLiteral(" x ") +
-                                  rp(line.value(QStringLiteral("harga_jual"))),
-                              QStringLiteral("color: grey;")));
+        text->addWidget(
+            label(Qty::format(qty) + QStringLiteral(" x ") + rp(line.value(QStringLiteral("harga_jual"))),
+                  QStringLiteral("color: grey;")));
         row->addLayout(text, 1);
         row->addWidget(label(rp(line.value(QStringLiteral("subtotal"))), QStringLiteral("font-weight: bold;"),
                              QStringLiteral("subtotalLabel")));

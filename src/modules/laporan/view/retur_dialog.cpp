@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/notice.h"
-#include "modules/kasir/controller/struk_builder.h"
 #include "modules/laporan/controller/laporan_controller.h"
 
 ReturDialog::ReturDialog(const QVariantMap& line, QWidget* parent) : QDialog(parent), m_line(line) {
@@ -26,13 +26,13 @@ ReturDialog::ReturDialog(const QVariantMap& line, QWidget* parent) : QDialog(par
     col->addWidget(nama);
     col->addWidget(new QLabel(QStringLiteral("Harga Satuan: Rp ") +
                               Format::rupiah(line.value(QStringLiteral("harga_jual")))));
-    auto* maks = new QLabel(QStringLiteral("Maksimal Retur: ") + LaporanController::formatQtyPolos(qty) +
-                            QLatin1Char(' ') + line.value(QStringLiteral("satuan")).toString());
+    auto* maks = new QLabel(QStringLiteral("Maksimal Retur: ") + Qty::format(qty) + QLatin1Char(' ') +
+                            line.value(QStringLiteral("satuan")).toString());
     maks->setObjectName(QStringLiteral("maksimalReturLabel"));
     maks->setStyleSheet(QStringLiteral("color: #1565C0;"));
     col->addWidget(maks);
     col->addWidget(new QLabel(QStringLiteral("Jumlah yang di-Retur / Batal")));
-    m_qty = new QLineEdit(StrukBuilder::formatQty(qty));
+    m_qty = new QLineEdit(Qty::format(qty));
     m_qty->setObjectName(QStringLiteral("returQtyField"));
     col->addWidget(m_qty);
     auto* warn = new QLabel(
@@ -60,7 +60,7 @@ ReturDialog::ReturDialog(const QVariantMap& line, QWidget* parent) : QDialog(par
 
 void ReturDialog::_simpan() {
     const auto qty =
-        LaporanController::parseJumlahRetur(m_qty->text(), m_line.value(QStringLiteral("qty")).toDouble());
+        LaporanController::jumlahRetur(m_qty->text(), m_line.value(QStringLiteral("qty")).toDouble());
     if (!qty) {
         Notice::error(this, LaporanController::kJumlahReturTidakValid);
         return;

@@ -5,7 +5,7 @@
 #include <QObject>
 
 #include "database/database.h"
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 // The one member list that the members, kasbon and cashier pages share; whichever page loads last
 // sets it. Operations never throw: a failure answers false and, when asked, hands back the message.

@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 // The members table: one row per member of the shared list, with the page's formats and colours.
 // Holds its own (implicitly shared) copy of the list so that a reset never reads a list already changed.

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 class QComboBox;
 class QLabel;

@@ -5,6 +5,7 @@
 
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
+#include "core/util/rupiah.h"
 #include "database/database_helper.h"
 #include "repository/stok_ledger.h"
 
@@ -19,7 +20,9 @@ QString PembelianController::noFakturFor(const QDateTime& time) {
 }
 
 double PembelianController::sisaHutang(bool tempo, double bayar, double grandTotal) {
-    return tempo && bayar < grandTotal ? grandTotal - bayar : 0.0;
+    const Rupiah dibayar = Rupiah::fromDouble(bayar);
+    const Rupiah total = Rupiah::fromDouble(grandTotal);
+    return tempo && dibayar < total ? (total - dibayar).toDouble() : 0.0;
 }
 
 bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, const QString& catatan,
@@ -28,7 +31,11 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                                           QString* noFakturOut) {
     const QDateTime now = Clock::instance().now();
     const QString waktu = Clock::timestamp(now);
-    const double sisa = sisaHutang(tempo, bayar, grandTotal);
+    // The purchase's amounts are whole Rupiah like the sale's (the page's total is the sum of its
+    // rounded lines), so the debt it leaves is what the supplier page shows and a payment can clear.
+    const Rupiah total = Rupiah::fromDouble(grandTotal);
+    const Rupiah dibayar = Rupiah::fromDouble(bayar);
+    const double sisa = sisaHutang(tempo, dibayar.toDouble(), total.toDouble());
     const QString namaSupplier = supplier ? supplier->nama : QString();
     QString noFaktur;
     try {
@@ -73,8 +80,8 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                           {"id_supplier", supplier && supplier->id ? QVariant(*supplier->id) : nullInt},
                           {"nama_supplier", supplier ? QVariant(supplier->nama) : nullText},
                           {"total_item", int(lines.size())},
-                          {"grand_total", grandTotal},
-                          {"bayar", bayar},
+                          {"grand_total", total.toDouble()},
+                          {"bayar", dibayar.toDouble()},
                           {"sisa_hutang", sisa},
                           {"catatan", catatan},
                           {"created_at", waktu},
@@ -82,14 +89,15 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
 
             for (const CartItemModel& line : lines) {
                 const qint64 idBarang = line.barang.id.value_or(-1);
-                db.insert(QStringLiteral("detail_pembelian"), {
-                                                                  {"no_faktur", noFaktur},
-                                                                  {"id_barang", idBarang},
-                                                                  {"qty", line.qty},
-                                                                  {"satuan", line.satuan},
-                                                                  {"harga_modal", line.harga},
-                                                                  {"subtotal", line.harga * line.qty},
-                                                              });
+                db.insert(QStringLiteral("detail_pembelian"),
+                          {
+                              {"no_faktur", noFaktur},
+                              {"id_barang", idBarang},
+                              {"qty", line.qty},
+                              {"satuan", line.satuan},
+                              {"harga_modal", line.harga},
+                              {"subtotal", Rupiah::line(line.harga, line.qty).toDouble()},
+                          });
                 const double pengali = line.pengali > 0 ? line.pengali : 1.0;
                 const auto movement = StokLedger::purchase(idBarang, line.qty, line.satuan, pengali, noFaktur,
                                                            namaSupplier, line.harga / pengali, waktu);
@@ -106,9 +114,10 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                 if (rows.isEmpty())
                     throw DatabaseError(
                         QStringLiteral("Supplier %1 tidak ada di database.").arg(supplier->nama));
-                const double stored = rows.first().value(QStringLiteral("hutang")).toDouble();
-                db.update(QStringLiteral("supplier"), {{"hutang", stored + sisa}}, QStringLiteral("id = ?"),
-                          {*supplier->id});
+                const Rupiah stored = Rupiah::fromVariant(rows.first().value(QStringLiteral("hutang")));
+                db.update(QStringLiteral("supplier"),
+                          {{"hutang", (stored + Rupiah::fromDouble(sisa)).toDouble()}},
+                          QStringLiteral("id = ?"), {*supplier->id});
             }
         });
     } catch (const DatabaseError& e) {

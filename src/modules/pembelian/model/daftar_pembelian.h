@@ -18,25 +18,21 @@ public:
     const QList<CartItemModel>& lines() const { return m_lines; }
     bool isEmpty() const { return m_lines.isEmpty(); }
 
-    // The "QTY" field as the page reads it (a decimal with "," or "."; 1 when it is not a number) and
-    // what the page says about it: empty when a line may be added with it, else the refusal. A line of
-    // nothing or less is not a purchase, and a quantity beyond the sane bound is a slip of the keyboard.
-    static double bacaJumlah(const QString& text);
+    // What the page says about a quantity it read from the "QTY" field (Qty::parse; 1 when it is not
+    // a number): empty when a line may be added with it, else the refusal. A line of nothing or less
+    // is not a purchase, and a quantity beyond the sane bound is a slip of the keyboard.
     static QString periksaJumlah(double qty);
 
     // A line of the same item and unit grows by qty and keeps its price; otherwise a line is appended
     // at the item's cost price times the unit's content.
     void tambah(const PembelianEntry& entry, double qty);
     void hapus(int index);
-    // The line edit: "Jumlah" with "," read as "." and "Harga Modal" without its "." groups; a field
+    // The line edit: "Jumlah" read by Qty::parse and "Harga Modal" without its "." groups; a field
     // that is not a number leaves its value as it was. False, changing nothing, for a quantity that
     // is a number but not above 0 or beyond the sane bound.
     bool ubah(int index, const QString& jumlahText, const QString& hargaText);
     double grandTotal() const;
     void clear() { m_lines.clear(); }
-
-    // "2.0", "2.5": a decimal with at least one digit after the point.
-    static QString formatQty(double qty);
 
 private:
     QList<CartItemModel> m_lines;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/input_formatters.h"
 #include "modules/pembelian/model/daftar_pembelian.h"
 
@@ -22,8 +23,7 @@ EditPembelianDialog::EditPembelianDialog(const CartItemModel& line, QWidget* par
     layout->addWidget(title);
 
     layout->addWidget(new QLabel(QStringLiteral("Jumlah")));
-    m_jumlah =
-        new QLineEdit(DaftarPembelian::formatQty(line.qty).replace(QLatin1Char('.'), QLatin1Char(',')));
+    m_jumlah = new QLineEdit(Qty::format(line.qty));
     m_jumlah->setObjectName(QStringLiteral("jumlahField"));
     m_jumlah->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     layout->addWidget(m_jumlah);

@@ -15,13 +15,13 @@
 #include "core/config/app_color.h"
 #include "core/config/page_titles.h"
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/dialog_parts.h"
 #include "core/widget/input_formatters.h"
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
 #include "modules/barang/controller/barang_controller.h"
-#include "modules/kasir/controller/kasir_controller.h"
 #include "modules/pembelian/controller/pembelian_controller.h"
 #include "modules/pembelian/view/edit_pembelian_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
@@ -192,7 +192,7 @@ void PembelianView::_cari(const QString& text) {
 }
 
 void PembelianView::_tambah(const PembelianEntry& entry) {
-    const double qty = DaftarPembelian::bacaJumlah(m_qty->text());
+    const double qty = Qty::parse(m_qty->text()).value_or(1);
     if (const QString salah = DaftarPembelian::periksaJumlah(qty); !salah.isEmpty()) {
         Notice::error(this, salah);
         return;
@@ -217,7 +217,7 @@ void PembelianView::_refreshLines() {
         auto* nama = new QLabel(line.barang.namaBarang);
         nama->setObjectName(QStringLiteral("lineNamaLabel"));
         nama->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        auto* detail = new QLabel(DaftarPembelian::formatQty(line.qty) + QStringLiteral(" x ") + line.satuan +
+        auto* detail = new QLabel(Qty::format(line.qty) + QStringLiteral(" x ") + line.satuan +
                                   QStringLiteral(" @ ") + Format::currencyIdr(line.harga));
         detail->setObjectName(QStringLiteral("lineDetailLabel"));
         detail->setStyleSheet(QStringLiteral("color: #616161;"));
@@ -256,8 +256,7 @@ void PembelianView::_editLine(int index) {
     connect(dialog, &EditPembelianDialog::simpan, this,
             [this, dialog, index](const QString& jumlah, const QString& harga) {
                 if (!m_daftar.ubah(index, jumlah, harga)) {
-                    Notice::error(dialog,
-                                  DaftarPembelian::periksaJumlah(DaftarPembelian::bacaJumlah(jumlah)));
+                    Notice::error(dialog, DaftarPembelian::periksaJumlah(Qty::parse(jumlah).value_or(1)));
                     return;
                 }
                 dialog->accept();

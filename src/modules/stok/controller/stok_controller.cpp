@@ -80,14 +80,6 @@ StokController::Lookup StokController::cariBarang(const QList<BarangModel>& item
     return r;
 }
 
-double StokController::parseJumlah(const QString& text) {
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
 QStringList StokController::satuanPilihan(const BarangModel* item) {
     if (!item)
         return {QStringLiteral("-")};

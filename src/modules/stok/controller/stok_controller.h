@@ -40,8 +40,6 @@ public:
     // The lookup of the search field: the first item whose code equals the text in any letter case,
     // else the items whose name contains it.
     static Lookup cariBarang(const QList<BarangModel>& items, const QString& text);
-    // "Jumlah" as typed: "," read as ".", anything that is not a number gives 0.
-    static double parseJumlah(const QString& text);
     // The units offered: the base unit, "Pak" and "Dus" when the item has them; "-" without an item.
     static QStringList satuanPilihan(const BarangModel* item);
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/platform/clock.h"
+#include "core/util/tanggal.h"
 #include "database/database_error.h"
-#include "modules/barang/model/kartu_stok_table_model.h"
 #include "repository/riwayat_stok_repository.h"
 
 RiwayatStokListModel::RiwayatStokListModel(QObject* parent, int pageSize)
@@ -75,7 +75,7 @@ QString RiwayatStokListModel::cell(const RiwayatStokModel& row, int column) {
         case Tanggal:
             if (!row.createdAt || row.createdAt->trimmed().isEmpty())
                 return QStringLiteral("-");
-            return KartuStokTableModel::formatTanggal(*row.createdAt, Clock::instance().now());
+            return Tanggal::format(*row.createdAt, Clock::instance().now());
         case NamaBarang:
             return row.namaBarang.value_or(QStringLiteral("-"));
         case Qty:

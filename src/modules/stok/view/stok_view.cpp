@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "core/config/page_titles.h"
+#include "core/util/qty.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
@@ -381,7 +382,7 @@ void StokView::_pilihBarang(const BarangModel& barang) {
 void StokView::_simpanStok() {
     if (!m_barang)
         return;
-    const double qty = StokController::parseJumlah(m_jumlah->text());
+    const double qty = Qty::parse(m_jumlah->text()).value_or(0);
     if (qty <= 0) {
         Notice::error(this, StokController::kJumlahTidakValid);
         return;

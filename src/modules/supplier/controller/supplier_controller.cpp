@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/platform/clock.h"
+#include "core/util/rupiah.h"
 #include "database/database_helper.h"
 
 SupplierController& SupplierController::instance() {
@@ -68,8 +69,11 @@ bool SupplierController::updateSupplier(const SupplierModel& supplier) {
     return true;
 }
 
-bool SupplierController::bayarHutang(qint64 id, double amount) {
-    if (!(amount > 0) || !std::isfinite(amount)) {
+bool SupplierController::bayarHutang(qint64 id, double typed) {
+    // Weighed as whole Rupiah, like the debt the page shows: paying the figure shown clears a debt
+    // that an older file holds with a fraction.
+    const Rupiah amount = Rupiah::fromDouble(typed);
+    if (!(amount > Rupiah()) || !std::isfinite(typed)) {
         m_lastError = QStringLiteral("Nominal bayar tidak valid!");
         return false;
     }
@@ -86,16 +90,17 @@ bool SupplierController::bayarHutang(qint64 id, double amount) {
                 db.scalar(QStringLiteral("SELECT hutang FROM supplier WHERE id = ?"), {id});
             if (!stored.isValid())
                 throw Ditolak{QStringLiteral("Supplier tidak ditemukan di database!")};
-            if (amount > stored.toDouble())
+            const Rupiah hutang = Rupiah::fromVariant(stored);
+            if (amount > hutang)
                 throw Ditolak{QStringLiteral("Nominal bayar melebihi sisa hutang!")};
-            db.update(QStringLiteral("supplier"), {{QStringLiteral("hutang"), stored.toDouble() - amount}},
+            db.update(QStringLiteral("supplier"), {{QStringLiteral("hutang"), (hutang - amount).toDouble()}},
                       QStringLiteral("id = ?"), {id});
             const QDateTime now = Clock::instance().now();
             db.insert(QStringLiteral("riwayat_hutang_supplier"),
                       {{QStringLiteral("no_ref"), QStringLiteral("BYR-%1").arg(now.toMSecsSinceEpoch())},
                        {QStringLiteral("tanggal"), Clock::timestamp(now)},
                        {QStringLiteral("id_supplier"), id},
-                       {QStringLiteral("nominal_bayar"), amount},
+                       {QStringLiteral("nominal_bayar"), amount.toDouble()},
                        {QStringLiteral("created_at"), Clock::timestamp(now)}});
         });
     } catch (const Ditolak& d) {

@@ -58,7 +58,7 @@ void BayarHutangDialog::proses() {
         Notice::error(this, QStringLiteral("Nominal bayar tidak valid!"));
         return;
     }
-    if (amount > m_supplier.hutang) {
+    if (Rupiah::fromDouble(amount) > Rupiah::fromDouble(m_supplier.hutang)) {
         Notice::error(this, QStringLiteral("Nominal bayar melebihi sisa hutang!"));
         return;
     }

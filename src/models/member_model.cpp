@@ -1,4 +1,4 @@
-#include "modules/member/model/member_model.h"
+#include "models/member_model.h"
 
 #include "core/platform/clock.h"
 #include "models/row_values.h"

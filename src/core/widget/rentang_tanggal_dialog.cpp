@@ -1,4 +1,4 @@
-#include "modules/laporan/view/rentang_tanggal_dialog.h"
+#include "core/widget/rentang_tanggal_dialog.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
