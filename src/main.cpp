@@ -13,6 +13,7 @@
 #include "core/platform/widgets/native_file_dialogs.h"
 #include "database/database_helper.h"
 #include "modules/auth/controller/owner_recovery.h"
+#include "routes/gagal_buka_view.h"
 #include "routes/main_window.h"
 
 #ifdef Q_OS_WIN
@@ -39,7 +40,10 @@ int resetOwnerPassword(int argc, char* argv[]) {
     setNames();
     QTextStream in(stdin);
     QTextStream out(stdout);
-    return OwnerRecovery::run(in, out, true);
+    const int code = OwnerRecovery::run(in, out, true);
+    // The connection goes while the SQL driver that owns it is still loaded, not at process exit.
+    DatabaseHelper::instance().close();
+    return code;
 }
 
 }  // namespace
@@ -83,14 +87,40 @@ int main(int argc, char* argv[]) {
     });
 
     SessionManager::init();
-    const QString route = Startup::chooseInitialRoute();
+    const Startup::HalamanAwal awal = Startup::pilihHalamanAwal();
     DatabaseHelper::setIndexProgress({});
     indexProgress.reset();
 
     PrintService::install(std::make_unique<DialogPrintService>());
     FileDialogs::install(std::make_unique<NativeFileDialogs>());
 
-    MainWindow window(route);
-    window.show();
-    return app.exec();
+    int code = 0;
+    {
+        std::unique_ptr<MainWindow> window;
+        std::unique_ptr<GagalBukaView> gagal;
+        auto buka = [&window](const QString& route) {
+            window = std::make_unique<MainWindow>(route);
+            // Said at once, before anyone rings up a sale that could not be stored.
+            window->setPeringatan(DatabaseHelper::instance().periksaTulis());
+            window->show();
+        };
+        if (awal.gagal()) {
+            gagal = std::make_unique<GagalBukaView>(awal);
+            QObject::connect(gagal.get(), &GagalBukaView::berhasil, gagal.get(),
+                             [&gagal, &buka](const QString& route) {
+                                 buka(route);
+                                 gagal->hide();
+                                 gagal.release()->deleteLater();
+                             });
+            QObject::connect(gagal.get(), &GagalBukaView::keluar, &app, &QCoreApplication::quit);
+            gagal->resize(900, 560);
+            gagal->show();
+        } else {
+            buka(awal.route);
+        }
+        code = app.exec();
+    }
+    // Before the application object goes: the SQL driver's state is torn down with it.
+    DatabaseHelper::instance().close();
+    return code;
 }

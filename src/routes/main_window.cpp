@@ -1,5 +1,7 @@
 #include "routes/main_window.h"
 
+#include <QLabel>
+
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
@@ -22,4 +24,23 @@ void MainWindow::showRoute(const QString& route) {
     // The old page may be the one whose button asked for this: let it return first.
     if (old)
         old->deleteLater();
+}
+
+void MainWindow::setPeringatan(const QString& sebab) {
+    if (sebab.isEmpty()) {
+        setMenuWidget(nullptr);
+        m_peringatan = nullptr;
+        return;
+    }
+    if (!m_peringatan) {
+        m_peringatan = new QLabel;
+        m_peringatan->setObjectName(QStringLiteral("peringatanBanner"));
+        m_peringatan->setWordWrap(true);
+        m_peringatan->setStyleSheet(
+            QStringLiteral("background: #C62828; color: white; font-weight: bold; padding: 8px 16px;"));
+        // Above the page, outside it: a page swap keeps it.
+        setMenuWidget(m_peringatan);
+    }
+    m_peringatan->setText(QStringLiteral("PERHATIAN: transaksi tidak bisa disimpan, ") + sebab +
+                          QStringLiteral(". Perbaiki dulu lalu buka ulang program."));
 }

@@ -442,7 +442,7 @@ void TestKasirController::repricingAndTotals() {
 }
 
 void TestKasirController::saleWritesEveryRowFromStoredStock() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     const qint64 id = store([] {
         BarangModel b = item("MIE", "Mie", 100, 3000);
         b.isiDus = 24;

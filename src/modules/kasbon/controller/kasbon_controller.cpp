@@ -3,6 +3,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/format.h"
 #include "database/database_helper.h"
@@ -42,6 +43,8 @@ QList<QVariantMap> KasbonController::getPengeluaranHariIni(QString* error) {
 }
 
 bool KasbonController::simpanPengeluaran(const QString& keterangan, double nominal, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaKasbon, error))
+        return false;
     const QString teks = keterangan.trimmed();
     if (teks.isEmpty() || !(nominal > 0) || nominal > Format::kMaxExact) {
         setError(error, kTidakValid);
@@ -64,6 +67,8 @@ bool KasbonController::simpanPengeluaran(const QString& keterangan, double nomin
 
 bool KasbonController::bayarKasbon(const QString& noWa, double nominal, PembayaranKasbon* result,
                                    QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaKasbon, error))
+        return false;
     if (!(nominal > 0)) {
         setError(error, QStringLiteral("Nominal bayar tidak valid!"));
         return false;

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <cmath>
 
+#include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
 #include "database/database_helper.h"
@@ -26,6 +27,8 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                                           bool tempo, const std::optional<SupplierModel>& supplier,
                                           double bayar, double grandTotal, QString* error,
                                           QString* noFakturOut) {
+    if (!HakAkses::periksa(HakAkses::Operasi::Pembelian, error))
+        return false;
     const QDateTime now = Clock::instance().now();
     const QString waktu = Clock::timestamp(now);
     const double sisa = sisaHutang(tempo, bayar, grandTotal);

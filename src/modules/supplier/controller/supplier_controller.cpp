@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 
@@ -38,6 +39,8 @@ bool SupplierController::loadSuppliers() {
 }
 
 bool SupplierController::addSupplier(const SupplierModel& supplier) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaSupplier, &m_lastError))
+        return false;
     try {
         DatabaseHelper::instance().database().insert(QStringLiteral("supplier"),
                                                      {{QStringLiteral("nama"), supplier.nama},
@@ -53,6 +56,8 @@ bool SupplierController::addSupplier(const SupplierModel& supplier) {
 }
 
 bool SupplierController::updateSupplier(const SupplierModel& supplier) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaSupplier, &m_lastError))
+        return false;
     if (!supplier.id)
         return false;
     try {
@@ -69,6 +74,8 @@ bool SupplierController::updateSupplier(const SupplierModel& supplier) {
 }
 
 bool SupplierController::bayarHutang(qint64 id, double amount) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaSupplier, &m_lastError))
+        return false;
     if (!(amount > 0) || !std::isfinite(amount)) {
         m_lastError = QStringLiteral("Nominal bayar tidak valid!");
         return false;
