@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 
 QString SebabGagal::jelaskan(const QString& error) {
     // SQLite's messages (sqlite3_errstr), as the Qt driver passes them on; the first match wins.
@@ -23,5 +24,7 @@ QString SebabGagal::jelaskan(const QString& error) {
         if (error.contains(kata, Qt::CaseInsensitive))
             return arti;
     }
-    return error.trimmed();
+    // Unknown to this list: the error's own words, without the Qt driver's English tail.
+    static const QRegularExpression ekorDriver(QStringLiteral("\\s+Unable to [A-Za-z ]+$"));
+    return QString(error).remove(ekorDriver).trimmed();
 }

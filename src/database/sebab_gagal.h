@@ -7,7 +7,7 @@
 namespace SebabGagal {
 
 // The cause named in a few words ("file database sedang dikunci program lain"); for an error it does
-// not recognise, the error's own text.
+// not recognise, the error's own text without the driver's "Unable to ..." tail.
 QString jelaskan(const QString& error);
 
 }  // namespace SebabGagal

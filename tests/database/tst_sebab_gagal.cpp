@@ -34,6 +34,8 @@ void TestSebabGagal::causeInIndonesian_data() {
     // Anything else keeps its own words rather than a guess.
     QTest::newRow("a refusal of the sale itself") << "Gagal! Transaksi Kasbon wajib memilih Nama Member!"
                                                   << "Gagal! Transaksi Kasbon wajib memilih Nama Member!";
+    QTest::newRow("a trigger's own words") << "stok habis Unable to fetch row"
+                                           << "stok habis";
 }
 
 void TestSebabGagal::causeInIndonesian() {

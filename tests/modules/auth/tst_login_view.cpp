@@ -206,6 +206,8 @@ void TestLoginView::cashierSignsInAndIsRemembered() {
     user = field(window.currentPage(), "usernameField");
     pw = field(window.currentPage(), "passwordField");
     QCOMPARE(user->text(), QStringLiteral("sari"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTRY_VERIFY(pw->hasFocus());
 }
 

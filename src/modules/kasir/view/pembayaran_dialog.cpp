@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/util/batas.h"
@@ -169,7 +170,9 @@ void PembayaranDialog::pilih(const Pilihan& pilihan) {
         tanya->accept();
         Q_EMIT bayarDipilih(pilihan);
     });
-    tanya->open();
+    // Once the key that asked has been handled: this dialog's own Return handling would otherwise
+    // press the question's focused button with the same key.
+    QTimer::singleShot(0, tanya, &QDialog::open);
 }
 
 void PembayaranDialog::refresh() {
