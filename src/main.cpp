@@ -100,8 +100,6 @@ int main(int argc, char* argv[]) {
         std::unique_ptr<GagalBukaView> gagal;
         auto buka = [&window](const QString& route) {
             window = std::make_unique<MainWindow>(route);
-            // Said at once, before anyone rings up a sale that could not be stored.
-            window->setPeringatan(DatabaseHelper::instance().periksaTulis());
             window->show();
         };
         if (awal.gagal()) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "database/database_helper.h"
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
@@ -13,6 +14,8 @@ MainWindow::MainWindow(const QString& initialRoute, QWidget* parent) : QMainWind
     TutupKasirDialog::pasangDiFrame();
     connect(&Navigator::instance(), &Navigator::replaceRequested, this, &MainWindow::showRoute);
     showRoute(initialRoute);
+    // Said at once, before anyone rings up a sale that could not be stored.
+    setPeringatan(DatabaseHelper::instance().periksaTulis());
 }
 
 void MainWindow::showRoute(const QString& route) {

@@ -6,6 +6,7 @@
 class QLabel;
 
 // The one window: shows the page of the current route and swaps it, without animation, on request.
+// At its start it checks that the shop's file can be written and says why not in a banner.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

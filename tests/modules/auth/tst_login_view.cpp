@@ -12,6 +12,7 @@
 #include "database/password_record.h"
 #include "modules/auth/view/login_view.h"
 #include "modules/kasir/controller/kasir_controller.h"
+#include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/main_window.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
@@ -199,6 +200,16 @@ void TestLoginView::cashierSignsInAndIsRemembered() {
     QTest::keyClick(cash, Qt::Key_Return);
     QTRY_COMPARE(db.scalar("SELECT COUNT(*) FROM transaksi").toInt(), 1);
     QCOMPARE(db.scalar("SELECT nama_kasir FROM transaksi").toString(), QStringLiteral("Sari Kasir"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(qty->hasFocus());
+    // The drawer recap (F12) is closed under her name.
+    QTest::keyClick(qty, Qt::Key_F12);
+    TutupKasirDialog* rekap = nullptr;
+    QTRY_VERIFY((rekap = window.findChild<TutupKasirDialog*>()) && rekap->isVisible());
+    QTRY_VERIFY(rekap->findChild<QLabel*>("kasirRekapLabel"));
+    QCOMPARE(rekap->findChild<QLabel*>("kasirRekapLabel")->text(), QStringLiteral("Kasir: Sari Kasir"));
+    rekap->close();
 
     // Logged out, the page remembers who signed in last on this computer: only the password is left.
     page->findChild<QPushButton*>("logoutButton")->click();
