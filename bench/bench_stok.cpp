@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include "../tests/support/demo_items.h"
+#include "core/config/session_manager.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/stok/controller/stok_controller.h"
@@ -82,6 +84,10 @@ void run(int ledgerRows) {
     QTemporaryDir dir;
     DatabaseHelper::instance().close();
     qputenv("LUMERA_DATA_DIR", dir.path().toUtf8());
+    // Adjusting stock is the owner's or an admin's work; the session lives in the scratch folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    SessionManager::init();
+    SessionManager::loginUser(1, QStringLiteral("Bench"), QStringLiteral("OWNER"));
     Database& db = DatabaseHelper::instance().database();
     DemoItems::storeItems(db, DemoItems::generate(itemCount));
     const qint64 fill = timed([&] { fillLedger(db, ledgerRows, itemCount); });

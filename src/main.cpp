@@ -15,6 +15,7 @@
 #include "database/database_helper.h"
 #include "modules/auth/controller/owner_recovery.h"
 #include "modules/pengaturan/controller/auto_backup.h"
+#include "routes/gagal_buka_view.h"
 #include "routes/main_window.h"
 
 #ifdef Q_OS_WIN
@@ -41,7 +42,10 @@ int resetOwnerPassword(int argc, char* argv[]) {
     setNames();
     QTextStream in(stdin);
     QTextStream out(stdout);
-    return OwnerRecovery::run(in, out, true);
+    const int code = OwnerRecovery::run(in, out, true);
+    // The connection goes while the SQL driver that owns it is still loaded, not at process exit.
+    DatabaseHelper::instance().close();
+    return code;
 }
 
 }  // namespace
@@ -85,7 +89,7 @@ int main(int argc, char* argv[]) {
     });
 
     SessionManager::init();
-    const QString route = Startup::chooseInitialRoute();
+    const Startup::HalamanAwal awal = Startup::pilihHalamanAwal();
     DatabaseHelper::setIndexProgress({});
     indexProgress.reset();
 
@@ -94,13 +98,36 @@ int main(int argc, char* argv[]) {
 
     // Leftovers of a killed backup or restore go first; then the hourly backups start.
     AutoBackup::instance().start();
-    MainWindow window(route);
-    window.show();
-    if (const QString warning = AutoBackup::instance().staleWarning(); !warning.isEmpty())
-        Notice::error(&window, warning, 15000);
-    const int code = app.exec();
+    int code = 0;
+    {
+        std::unique_ptr<MainWindow> window;
+        std::unique_ptr<GagalBukaView> gagal;
+        auto buka = [&window](const QString& route) {
+            window = std::make_unique<MainWindow>(route);
+            window->show();
+            if (const QString warning = AutoBackup::instance().staleWarning(); !warning.isEmpty())
+                Notice::error(window.get(), warning, 15000);
+        };
+        if (awal.gagal()) {
+            gagal = std::make_unique<GagalBukaView>(awal);
+            QObject::connect(gagal.get(), &GagalBukaView::berhasil, gagal.get(),
+                             [&gagal, &buka](const QString& route) {
+                                 buka(route);
+                                 gagal->hide();
+                                 gagal.release()->deleteLater();
+                             });
+            QObject::connect(gagal.get(), &GagalBukaView::keluar, &app, &QCoreApplication::quit);
+            gagal->resize(900, 560);
+            gagal->show();
+        } else {
+            buka(awal.route);
+        }
+        code = app.exec();
+    }
     // The day's last writes get their copy before the program goes.
     AutoBackup::instance().request(AutoBackup::Reason::Keluar);
     AutoBackup::instance().waitUntilIdle();
+    // Before the application object goes: the SQL driver's state is torn down with it.
+    DatabaseHelper::instance().close();
     return code;
 }

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStorageInfo>
 #include <QtDebug>
 
 #include "core/config/app_settings.h"
 #include "core/platform/clock.h"
 #include "database/password_record.h"
 #include "database/read_worker.h"
+#include "database/sebab_gagal.h"
 
 const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
 
@@ -235,6 +237,32 @@ void DatabaseHelper::close() {
         db.close();
     }
     QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+QString DatabaseHelper::periksaTulis() {
+    struct Batal {};
+    try {
+        Database& db = database();
+        try {
+            db.transaction([&db] {
+                // Rewriting the header's own value still writes the first page, through the journal
+                // beside the file; the rollback leaves the file as it was.
+                const int version = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+                db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+                throw Batal{};
+            });
+        } catch (const Batal&) {
+        }
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error:" << e.message();
+        return SebabGagal::jelaskan(e.message());
+    }
+    // A few sales need little room, but the journal of a large write needs room beside the file.
+    const QStorageInfo disk(QFileInfo(m_path).absolutePath());
+    constexpr qint64 kSisaMinimal = 20LL * 1024 * 1024;
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < kSisaMinimal)
+        return QStringLiteral("disk hampir penuh (sisa %1 MB)").arg(disk.bytesAvailable() / (1024 * 1024));
+    return {};
 }
 
 void DatabaseHelper::open() {

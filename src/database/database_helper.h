@@ -17,6 +17,10 @@ public:
     // Closes the connection; the next database() opens the file afresh (used before a restore).
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Whether a sale could be stored now: opens the file when needed and makes one real write that it
+    // rolls back, so a read-only file or folder, a lock held by another program or a full disk shows
+    // at start rather than at the first sale. Empty when writable; otherwise the cause, in Indonesian.
+    QString periksaTulis();
     QString path() const { return m_path; }
 
     // The users table as the file format declares it; the login re-runs it with IF NOT EXISTS.

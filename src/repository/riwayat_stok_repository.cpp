@@ -48,9 +48,11 @@ QList<RiwayatStokModel> RiwayatStokRepository::getMovementsBefore(std::optional<
 }
 
 QList<QVariantMap> RiwayatStokRepository::getKartuStok(qint64 idBarang, int year, int month) const {
+    // In the order things happened, which is the ledger's id: a clock set back gives a movement an
+    // earlier time than the balance it started from, never an earlier place in the ledger.
     return DatabaseHelper::instance().database().rawQuery(
-        QStringLiteral("SELECT * FROM riwayat_stok WHERE id_barang = ? AND created_at LIKE ? "
-                       "ORDER BY created_at ASC, id ASC"),
+        QStringLiteral(
+            "SELECT * FROM riwayat_stok WHERE id_barang = ? AND created_at LIKE ? ORDER BY id ASC"),
         {idBarang, monthPattern(year, month)});
 }
 

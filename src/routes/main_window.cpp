@@ -1,5 +1,8 @@
 #include "routes/main_window.h"
 
+#include <QLabel>
+
+#include "database/database_helper.h"
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
@@ -11,6 +14,8 @@ MainWindow::MainWindow(const QString& initialRoute, QWidget* parent) : QMainWind
     TutupKasirDialog::pasangDiFrame();
     connect(&Navigator::instance(), &Navigator::replaceRequested, this, &MainWindow::showRoute);
     showRoute(initialRoute);
+    // Said at once, before anyone rings up a sale that could not be stored.
+    setPeringatan(DatabaseHelper::instance().periksaTulis());
 }
 
 void MainWindow::showRoute(const QString& route) {
@@ -22,4 +27,23 @@ void MainWindow::showRoute(const QString& route) {
     // The old page may be the one whose button asked for this: let it return first.
     if (old)
         old->deleteLater();
+}
+
+void MainWindow::setPeringatan(const QString& sebab) {
+    if (sebab.isEmpty()) {
+        setMenuWidget(nullptr);
+        m_peringatan = nullptr;
+        return;
+    }
+    if (!m_peringatan) {
+        m_peringatan = new QLabel;
+        m_peringatan->setObjectName(QStringLiteral("peringatanBanner"));
+        m_peringatan->setWordWrap(true);
+        m_peringatan->setStyleSheet(
+            QStringLiteral("background: #C62828; color: white; font-weight: bold; padding: 8px 16px;"));
+        // Above the page, outside it: a page swap keeps it.
+        setMenuWidget(m_peringatan);
+    }
+    m_peringatan->setText(QStringLiteral("PERHATIAN: transaksi tidak bisa disimpan, ") + sebab +
+                          QStringLiteral(". Perbaiki dulu lalu buka ulang program."));
 }

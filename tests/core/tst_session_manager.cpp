@@ -12,14 +12,14 @@ private Q_SLOTS:
 };
 
 void TestSessionManager::freshStoreGivesDefaults() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     QCOMPARE(SessionManager::isLoggedIn(), false);
     QCOMPARE(SessionManager::userNama(), QStringLiteral("Unknown"));
     QCOMPARE(SessionManager::userRole(), QStringLiteral("KASIR"));
 }
 
 void TestSessionManager::loginSurvivesRestartAndLogoutClearsAll() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     SessionManager::loginUser(7, QStringLiteral("Sari"), QStringLiteral("ADMIN"));
     SessionManager::init();  // a restart reads the store afresh
     QCOMPARE(SessionManager::isLoggedIn(), true);

@@ -292,7 +292,9 @@ void TestDatabaseHelper::notADatabaseIsNeverOverwritten() {
 
     QVERIFY_THROWS_EXCEPTION(DatabaseError, DatabaseHelper::instance().database());
     QVERIFY(!DatabaseHelper::instance().isOpen());
-    QCOMPARE(Startup::chooseInitialRoute(), QStringLiteral("/welcome"));
+    // Start-up shows the error page, never the first-run setup over someone's file.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: "));
+    QVERIFY(Startup::pilihHalamanAwal().gagal());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
 }

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void failureRollsBackStockAndRows();
     void importOpeningBalance();
     void movementListAndStockCard();
+    void stockCardKeepsLedgerOrderWhenClockGoesBack();
 };
 
 void TestStokLedger::saleLinesOfOneItemChainInOneDocument() {
@@ -259,6 +260,21 @@ void TestStokLedger::movementListAndStockCard() {
     QVERIFY(!KartuStokController::getKartuStok(*kept.id, 2025, 3, &rows, &error));
     QVERIFY(rows.isEmpty());
     QVERIFY2(error.contains("riwayat_stok"), qPrintable(error));
+}
+
+void TestStokLedger::stockCardKeepsLedgerOrderWhenClockGoesBack() {
+    TestEnv env;
+    const BarangModel b = storedItem("A001", 0);
+    env.clock().set(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    StokLedger::apply(db(), StokLedger::adjustment(b, "Masuk", "PCS", 5));
+    // The machine's clock went back a day (a flat CMOS battery) before the next movement.
+    env.clock().set(QDateTime(QDate(2025, 3, 9), QTime(17, 0)));
+    StokLedger::apply(db(), StokLedger::adjustment(b, "Keluar", "PCS", 2));
+
+    const auto card = RiwayatStokRepository::instance().getKartuStok(*b.id, 2025, 3);
+    QCOMPARE(card.size(), 2);
+    QCOMPARE(card.at(0).value("saldo").toDouble(), 5.0);
+    QCOMPARE(card.at(1).value("saldo").toDouble(), 3.0);
 }
 
 QTEST_GUILESS_MAIN(TestStokLedger)

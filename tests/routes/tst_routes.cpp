@@ -1,5 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "core/widget/base_layout.h"
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void responsiveWidthRule_data();
     void responsiveWidthRule();
     void swappingRebuildsThePage();
+    void fileThatCannotBeWrittenShowsABanner();
 };
 
 void TestRoutes::everyRouteHasItsPage_data() {
@@ -125,6 +129,38 @@ void TestRoutes::swappingRebuildsThePage() {
     QTRY_COMPARE(layout.findChildren<QLineEdit*>().size(), 1);
     QCOMPARE(layout.findChild<QLineEdit*>("typed")->text(), QString());
     QVERIFY(built >= 2);
+}
+
+void TestRoutes::fileThatCannotBeWrittenShowsABanner() {
+    TestEnv env;
+    {
+        MainWindow window(QStringLiteral("/login"));
+        QVERIFY(!window.findChild<QLabel*>("peringatanBanner"));
+    }
+    // Another program holds the write lock: reading works, the first sale would not.
+    const QString other = QStringLiteral("program-lain");
+    {
+        QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        lock.setDatabaseName(env.dbPath());
+        QVERIFY(lock.open());
+        QSqlQuery q(lock);
+        QVERIFY(q.exec("BEGIN IMMEDIATE"));
+        QVERIFY(q.exec("UPDATE barang SET stok = stok"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: database is locked"));
+        MainWindow window(QStringLiteral("/login"));
+        auto* banner = window.findChild<QLabel*>("peringatanBanner");
+        QVERIFY(banner);
+        QCOMPARE(banner->text(),
+                 QStringLiteral("PERHATIAN: transaksi tidak bisa disimpan, file database sedang "
+                                "dikunci program lain (mis. backup atau Lumera kedua). Perbaiki "
+                                "dulu lalu buka ulang program."));
+        // It stays above whatever page comes next.
+        Navigator::instance().replace(QStringLiteral("/kasir"));
+        QCOMPARE(window.currentRoute(), QStringLiteral("/kasir"));
+        QCOMPARE(window.findChild<QLabel*>("peringatanBanner"), banner);
+        QVERIFY(q.exec("ROLLBACK"));
+    }
+    QSqlDatabase::removeDatabase(other);
 }
 
 QTEST_MAIN(TestRoutes)

@@ -55,6 +55,7 @@ int runChild(int argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
     SessionManager::init();
+    SessionManager::loginUser(1, QStringLiteral("Owner Toko"), QStringLiteral("OWNER"));
     auto clock =
         std::make_unique<FixedClock>(QDateTime::fromSecsSinceEpoch(QByteArray(argv[3]).toLongLong()));
     FixedClock* time = clock.get();

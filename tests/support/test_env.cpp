@@ -41,7 +41,7 @@ QDateTime TestEnv::defaultTime() {
     return QDateTime(QDate(2025, 3, 5), QTime(9, 7, 0));
 }
 
-TestEnv::TestEnv(Mode mode) {
+TestEnv::TestEnv(Mode mode, Sesi sesi) {
     DatabaseHelper::instance().close();
     auto clock = std::make_unique<FixedClock>(defaultTime());
     m_clock = clock.get();
@@ -59,6 +59,8 @@ TestEnv::TestEnv(Mode mode) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        m_dir.path() + QStringLiteral("/settings"));
     SessionManager::init();
+    if (sesi == Sesi::Owner)
+        SessionManager::loginUser(1, QStringLiteral("Owner Toko"), QStringLiteral("OWNER"));
     AppColor::setPrimary(AppColor::kCrimson);
     // Shared controllers outlive a page; each test starts them as a new run would.
     PengaturanController::instance().reset();

@@ -12,12 +12,15 @@
 // A fresh world for one test: an empty temporary data folder with its own preference store, a fixed
 // clock at 2025-03-05 09:07:00 and fake seams. By default the database is a copy of a freshly created
 // file (made once per test process, so the slow password record is hashed once); Mode::NoDatabase
-// leaves the folder empty so a test can watch the real creation.
+// leaves the folder empty so a test can watch the real creation. By default the owner is logged in,
+// as at a shop's own till, so the controllers allow every operation; Sesi::Kosong starts with the
+// store a new installation has (nobody logged in, read as a cashier).
 class TestEnv {
 public:
     enum class Mode { SeededDatabase, NoDatabase };
+    enum class Sesi { Owner, Kosong };
 
-    explicit TestEnv(Mode mode = Mode::SeededDatabase);
+    explicit TestEnv(Mode mode = Mode::SeededDatabase, Sesi sesi = Sesi::Owner);
     ~TestEnv();
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;

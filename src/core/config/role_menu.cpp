@@ -1,54 +1,23 @@
 #include "core/config/role_menu.h"
 
+#include "core/config/hak_akses.h"
+
 namespace {
 
-struct Row {
-    MenuEntry entry;
-    bool owner;
-    bool admin;
-    bool kasir;
-};
-
-const QList<Row>& table() {
-    static const QList<Row> rows = {
-        {{QStringLiteral("KASIR"), QStringLiteral("/kasir"), QStringLiteral("point_of_sale")},
-         true,
-         true,
-         true},
-        {{QStringLiteral("BARANG"), QStringLiteral("/barang"), QStringLiteral("inventory")},
-         true,
-         true,
-         false},
-        {{QStringLiteral("STOK"), QStringLiteral("/stok"), QStringLiteral("layers")}, true, true, false},
-        {{QStringLiteral("PEMBELIAN"), QStringLiteral("/pembelian"), QStringLiteral("cart")},
-         true,
-         true,
-         false},
-        {{QStringLiteral("MEMBER"), QStringLiteral("/member"), QStringLiteral("people")}, true, true, true},
-        {{QStringLiteral("DATA USER"), QStringLiteral("/data-user"), QStringLiteral("account")},
-         true,
-         false,
-         false},
-        {{QStringLiteral("SUPPLIER"), QStringLiteral("/supplier"), QStringLiteral("business")},
-         true,
-         false,
-         false},
-        {{QStringLiteral("KASBON & PENGELUARAN"), QStringLiteral("/kasbon"), QStringLiteral("wallet")},
-         true,
-         false,
-         false},
-        {{QStringLiteral("ANALITIK"), QStringLiteral("/analitik"), QStringLiteral("chart")},
-         true,
-         false,
-         false},
-        {{QStringLiteral("LAPORAN"), QStringLiteral("/laporan"), QStringLiteral("document")},
-         true,
-         false,
-         false},
-        {{QStringLiteral("PENGATURAN"), QStringLiteral("/pengaturan"), QStringLiteral("settings")},
-         true,
-         false,
-         false},
+// Menu order; who sees an entry is the role's right to use its page.
+const QList<MenuEntry>& table() {
+    static const QList<MenuEntry> rows = {
+        {QStringLiteral("KASIR"), QStringLiteral("/kasir"), QStringLiteral("point_of_sale")},
+        {QStringLiteral("BARANG"), QStringLiteral("/barang"), QStringLiteral("inventory")},
+        {QStringLiteral("STOK"), QStringLiteral("/stok"), QStringLiteral("layers")},
+        {QStringLiteral("PEMBELIAN"), QStringLiteral("/pembelian"), QStringLiteral("cart")},
+        {QStringLiteral("MEMBER"), QStringLiteral("/member"), QStringLiteral("people")},
+        {QStringLiteral("DATA USER"), QStringLiteral("/data-user"), QStringLiteral("account")},
+        {QStringLiteral("SUPPLIER"), QStringLiteral("/supplier"), QStringLiteral("business")},
+        {QStringLiteral("KASBON & PENGELUARAN"), QStringLiteral("/kasbon"), QStringLiteral("wallet")},
+        {QStringLiteral("ANALITIK"), QStringLiteral("/analitik"), QStringLiteral("chart")},
+        {QStringLiteral("LAPORAN"), QStringLiteral("/laporan"), QStringLiteral("document")},
+        {QStringLiteral("PENGATURAN"), QStringLiteral("/pengaturan"), QStringLiteral("settings")},
     };
     return rows;
 }
@@ -57,12 +26,9 @@ const QList<Row>& table() {
 
 QList<MenuEntry> RoleMenu::entriesFor(const QString& role) {
     QList<MenuEntry> entries;
-    for (const Row& row : table()) {
-        const bool shown = role == QLatin1String("OWNER")   ? row.owner
-                           : role == QLatin1String("ADMIN") ? row.admin
-                                                            : row.kasir;
-        if (shown)
-            entries << row.entry;
+    for (const MenuEntry& entry : table()) {
+        if (HakAkses::bolehBuka(role, entry.route))
+            entries << entry;
     }
     return entries;
 }

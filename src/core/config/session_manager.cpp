@@ -64,3 +64,21 @@ QString SessionManager::userNama() {
 QString SessionManager::userRole() {
     return store().value(kUserRole, QStringLiteral("KASIR")).toString();
 }
+
+namespace {
+// Its own store: logout clears every key of the session's.
+const QString kPerangkat = QStringLiteral("LumeraPerangkat");
+const QString kLastUsername = QStringLiteral("lastUsername");
+}  // namespace
+
+QString SessionManager::lastUsername() {
+    const QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumera"), kPerangkat);
+    const QString name = s.value(kLastUsername).toString();
+    return name.isEmpty() ? QStringLiteral("admin") : name;
+}
+
+void SessionManager::rememberUsername(const QString& username) {
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumera"), kPerangkat);
+    s.setValue(kLastUsername, username);
+    s.sync();
+}

@@ -22,6 +22,11 @@ public:
     static QString userNama();
     static QString userRole();
 
+    // The user name of the last successful login on this computer ("admin" before the first). Kept
+    // apart from the session, so a logout does not forget it.
+    static QString lastUsername();
+    static void rememberUsername(const QString& username);
+
 private:
     static QSettings& store();
 };

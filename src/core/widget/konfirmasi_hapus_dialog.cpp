@@ -38,3 +38,10 @@ KonfirmasiHapusDialog::KonfirmasiHapusDialog(const QString& question, const QStr
     connect(ya, &QPushButton::clicked, this, &KonfirmasiHapusDialog::confirmed);
     setMinimumWidth(320);
 }
+
+void KonfirmasiHapusDialog::yaSebagaiBawaan() {
+    auto* ya = findChild<QPushButton*>(QStringLiteral("yaButton"));
+    findChild<QPushButton*>(QStringLiteral("tidakButton"))->setAutoDefault(false);
+    ya->setDefault(true);
+    ya->setFocus();
+}

@@ -12,6 +12,10 @@ public:
     KonfirmasiHapusDialog(const QString& question, const QString& title, const QString& tidakLabel,
                           const QString& yaLabel, QWidget* parent = nullptr);
 
+    // Enter answers "YA" and Escape "TIDAK": for a question that follows a key the user pressed on
+    // purpose (Esc on a full cart), where the second press of the same intent should go through.
+    void yaSebagaiBawaan();
+
 Q_SIGNALS:
     void confirmed();
 };

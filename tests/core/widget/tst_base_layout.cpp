@@ -50,7 +50,7 @@ void TestBaseLayout::menuPerRole_data() {
 void TestBaseLayout::menuPerRole() {
     QFETCH(QString, role);
     QFETCH(QStringList, routes);
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     if (!role.isEmpty())
         SessionManager::loginUser(1, QStringLiteral("Budi"), role);
     BaseLayout frame(QStringLiteral("MEMBER"), QStringLiteral("Data Pelanggan"), new QLabel,
@@ -63,7 +63,7 @@ void TestBaseLayout::menuPerRole() {
 }
 
 void TestBaseLayout::headerShowsTitleUserAndClock() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     BaseLayout frame(QStringLiteral("KASIR"), QStringLiteral("Transaksi Penjualan"), new QLabel,
                      QStringLiteral("/kasir"));
     QCOMPARE(frame.findChild<QLabel*>("pageTitle")->text(), QStringLiteral("KASIR"));

@@ -98,7 +98,7 @@ void TestLoginController::login() {
     QFETCH(QString, pesan);
     QFETCH(QString, role);
 
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     // A re-created "admin" must take the installation's setting, not the seed's password.
     qputenv("LUMERA_INITIAL_OWNER_PASSWORD", "1111");
     if (setup == "disable") {
@@ -166,7 +166,7 @@ void TestLoginController::legacyPlainValueBecomesRecord() {
 }
 
 void TestLoginController::closedPageDropsTheAttempt() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     bool called = false;
     {
         QObject page;

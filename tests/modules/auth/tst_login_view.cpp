@@ -9,7 +9,11 @@
 #include "core/config/session_manager.h"
 #include "core/widget/notice.h"
 #include "database/database_helper.h"
+#include "database/password_record.h"
 #include "modules/auth/view/login_view.h"
+#include "modules/kasir/controller/kasir_controller.h"
+#include "modules/laporan/view/tutup_kasir_dialog.h"
+#include "routes/main_window.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
 #include "support/test_env.h"
@@ -21,6 +25,8 @@ private Q_SLOTS:
     void blankPasswordSendsNothing();
     void enterTwiceChecksOnceAndOpensCashier();
     void failureEmptiesAndFocusesPassword();
+    void cashierSignsInAndIsRemembered();
+    void clockBehindTheNewestSaleWarns();
 
 private:
     // The page as the route table builds it, shown and active so focus behaves as in a real window.
@@ -45,11 +51,14 @@ void TestLoginView::opensReadyForThePassword() {
     QVERIFY(user && pw);
     QTRY_VERIFY(pw->hasFocus());
 
+    // The first time on this computer the built-in owner's name is filled in; any account may sign in.
     QCOMPARE(user->text(), QStringLiteral("admin"));
-    QVERIFY(user->isReadOnly());
+    QVERIFY(!user->isReadOnly());
     user->setFocus();
     QTest::keyClicks(user, "x");
-    QCOMPARE(user->text(), QStringLiteral("admin"));
+    QCOMPARE(user->text(), QStringLiteral("adminx"));
+    QTest::keyClick(user, Qt::Key_Return);
+    QVERIFY(pw->hasFocus());
 
     QCOMPARE(pw->echoMode(), QLineEdit::Password);
     auto* eye = pw->findChild<QAction*>("eyeToggle");
@@ -106,7 +115,7 @@ void TestLoginView::enterTwiceChecksOnceAndOpensCashier() {
 }
 
 void TestLoginView::failureEmptiesAndFocusesPassword() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     auto page = openPage();
     auto* view = qobject_cast<LoginView*>(page.get());
     QSignalSpy navigated(&Navigator::instance(), &Navigator::replaceRequested);
@@ -128,6 +137,106 @@ void TestLoginView::failureEmptiesAndFocusesPassword() {
     QCOMPARE(button->text(), QStringLiteral("LOGIN"));
     QCOMPARE(navigated.count(), 0);
     QVERIFY(!SessionManager::isLoggedIn());
+}
+
+void TestLoginView::cashierSignsInAndIsRemembered() {
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
+    Database& db = DatabaseHelper::instance().database();
+    db.insert("users", {{"username", "sari"},
+                        {"password", PasswordRecord::hashPassword("kopi88")},
+                        {"nama_lengkap", "Sari Kasir"},
+                        {"role", "KASIR"},
+                        {"status", 1}});
+    BarangModel gula;
+    gula.kodeItem = "GL01";
+    gula.namaBarang = "Gula 1kg";
+    gula.satuanDasar = "PCS";
+    gula.stok = 10;
+    gula.hargaDasarEcer = 15000;
+    db.insert("barang", gula.toMap());
+
+    // The real window, from the login page: success replaces it with the cashier.
+    MainWindow window(QStringLiteral("/login"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit* user = field(window.currentPage(), "usernameField");
+    QLineEdit* pw = field(window.currentPage(), "passwordField");
+    QTRY_VERIFY(pw->hasFocus());
+    user->selectAll();
+    user->setFocus();
+    QTest::keyClicks(user, "sari");
+    QTest::keyClick(user, Qt::Key_Tab);
+    QTest::keyClicks(pw, "kopi88");
+    QTest::keyClick(pw, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(window.currentRoute(), QStringLiteral("/kasir"), 20000);
+    QCOMPARE(SessionManager::userRole(), QStringLiteral("KASIR"));
+    QCOMPARE(SessionManager::userNama(), QStringLiteral("Sari Kasir"));
+
+    // The cashier's menu and name in the frame.
+    QWidget* page = window.currentPage();
+    QStringList menu;
+    for (auto* b : page->findChildren<QPushButton*>()) {
+        if (b->objectName().startsWith(QStringLiteral("menu/")))
+            menu << b->objectName();
+    }
+    menu.sort();
+    QCOMPARE(menu, (QStringList{"menu/kasir", "menu/member"}));
+    QCOMPARE(page->findChild<QLabel*>("userLabel")->text(), QStringLiteral("KASIR : Sari Kasir"));
+
+    // A sale rung up by her names her as its cashier.
+    auto* qty = page->findChild<QLineEdit*>("qtyField");
+    QTRY_VERIFY(qty->hasFocus());
+    QTest::keyClick(qty, Qt::Key_Return);
+    auto* search = page->findChild<QLineEdit*>("searchField");
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClicks(search, "GL01");
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_COMPARE(KasirController::instance().cart().size(), 1);
+    QTest::keyClick(qty, Qt::Key_End);
+    QLineEdit* cash = nullptr;
+    QTRY_VERIFY((cash = window.findChild<QLineEdit*>("cashField")) && cash->isVisible());
+    QTest::keyClicks(cash, "20000");
+    QTest::keyClick(cash, Qt::Key_Return);
+    QTRY_COMPARE(db.scalar("SELECT COUNT(*) FROM transaksi").toInt(), 1);
+    QCOMPARE(db.scalar("SELECT nama_kasir FROM transaksi").toString(), QStringLiteral("Sari Kasir"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(qty->hasFocus());
+    // The drawer recap (F12) is closed under her name.
+    QTest::keyClick(qty, Qt::Key_F12);
+    TutupKasirDialog* rekap = nullptr;
+    QTRY_VERIFY((rekap = window.findChild<TutupKasirDialog*>()) && rekap->isVisible());
+    QTRY_VERIFY(rekap->findChild<QLabel*>("kasirRekapLabel"));
+    QCOMPARE(rekap->findChild<QLabel*>("kasirRekapLabel")->text(), QStringLiteral("Kasir: Sari Kasir"));
+    rekap->close();
+
+    // Logged out, the page remembers who signed in last on this computer: only the password is left.
+    page->findChild<QPushButton*>("logoutButton")->click();
+    QTRY_COMPARE(window.currentRoute(), QStringLiteral("/login"));
+    user = field(window.currentPage(), "usernameField");
+    pw = field(window.currentPage(), "passwordField");
+    QCOMPARE(user->text(), QStringLiteral("sari"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(pw->hasFocus());
+}
+
+void TestLoginView::clockBehindTheNewestSaleWarns() {
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
+    auto page = openPage();
+    QVERIFY(!page->findChild<QLabel*>("jamMundurLabel"));
+
+    // A sale from tomorrow: the clock was set back a day since.
+    DatabaseHelper::instance().database().execute(
+        "INSERT INTO transaksi (no_faktur, tanggal, total_item, total_qty, grand_total, bayar, kembalian,"
+        " created_at) VALUES ('N-250306100000', '2025-03-06T10:00:00.000', 1, 1, 1000, 1000, 0,"
+        " '2025-03-06T10:00:00.000')");
+    page = openPage();
+    auto* warning = page->findChild<QLabel*>("jamMundurLabel");
+    QVERIFY(warning);
+    QVERIFY2(warning->text().contains(QStringLiteral("05/03/2025 09:07")), qPrintable(warning->text()));
+    QVERIFY2(warning->text().contains(QStringLiteral("06/03/2025 10:00")), qPrintable(warning->text()));
 }
 
 QTEST_MAIN(TestLoginView)

@@ -383,9 +383,9 @@ void TestBarangView::kartuStokReadsEachMonth() {
                      {"nama_pihak", pihak},
                      {"created_at", at}});
     };
-    // Written out of order: the card shows them oldest first.
-    ledger(gula, "KSR", "N-250314093005", 0, 3, 2497.4, "UMUM/CASH", "2025-03-14T09:30:05.000");
+    // The card lists a month's rows in the order the ledger got them.
     ledger(gula, "Saldo Awal", "SA-1", 2500.4, 0, 2500.4, QVariant(), "2025-03-01T07:05:00.000");
+    ledger(gula, "KSR", "N-250314093005", 0, 3, 2497.4, "UMUM/CASH", "2025-03-14T09:30:05.000");
     ledger(gula, "BLI", "B-250210", 10, 0, 10, "CV Agen", "2025-02-10T11:00:00.000");
     ledger(other, "KSR", "N-X", 0, 1, 0, "UMUM/CASH", "2025-03-02T10:00:00.000");
     ledger(gula, "BLI", "B-240310", 5, 0, 5, "CV Agen", "2024-03-10T11:00:00.000");

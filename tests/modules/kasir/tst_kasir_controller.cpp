@@ -466,7 +466,7 @@ void TestKasirController::chosenMemberIsReadAgain() {
 }
 
 void TestKasirController::saleWritesEveryRowFromStoredStock() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     const qint64 id = store([] {
         BarangModel b = item("MIE", "Mie", 100, 3000);
         b.isiDus = 24;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/config/session_manager.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "core/widget/responsive_layout.h"
 #include "database/database_helper.h"
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void memberChangedMeanwhileIsReadWhenThePageOpens();
     void pointsSpentMeanwhileAreRefused();
     void scannerOnlySale();
+    void clockBehindTheNewestSaleWarns();
 };
 
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
@@ -316,14 +318,19 @@ void TestKasirView::popupStockOutAndRefusals() {
     QCOMPARE(cell(view, 0, 0), QStringLiteral("1"));
     QCOMPARE(cell(view, 0, 1), QStringLiteral("Indomie Soto"));
 
-    // BATAL empties the cart and clears the member.
+    // BATAL on a cart with lines asks first; "YA, KOSONGKAN" empties the cart and clears the member.
     KasirController::instance().setSelectedMember(MemberModel{});
     view.findChild<QPushButton*>("batalButton")->click();
+    auto* tanya = openDialog<KonfirmasiHapusDialog>(view);
+    QVERIFY(tanya);
+    QCOMPARE(tanya->objectName(), QStringLiteral("konfirmasiBatalDialog"));
+    tanya->findChild<QPushButton*>("yaButton")->click();
+    QTRY_VERIFY(!view.findChild<KonfirmasiHapusDialog*>());
     QVERIFY(KasirController::instance().cart().isEmpty());
     QVERIFY(!KasirController::instance().selectedMember());
     QVERIFY(view.findChild<QWidget*>("emptyCart")->isVisible());
 
-    // Esc does the same from either field; inside a popup it only closes the popup.
+    // Inside a popup Esc only closes the popup.
     ring(view, "1", "ind02");
     QTRY_COMPARE(KasirController::instance().cart().size(), 1);
     ring(view, "1", "indomie");
@@ -332,11 +339,27 @@ void TestKasirView::popupStockOutAndRefusals() {
     QTRY_VERIFY(!view.findChild<ItemSearchPopup*>());
     QCOMPARE(KasirController::instance().cart().size(), 1);
     QTRY_VERIFY(qtyField->hasFocus());
+
+    // Esc on the cart asks: Esc again keeps everything, so one press too many loses nothing.
     KasirController::instance().setSelectedMember(MemberModel{});
     QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(openDialog<KonfirmasiHapusDialog>(view));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTRY_VERIFY(!view.findChild<KonfirmasiHapusDialog*>());
+    QCOMPARE(KasirController::instance().cart().size(), 1);
+    QVERIFY(KasirController::instance().selectedMember());
+    QTRY_VERIFY(qtyField->hasFocus());
+    // Esc, then Enter: the cart is emptied on purpose.
+    QTest::keyClick(qtyField, Qt::Key_Escape);
+    QVERIFY(openDialog<KonfirmasiHapusDialog>(view));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<KonfirmasiHapusDialog*>());
     QVERIFY(KasirController::instance().cart().isEmpty());
     QVERIFY(!KasirController::instance().selectedMember());
     QTRY_VERIFY(qtyField->hasFocus());
+    // On an empty cart there is nothing to lose and nothing to ask.
+    QTest::keyClick(qtyField, Qt::Key_Escape);
+    QVERIFY(!view.findChild<KonfirmasiHapusDialog*>());
 }
 
 void TestKasirView::shortPaymentAndFailures() {
@@ -371,9 +394,32 @@ void TestKasirView::shortPaymentAndFailures() {
     QVERIFY(pay);
     QCOMPARE(pay->findChild<QLabel*>("sisaLimitLabel")->text(), QStringLiteral("Limit: Bebas"));
     QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "50000");
+    // The credit sale names the debt it creates and asks once more before booking it.
+    QCOMPARE(pay->findChild<QLabel*>("kembalianLabel")->text(),
+             QStringLiteral("Kurang: Rp 25.000  \u2192 KASBON Rp 25.000"));
+    QCOMPARE(pay->findChild<QPushButton*>("cetakWaHutangButton")->text(),
+             QStringLiteral("CETAK && WA (KASBON Rp 25.000)"));
+    QCOMPARE(pay->findChild<QPushButton*>("waSajaHutangButton")->text(),
+             QStringLiteral("WA SAJA (KASBON Rp 25.000)"));
+    QTest::keyClick(pay->findChild<QLineEdit*>("cashField"), Qt::Key_Return);
+    auto* tanya = openDialog<KonfirmasiHapusDialog>(view);
+    QVERIFY(tanya);
+    QCOMPARE(tanya->objectName(), QStringLiteral("konfirmasiKasbonDialog"));
+    QVERIFY2(tanya->findChild<QLabel*>("konfirmasiText")->text().contains("KASBON Rp 25.000 atas nama Ani"),
+             qPrintable(tanya->findChild<QLabel*>("konfirmasiText")->text()));
+    // Enter does not book debt a second time round: it answers "BATAL".
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_VERIFY(!view.findChild<KonfirmasiHapusDialog*>());
+    QVERIFY(pay->isVisible());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM transaksi").toInt(), 0);
+
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: penuh"));
     pay->findChild<QPushButton*>("waSajaHutangButton")->click();
-    QCOMPARE(noticeText(&view), QStringLiteral("GAGAL! Database nolak simpan data. Cek Terminal!"));
+    tanya = openDialog<KonfirmasiHapusDialog>(view);
+    QVERIFY(tanya);
+    tanya->findChild<QPushButton*>("yaButton")->click();
+    QCOMPARE(noticeText(&view),
+             QStringLiteral("GAGAL! Transaksi tidak tersimpan: penuh. Keranjang masih utuh, coba lagi."));
     QVERIFY(pay->isVisible());
     QCOMPARE(KasirController::instance().cart().size(), 1);
 
@@ -381,6 +427,9 @@ void TestKasirView::shortPaymentAndFailures() {
     db.execute("DROP TRIGGER tolak");
     env.printer().setFailure("Printer mati");
     pay->findChild<QPushButton*>("cetakWaHutangButton")->click();
+    tanya = openDialog<KonfirmasiHapusDialog>(view);
+    QVERIFY(tanya);
+    tanya->findChild<QPushButton*>("yaButton")->click();
     QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
     QCOMPARE(noticeText(&view), QStringLiteral("Transaksi berhasil!\nGagal Print PDF: Printer mati"));
     QCOMPARE(db.scalar("SELECT kembalian FROM transaksi").toDouble(), 0.0);
@@ -507,6 +556,9 @@ void TestKasirView::memberDeletedMeanwhile() {
     QTest::keyClicks(pay->findChild<QLineEdit*>("cashField"), "1000");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: Member Ani tidak ditemukan"));
     pay->findChild<QPushButton*>("waSajaHutangButton")->click();
+    auto* tanya = openDialog<KonfirmasiHapusDialog>(view);
+    QVERIFY(tanya);
+    tanya->findChild<QPushButton*>("yaButton")->click();
     QTRY_VERIFY(!view.findChild<PembayaranDialog*>());
     QCOMPARE(noticeText(&view),
              QStringLiteral("Member Ani tidak ditemukan! Transaksi dibatalkan, pilih member lagi."));
@@ -636,6 +688,32 @@ void TestKasirView::scannerOnlySale() {
                         l.value("qty").toString());
     QCOMPARE(got, (QStringList{"IND01/PCS/1", "8991040000017/PCS/1", "IND01/Dus/1", "IND02/PCS/2"}));
     QCOMPARE(db.scalar("SELECT stok FROM barang WHERE kode_item = 'IND01'").toDouble(), 100.0 - 1 - 40);
+}
+
+void TestKasirView::clockBehindTheNewestSaleWarns() {
+    TestEnv env;
+    seed();
+    {
+        KasirView view;
+        QVERIFY(!view.findChild<QLabel*>("jamMundurLabel"));
+    }
+    // The newest sale is from 09:08; the clock now reads 09:07 the same day.
+    DatabaseHelper::instance().database().execute(
+        "INSERT INTO transaksi (no_faktur, tanggal, total_item, total_qty, grand_total, bayar, kembalian,"
+        " created_at) VALUES ('N-25030590800', '2025-03-05T09:08:00.000', 1, 1, 1000, 1000, 0,"
+        " '2025-03-05T09:08:00.000')");
+    KasirView view;
+    QVERIFY(tampilkan(view));
+    auto* warning = view.findChild<QLabel*>("jamMundurLabel");
+    QVERIFY(warning);
+    QVERIFY(warning->isVisible());
+    QCOMPARE(warning->text(),
+             QStringLiteral("PERHATIAN: Jam komputer (05/03/2025 09:07) lebih awal dari transaksi terakhir "
+                            "(05/03/2025 09:08). Betulkan tanggal & jam komputer sebelum berjualan!"));
+    // Once the clock is right again, the page opens without it.
+    env.clock().set(QDateTime(QDate(2025, 3, 5), QTime(9, 8)));
+    KasirView later;
+    QVERIFY(!later.findChild<QLabel*>("jamMundurLabel"));
 }
 
 QTEST_MAIN(TestKasirView)

@@ -134,13 +134,10 @@ void TestStrukBuilder::dataTokoFromSettings() {
     QCOMPARE(d.noWaToko, QString());
     QCOMPARE(d.pesanStruk, QStringLiteral("Terima Kasih telah berbelanja."));
 
-    // The settings are kept for the run: a saved change reaches receipts at the next start.
+    // A saved change reaches the next receipt at once.
     QVERIFY(PengaturanController::instance().updatePengaturan(
         {{QStringLiteral("nama_toko"), QStringLiteral("Toko Sejahtera")},
          {QStringLiteral("pesan_struk"), QStringLiteral("Sampai jumpa")}}));
-    d.isiDataToko(PengaturanController::instance().data());
-    QCOMPARE(d.namaToko, QStringLiteral("Toko Baru"));
-    PengaturanController::instance().reset();
     d.isiDataToko(PengaturanController::instance().data());
     QCOMPARE(d.namaToko, QStringLiteral("Toko Sejahtera"));
     QCOMPARE(d.pesanStruk, QStringLiteral("Sampai jumpa"));

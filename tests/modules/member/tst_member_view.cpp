@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/config/session_manager.h"
 #include "core/widget/error_dialog.h"
 #include "core/widget/notice.h"
 #include "database/database_helper.h"
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void failedWriteKeepsTheForm_data();
     void failedWriteKeepsTheForm();
     void batal();
+    void whatTheRoleMayDo_data();
+    void whatTheRoleMayDo();
 };
 
 void TestMemberView::addEditRefuseDuplicateDelete() {
@@ -392,6 +395,44 @@ void TestMemberView::batal() {
     QCOMPARE(line(reopened, "namaField")->text(), QStringLiteral("Zaki"));
     QVERIFY(field<QPushButton>(reopened, "ubahButton")->isVisible());
     QCOMPARE(storedRow("0822").value("nama").toString(), QStringLiteral("Zaki"));
+}
+
+void TestMemberView::whatTheRoleMayDo_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("hargaDanHapus");  // may change the price category and delete
+    QTest::newRow("KASIR") << "KASIR" << false;
+    QTest::newRow("ADMIN") << "ADMIN" << true;
+    QTest::newRow("OWNER") << "OWNER" << true;
+}
+
+void TestMemberView::whatTheRoleMayDo() {
+    QFETCH(QString, role);
+    QFETCH(bool, hargaDanHapus);
+    TestEnv env;
+    storeMember("0811", "Ani", "Ecer", 0, 0, 90000);
+    SessionManager::loginUser(5, QStringLiteral("Petugas"), role);
+    MemberView view;
+    openPage(view);
+
+    // A member who owes kasbon: only a role that may delete members is offered "Hapus".
+    QVERIFY(clickRow(view, "0811"));
+    QCOMPARE(field<QPushButton>(view, "hapusButton")->isVisible(), hargaDanHapus);
+    click(view, "ubahButton");
+    auto* kategori = field<QComboBox>(view, "kategoriField");
+    QCOMPARE(kategori->isEnabled(), hargaDanHapus);
+    // The name and the address may be corrected by every role.
+    QTest::keyClicks(line(view, "namaField"), " Lestari");
+    if (hargaDanHapus)
+        kategori->setCurrentText(QStringLiteral("Grosir"));
+    click(view, "simpanButton");
+    QTRY_COMPARE(noticeText(view), QStringLiteral("Data berhasil disimpan!"));
+    QCOMPARE(storedRow("0811").value("nama").toString(), QStringLiteral("Ani Lestari"));
+    QCOMPARE(storedRow("0811").value("kategori").toString(),
+             hargaDanHapus ? QStringLiteral("Grosir") : QStringLiteral("Ecer"));
+
+    // Every role registers a new member, in any category.
+    click(view, "tambahBaruButton");
+    QVERIFY(kategori->isEnabled());
 }
 
 QTEST_MAIN(TestMemberView)

@@ -2,28 +2,30 @@
 #include <QTest>
 
 #include "database/database_helper.h"
+#include "modules/laporan/controller/laporan_teks.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "support/test_env.h"
 
 class TestPengaturanController : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void dataKeepsFirstReadWhileGetSeesChanges();
+    void savedSettingsReachTheDocumentsAtOnce();
     void updateTouchesOnlyRowOne();
     void noRow();
     void readFailureIsAnAnswer();
 };
 
-void TestPengaturanController::dataKeepsFirstReadWhileGetSeesChanges() {
+void TestPengaturanController::savedSettingsReachTheDocumentsAtOnce() {
     TestEnv env;
     auto& c = PengaturanController::instance();
     QCOMPARE(c.data().value("nama_toko").toString(), QStringLiteral("Toko Baru"));
     QVERIFY(c.updatePengaturan({{"nama_toko", "Toko Maju"}, {"pesan_struk", "Terima kasih"}}));
-    QCOMPARE(c.data().value("nama_toko").toString(), QStringLiteral("Toko Baru"));
-    QCOMPARE(c.getPengaturan()->value("nama_toko").toString(), QStringLiteral("Toko Maju"));
-    QCOMPARE(c.getPengaturan()->value("pesan_struk").toString(), QStringLiteral("Terima kasih"));
-    c.reset();
+    // Receipts, proofs and recaps read data(): right after the save, not after a restart.
     QCOMPARE(c.data().value("nama_toko").toString(), QStringLiteral("Toko Maju"));
+    QCOMPARE(c.data().value("pesan_struk").toString(), QStringLiteral("Terima kasih"));
+    QVERIFY(LaporanTeks::rekapWA({}, c.data(), QDate(2025, 3, 5), false)
+                .startsWith(QStringLiteral("*REKAP TUTUP KASIR - TOKO MAJU*")));
+    QCOMPARE(c.getPengaturan()->value("nama_toko").toString(), QStringLiteral("Toko Maju"));
 }
 
 void TestPengaturanController::updateTouchesOnlyRowOne() {

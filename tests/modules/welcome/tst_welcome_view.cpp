@@ -47,7 +47,7 @@ private:
 };
 
 void TestWelcomeView::savesEachFieldWhereItBelongs() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     Page page = openPage();
     QVERIFY(page.view);
     QSignalSpy navigated(&Navigator::instance(), &Navigator::replaceRequested);
@@ -87,7 +87,7 @@ void TestWelcomeView::savesEachFieldWhereItBelongs() {
 }
 
 void TestWelcomeView::emptyPasswordKeepsInitialAndShopNameBringsPageBack() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     qputenv("LUMERA_INITIAL_OWNER_PASSWORD", "2468");
     Page page = openPage();
     QSignalSpy navigated(&Navigator::instance(), &Navigator::replaceRequested);
@@ -103,7 +103,7 @@ void TestWelcomeView::emptyPasswordKeepsInitialAndShopNameBringsPageBack() {
 }
 
 void TestWelcomeView::failedSaveSaysSoAndKeepsThePage() {
-    TestEnv env;
+    TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
     DatabaseHelper::instance().database().execute(
         "CREATE TRIGGER tolak BEFORE UPDATE ON users BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     Page page = openPage();

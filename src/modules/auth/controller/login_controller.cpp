@@ -93,6 +93,7 @@ std::optional<LoginController::Akun> LoginController::cariAkun(const QString& us
     const QVariantMap& row = rows.first();
     Akun akun;
     akun.id = row.value(QStringLiteral("id")).toInt();
+    akun.username = username;
     akun.nama = row.value(QStringLiteral("nama_lengkap")).toString();
     akun.role = row.value(QStringLiteral("role")).toString();
     akun.status = row.value(QStringLiteral("status"));
@@ -130,6 +131,7 @@ LoginResult LoginController::selesai(const Akun& akun, const Pemeriksaan& hasil)
                                                          QStringLiteral("id = ?"), {akun.id});
         }
         SessionManager::loginUser(akun.id, akun.nama, akun.role);
+        SessionManager::rememberUsername(akun.username);
     } catch (const DatabaseError& e) {
         return gagalSistem(e.message());
     } catch (const std::exception& e) {

@@ -33,6 +33,7 @@ private:
     // The users row as read before the check; nothing when the user name is unknown.
     struct Akun {
         int id = 0;
+        QString username;
         QString nama;
         QString role;
         QVariant status;

@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 
 #include "core/config/app_color.h"
+#include "core/config/session_manager.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/notice.h"
 #include "modules/auth/controller/login_controller.h"
+#include "modules/kasir/controller/jam_mundur.h"
 #include "routes/navigator.h"
 
 namespace {
@@ -136,12 +138,14 @@ LoginView::LoginView(QWidget* parent) : QWidget(parent) {
     const QColor grey = AppColor::kTextGrey;
 
     col->addWidget(fieldLabel(QStringLiteral("Username")));
-    m_username = new QLineEdit(QStringLiteral("admin"));
+    // Every account signs in here; the name of the last one on this computer is filled in, since the
+    // same person usually opens the till.
+    m_username = new QLineEdit(SessionManager::lastUsername());
     m_username->setObjectName(QStringLiteral("usernameField"));
     m_username->setPlaceholderText(QStringLiteral("admin"));
-    // Only the owner account signs in here; the field can still be focused and its text selected.
-    m_username->setReadOnly(true);
     m_username->setStyleSheet(fieldStyle);
+    connect(m_username, &QLineEdit::returnPressed, this,
+            [this] { m_password->setFocus(Qt::TabFocusReason); });
     m_username->addAction(QIcon(drawGlyph(Glyph::Person, grey, 20)), QLineEdit::LeadingPosition);
     col->addWidget(m_username);
     auto* hint = new QLabel(QStringLiteral("*Username bawaan adalah admin"));
@@ -182,6 +186,17 @@ LoginView::LoginView(QWidget* parent) : QWidget(parent) {
     connect(m_loginButton, &QPushButton::clicked, this, &LoginView::_prosesLogin);
     col->addWidget(m_loginButton);
 
+    const QString jam = JamMundur::peringatan();
+    if (!jam.isEmpty()) {
+        auto* warning = new QLabel(jam);
+        warning->setObjectName(QStringLiteral("jamMundurLabel"));
+        warning->setWordWrap(true);
+        warning->setStyleSheet(
+            QStringLiteral("background: #FFEBEE; color: #C62828; font-weight: bold;"
+                           " border-radius: 8px; padding: 8px;"));
+        col->insertWidget(3, warning);
+    }
+
     auto* outer = new QGridLayout(this);
     outer->addWidget(card, 0, 0, Qt::AlignCenter);
 }
@@ -191,8 +206,10 @@ void LoginView::showEvent(QShowEvent* event) {
     if (m_focusGiven)
         return;
     m_focusGiven = true;
-    // After the first frame, so the window's own focus handling does not take it away again.
-    QTimer::singleShot(0, m_password, [field = m_password] { field->setFocus(Qt::OtherFocusReason); });
+    // After the first frame, so the window's own focus handling does not take it away again. With a
+    // name filled in only the password is left to type.
+    QLineEdit* field = m_username->text().trimmed().isEmpty() ? m_username : m_password;
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 void LoginView::_setHidePassword(bool hide) {

@@ -8,9 +8,9 @@ class QPushButton;
 class BusySpinner;
 struct LoginResult;
 
-// The login page: a centred card with the fixed user name "admin" and a password field. The check
-// runs in the background while the button turns into a spinner; success replaces the page with the
-// cashier, failure empties the password field and puts the cursor back into it.
+// The login page: a centred card with the user name (the last one used on this computer) and a password
+// field. The check runs in the background while the button turns into a spinner; success replaces the page
+// with the cashier, failure empties the password field and puts the cursor back into it.
 class LoginView : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QtDebug>
 
+#include "core/config/hak_akses.h"
 #include "core/util/like_matcher.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
@@ -266,6 +267,8 @@ void BarangController::editBarang() {
 }
 
 bool BarangController::insertBarang(const BarangModel& item, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaBarang, error))
+        return false;
     try {
         auto& repository = BarangRepository::instance();
         if (repository.isKodeItemExists(item.kodeItem)) {
@@ -287,6 +290,8 @@ bool BarangController::insertBarang(const BarangModel& item, QString* error) {
 }
 
 bool BarangController::updateBarang(const BarangModel& item, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaBarang, error))
+        return false;
     try {
         auto& repository = BarangRepository::instance();
         if (repository.isKodeItemExists(item.kodeItem, item.id)) {
@@ -310,6 +315,8 @@ bool BarangController::updateBarang(const BarangModel& item, QString* error) {
 }
 
 bool BarangController::deleteBarang(qint64 id, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaBarang, error))
+        return false;
     try {
         BarangRepository::instance().remove(id);
     } catch (const DatabaseError& e) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/format.h"
 #include "core/util/rupiah.h"
@@ -44,6 +45,8 @@ QList<QVariantMap> KasbonController::getPengeluaranHariIni(QString* error) {
 }
 
 bool KasbonController::simpanPengeluaran(const QString& keterangan, double nominalTeks, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaKasbon, error))
+        return false;
     const QString teks = keterangan.trimmed();
     // An expense is money out of the drawer: a whole Rupiah, as the recap adds it up.
     const Rupiah nominal = Rupiah::fromDouble(nominalTeks);
@@ -69,6 +72,8 @@ bool KasbonController::simpanPengeluaran(const QString& keterangan, double nomin
 
 bool KasbonController::bayarKasbon(const QString& noWa, double nominalTeks, PembayaranKasbon* result,
                                    QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaKasbon, error))
+        return false;
     // The payment and the debt are weighed as whole Rupiah, the figures the member is shown: a debt
     // an older file holds as 7.332,5 reads "Rp 7.333", and paying Rp 7.333 clears it to exactly 0.
     const Rupiah nominal = Rupiah::fromDouble(nominalTeks);

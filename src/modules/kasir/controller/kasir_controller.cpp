@@ -12,6 +12,7 @@
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
+#include "database/sebab_gagal.h"
 #include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
 
@@ -93,6 +94,11 @@ double KasirController::hargaByMember(const BarangModel& b, const QString& satua
 
 double KasirController::getHargaByMember(const BarangModel& barang, const QString& satuan) const {
     return hargaByMember(barang, satuan, m_member ? &*m_member : nullptr);
+}
+
+QString KasirController::pesanGagalSimpan(const QString& error) {
+    return QStringLiteral("GAGAL! Transaksi tidak tersimpan: ") + SebabGagal::jelaskan(error) +
+           QStringLiteral(". Keranjang masih utuh, coba lagi.");
 }
 
 QString KasirController::pesanQtyTidakValid(double qty) {

@@ -87,6 +87,9 @@ public:
 
     // The message for a refused quantity (QtyTidakValid).
     static QString pesanQtyTidakValid(double qty);
+    // The cashier's notice for a sale that was not stored, naming the cause in Indonesian (disk full,
+    // read-only, locked) from the failure simpanTransaksi reported.
+    static QString pesanGagalSimpan(const QString& error);
 
     // A scan that landed in the quantity field: text that cannot be a typed quantity (a letter or any
     // other sign than digits and one decimal point or comma, more than six digits before it, or a

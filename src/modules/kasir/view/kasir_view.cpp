@@ -24,8 +24,10 @@
 #include "core/util/qty.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/barang/controller/barang_controller.h"
+#include "modules/kasir/controller/jam_mundur.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/controller/struk_builder.h"
 #include "modules/kasir/view/cart_table_model.h"
@@ -59,6 +61,17 @@ KasirView::KasirView(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    // Checked each time the page opens: sales rung up now would be dated in the past.
+    const QString jam = JamMundur::peringatan();
+    if (!jam.isEmpty()) {
+        auto* warning = new QLabel(jam);
+        warning->setObjectName(QStringLiteral("jamMundurLabel"));
+        warning->setWordWrap(true);
+        warning->setStyleSheet(
+            QStringLiteral("background: #FFEBEE; color: #C62828; font-weight: bold;"
+                           " border-radius: 6px; padding: 6px 10px;"));
+        column->addWidget(warning);
+    }
     column->addWidget(_buildTopRow());
     column->addWidget(_buildCart(), 1);
     column->addWidget(_buildBottomRow());
@@ -489,8 +502,30 @@ void KasirView::_hapusMember() {
 }
 
 void KasirView::_batal() {
-    KasirController::instance().clear();
-    _focusQty(0);
+    auto& kasir = KasirController::instance();
+    if (kasir.cart().isEmpty()) {
+        kasir.clear();
+        _focusQty(0);
+        return;
+    }
+    if (_dialogOpen())
+        return;
+    // Esc is also the key that closes the payment dialog and the popups: one press too many must not
+    // lose the sale being rung up. Enter empties the cart, Esc again keeps it.
+    auto* tanya = new KonfirmasiHapusDialog(
+        QStringLiteral("Kosongkan keranjang (%1 item)? Belanjaan yang sudah diinput akan hilang.")
+            .arg(kasir.cart().size()),
+        QStringLiteral("Batalkan Transaksi"), QStringLiteral("TIDAK"), QStringLiteral("YA, KOSONGKAN"), this);
+    tanya->setObjectName(QStringLiteral("konfirmasiBatalDialog"));
+    tanya->setAttribute(Qt::WA_DeleteOnClose);
+    tanya->yaSebagaiBawaan();
+    m_dialog = tanya;
+    connect(tanya, &KonfirmasiHapusDialog::confirmed, this, [tanya] {
+        KasirController::instance().clear();
+        tanya->accept();
+    });
+    connect(tanya, &QDialog::finished, this, [this] { _focusQty(0); });
+    tanya->open();
 }
 
 void KasirView::_tampilkanPopUpPembayaran() {
@@ -524,7 +559,7 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
             Notice::error(this, error);
             return;
         }
-        Notice::error(this, QStringLiteral("GAGAL! Database nolak simpan data. Cek Terminal!"));
+        Notice::error(this, KasirController::pesanGagalSimpan(error), 6000);
         return;
     }
     const StrukData struk =

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/util/batas.h"
 #include "core/util/format.h"
 #include "core/widget/dialog_parts.h"
 #include "core/widget/input_formatters.h"
+#include "core/widget/konfirmasi_hapus_dialog.h"
 
 namespace {
 
@@ -142,8 +144,35 @@ QWidget* PembayaranDialog::button(const QString& objectName, const QString& text
     b->setStyleSheet(style);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QPushButton::clicked, this, [this, pilihan] { Q_EMIT bayarDipilih(pilihan); });
+    connect(b, &QPushButton::clicked, this, [this, pilihan] { pilih(pilihan); });
     return b;
+}
+
+QString PembayaranDialog::kasbonBaru() const {
+    return QStringLiteral("KASBON Rp ") + Format::rupiah(m_calc.totalTagihan() - m_calc.bayar());
+}
+
+void PembayaranDialog::pilih(const Pilihan& pilihan) {
+    if (!pilihan.kasbon) {
+        Q_EMIT bayarDipilih(pilihan);
+        return;
+    }
+    // Debt is never booked by the key that would otherwise pay in cash: the cashier (and the customer
+    // beside them) see the amount and say yes to it once more.
+    auto* tanya = new KonfirmasiHapusDialog(
+        QStringLiteral("Sisa pembayaran dicatat sebagai hutang:\n%1 atas nama %2.\nLanjutkan?")
+            .arg(kasbonBaru(), m_member ? m_member->nama : QString()),
+        QStringLiteral("Konfirmasi Kasbon"), QStringLiteral("BATAL"), QStringLiteral("YA, CATAT KASBON"),
+        this);
+    tanya->setObjectName(QStringLiteral("konfirmasiKasbonDialog"));
+    tanya->setAttribute(Qt::WA_DeleteOnClose);
+    connect(tanya, &KonfirmasiHapusDialog::confirmed, this, [this, tanya, pilihan] {
+        tanya->accept();
+        Q_EMIT bayarDipilih(pilihan);
+    });
+    // Once the key that asked has been handled: this dialog's own Return handling would otherwise
+    // press the question's focused button with the same key.
+    QTimer::singleShot(0, tanya, &QDialog::open);
 }
 
 void PembayaranDialog::refresh() {
@@ -159,7 +188,10 @@ void PembayaranDialog::refresh() {
         m_kembalian->setStyleSheet(
             QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kRed));
     } else if (m_calc.kurang()) {
-        m_kembalian->setText(QStringLiteral("Kurang: Rp ") + Format::rupiah(m_calc.totalTagihan() - bayar));
+        QString text = QStringLiteral("Kurang: Rp ") + Format::rupiah(m_calc.totalTagihan() - bayar);
+        if (m_calc.tombol() == PembayaranCalculator::Tombol::Hutang)
+            text += QStringLiteral("  \u2192 ") + kasbonBaru();
+        m_kembalian->setText(text);
         m_kembalian->setStyleSheet(
             QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kRed));
     } else {
@@ -205,9 +237,11 @@ void PembayaranDialog::refresh() {
             break;
         }
         case Tombol::Hutang:
-            row(button(QStringLiteral("waSajaHutangButton"), QStringLiteral("WA SAJA (HUTANG)"),
-                       outlined(kRed), {true, false, false}),
-                button(QStringLiteral("cetakWaHutangButton"), QStringLiteral("CETAK & WA"), filled(kRed),
+            row(button(QStringLiteral("waSajaHutangButton"),
+                       QStringLiteral("WA SAJA (") + kasbonBaru() + QLatin1Char(')'), outlined(kRed),
+                       {true, false, false}),
+                button(QStringLiteral("cetakWaHutangButton"),
+                       QStringLiteral("CETAK & WA (") + kasbonBaru() + QLatin1Char(')'), filled(kRed),
                        {true, false, true}));
             break;
         case Tombol::Tunai:
@@ -232,10 +266,10 @@ void PembayaranDialog::refresh() {
 void PembayaranDialog::onEnter() {
     switch (m_calc.enter()) {
         case PembayaranCalculator::Enter::Tunai:
-            Q_EMIT bayarDipilih({false, false, true});
+            pilih({false, false, true});
             break;
         case PembayaranCalculator::Enter::Hutang:
-            Q_EMIT bayarDipilih({true, false, true});
+            pilih({true, false, true});
             break;
         case PembayaranCalculator::Enter::Tidak:
             break;

@@ -33,6 +33,10 @@ Q_SIGNALS:
 private:
     void refresh();
     void onEnter();
+    // A choice that books credit asks first (naming the amount); any other goes straight out.
+    void pilih(const Pilihan& pilihan);
+    // "KASBON Rp <amount due - cash>": what a credit sale adds to the member's debt.
+    QString kasbonBaru() const;
     QWidget* button(const QString& objectName, const QString& text, const QString& style, Pilihan pilihan);
 
     PembayaranCalculator m_calc;

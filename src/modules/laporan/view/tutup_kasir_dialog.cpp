@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/config/app_color.h"
+#include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
@@ -83,6 +84,12 @@ bool TutupKasirDialog::muatRekap() {
                        "padding: 16px; border-top-left-radius: 16px; border-top-right-radius: 16px;")
             .arg(AppColor::primary().name()));
     m_body->addWidget(head);
+    // Who closes the drawer: the recap is read and sent under their name.
+    auto* kasir = new QLabel(QStringLiteral("Kasir: ") + SessionManager::userNama());
+    kasir->setObjectName(QStringLiteral("kasirRekapLabel"));
+    kasir->setAlignment(Qt::AlignCenter);
+    kasir->setStyleSheet(QStringLiteral("color: #757575; font-weight: bold;"));
+    m_body->addWidget(kasir);
     auto rp = [&](const char* key) { return Format::rupiah(m_rekap.value(QLatin1String(key))); };
     _rowInfo(QStringLiteral("Total Omset"), QStringLiteral("Rp ") + rp("omset"), kBiru,
              QStringLiteral("omsetValue"));

@@ -2,6 +2,7 @@
 
 #include <QtDebug>
 
+#include "core/config/hak_akses.h"
 #include "core/util/like_matcher.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
@@ -95,6 +96,8 @@ bool MemberController::search(const QString& text, QString* error) {
 }
 
 bool MemberController::insertMember(const MemberModel& member, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::TambahMember, error))
+        return false;
     try {
         auto& repository = MemberRepository::instance();
         if (repository.exists(member.noWa)) {
@@ -118,8 +121,19 @@ bool MemberController::insertMember(const MemberModel& member, QString* error) {
 }
 
 bool MemberController::updateMember(const MemberModel& member, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::UbahDataMember, error))
+        return false;
     try {
-        MemberRepository::instance().updateMember(member);
+        auto& repository = MemberRepository::instance();
+        // The category picks the price tier: changing it is a price change, which not every role may
+        // make. The stored row decides, not the list the page happened to show.
+        if (!HakAkses::bolehSekarang(HakAkses::Operasi::UbahKategoriMember)) {
+            const std::optional<MemberModel> stored = repository.getMember(member.noWa);
+            if (stored && stored->kategori != member.kategori &&
+                !HakAkses::periksa(HakAkses::Operasi::UbahKategoriMember, error))
+                return false;
+        }
+        repository.updateMember(member);
     } catch (const DatabaseError& e) {
         return failed(e, error);
     }
@@ -128,6 +142,8 @@ bool MemberController::updateMember(const MemberModel& member, QString* error) {
 }
 
 bool MemberController::deleteMember(const QString& noWa, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::HapusMember, error))
+        return false;
     try {
         MemberRepository::instance().deleteMember(noWa);
     } catch (const DatabaseError& e) {

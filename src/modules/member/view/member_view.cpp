@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/config/app_color.h"
+#include "core/config/hak_akses.h"
 #include "core/config/page_titles.h"
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
@@ -357,12 +358,16 @@ void MemberView::_applyMode() {
     setLocked(m_namaField, !m_editing);
     m_alamatField->setReadOnly(!m_editing);
     m_alamatField->setStyleSheet(m_editing ? kEditableStyle : kLockedStyle);
-    m_kategoriField->setEnabled(m_editing);
-    m_kategoriField->setStyleSheet(m_editing ? kComboEditableStyle : kComboLockedStyle);
+    // A stored member's category is its price tier: only a role that may change prices gets the
+    // selector (the controller refuses the change anyway).
+    const bool kategoriBisa =
+        m_editing && (m_new || HakAkses::bolehSekarang(HakAkses::Operasi::UbahKategoriMember));
+    m_kategoriField->setEnabled(kategoriBisa);
+    m_kategoriField->setStyleSheet(kategoriBisa ? kComboEditableStyle : kComboLockedStyle);
     m_batalButton->setVisible(m_editing);
     m_simpanButton->setVisible(m_editing);
     m_ubahButton->setVisible(!m_editing);
-    m_hapusButton->setVisible(!m_editing);
+    m_hapusButton->setVisible(!m_editing && HakAkses::bolehSekarang(HakAkses::Operasi::HapusMember));
 }
 
 void MemberView::_saveMember() {

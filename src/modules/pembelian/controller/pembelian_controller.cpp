@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <cmath>
 
+#include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
 #include "core/util/rupiah.h"
@@ -29,6 +30,8 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                                           bool tempo, const std::optional<SupplierModel>& supplier,
                                           double bayar, double grandTotal, QString* error,
                                           QString* noFakturOut) {
+    if (!HakAkses::periksa(HakAkses::Operasi::Pembelian, error))
+        return false;
     const QDateTime now = Clock::instance().now();
     const QString waktu = Clock::timestamp(now);
     // The purchase's amounts are whole Rupiah like the sale's (the page's total is the sum of its

@@ -2,6 +2,7 @@
 
 #include <QtDebug>
 
+#include "core/config/hak_akses.h"
 #include "database/database_helper.h"
 
 PengaturanController& PengaturanController::instance() {
@@ -34,12 +35,17 @@ std::optional<QVariantMap> PengaturanController::getPengaturan(QString* error) {
 }
 
 bool PengaturanController::updatePengaturan(const QVariantMap& values, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::Pengaturan, error))
+        return false;
     try {
         QVariantMap copy = values;
         copy.remove(QStringLiteral("id"));
         if (DatabaseHelper::instance().database().update(QStringLiteral("pengaturan"), copy,
-                                                         QStringLiteral("id = ?"), {1}) > 0)
+                                                         QStringLiteral("id = ?"), {1}) > 0) {
+            // Receipts, proofs and recaps read the kept copy: they use what was just saved.
+            m_data.reset();
             return true;
+        }
         if (error)
             *error = QStringLiteral("Data pengaturan toko tidak ditemukan.");
         return false;

@@ -4,8 +4,9 @@
 #include <QVariantMap>
 #include <optional>
 
-// The shop's settings row. data() is read once per run and kept, so receipts and recaps use the
-// settings as they were at start; the settings page reads with getPengaturan().
+// The shop's settings row. data() keeps the row it read until the settings are saved through
+// updatePengaturan(), so receipts, proofs and recaps use the saved settings from then on; the settings
+// page reads with getPengaturan().
 class PengaturanController {
 public:
     static PengaturanController& instance();
@@ -16,7 +17,8 @@ public:
     // The settings row as stored now; nothing when there is no row, or when it cannot be read (then
     // with *error set and "Error: " on the console). Never throws.
     std::optional<QVariantMap> getPengaturan(QString* error = nullptr);
-    // Updates the row with id 1; true only when a row changed, else false with the reason in *error.
+    // Updates the row with id 1; true only when a row changed (the kept copy is then read afresh on its
+    // next use), else false with the reason in *error. Only a role that may change the settings.
     bool updatePengaturan(const QVariantMap& values, QString* error = nullptr);
 
     // Forgets the kept copy, as a new run would (tests, and after a restore).

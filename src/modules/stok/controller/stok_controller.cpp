@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/config/hak_akses.h"
 #include "core/util/format.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -29,6 +30,8 @@ bool StokController::loadRiwayat(QString* error) {
 
 bool StokController::prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan,
                                 double qty, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaStok, error))
+        return false;
     if (!(qty > 0) || qty > Format::kMaxExact) {
         if (error)
             *error = kJumlahTidakValid;

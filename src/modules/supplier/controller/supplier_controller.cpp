@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
@@ -39,6 +40,8 @@ bool SupplierController::loadSuppliers() {
 }
 
 bool SupplierController::addSupplier(const SupplierModel& supplier) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaSupplier, &m_lastError))
+        return false;
     try {
         DatabaseHelper::instance().database().insert(QStringLiteral("supplier"),
                                                      {{QStringLiteral("nama"), supplier.nama},
@@ -54,6 +57,8 @@ bool SupplierController::addSupplier(const SupplierModel& supplier) {
 }
 
 bool SupplierController::updateSupplier(const SupplierModel& supplier) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaSupplier, &m_lastError))
+        return false;
     if (!supplier.id)
         return false;
     try {
@@ -70,6 +75,8 @@ bool SupplierController::updateSupplier(const SupplierModel& supplier) {
 }
 
 bool SupplierController::bayarHutang(qint64 id, double typed) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaSupplier, &m_lastError))
+        return false;
     // Weighed as whole Rupiah, like the debt the page shows: paying the figure shown clears a debt
     // that an older file holds with a fraction.
     const Rupiah amount = Rupiah::fromDouble(typed);

@@ -3,6 +3,7 @@
 #include <QtDebug>
 #include <exception>
 
+#include "core/config/hak_akses.h"
 #include "core/util/background.h"
 #include "database/database_helper.h"
 #include "database/password_record.h"
@@ -102,6 +103,10 @@ QList<QVariantMap> UserController::getUsers(QString* error) {
 
 void UserController::addUser(QObject* context, const QString& username, const QString& password,
                              const QString& namaLengkap, Done done) {
+    if (QString pesan; !HakAkses::periksa(HakAkses::Operasi::KelolaUser, &pesan)) {
+        done(false, pesan);
+        return;
+    }
     const QString user = username.trimmed();
     const QString pw = password.trimmed();
     if (user.isEmpty() || pw.isEmpty()) {
@@ -148,6 +153,8 @@ void UserController::addUser(QObject* context, const QString& username, const QS
 }
 
 bool UserController::updateUser(qint64 id, const QString& namaLengkap, const QString& role, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaUser, error))
+        return false;
     return tulis(error, [&](Database& db) {
         if (role != kOwner)
             jagaOwnerTerakhir(db, id, QStringLiteral("mengubah jabatan"));
@@ -159,6 +166,10 @@ bool UserController::updateUser(qint64 id, const QString& namaLengkap, const QSt
 }
 
 void UserController::changePassword(QObject* context, qint64 id, const QString& password, Done done) {
+    if (QString pesan; !HakAkses::periksa(HakAkses::Operasi::KelolaUser, &pesan)) {
+        done(false, pesan);
+        return;
+    }
     const QString pw = password.trimmed();
     if (pw.isEmpty()) {
         done(false, QStringLiteral("Password tidak boleh kosong!"));
@@ -182,6 +193,8 @@ void UserController::changePassword(QObject* context, qint64 id, const QString& 
 }
 
 bool UserController::toggleStatus(qint64 id, int currentStatus, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaUser, error))
+        return false;
     const int baru = currentStatus == 1 ? 0 : 1;
     return tulis(error, [&](Database& db) {
         if (baru == 0)
@@ -193,6 +206,8 @@ bool UserController::toggleStatus(qint64 id, int currentStatus, QString* error) 
 }
 
 bool UserController::deleteUser(qint64 id, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaUser, error))
+        return false;
     return tulis(error, [&](Database& db) {
         jagaOwnerTerakhir(db, id, QStringLiteral("menghapus"));
         if (db.remove(QStringLiteral("users"), QStringLiteral("id = ?"), {id}) == 0)

@@ -4,9 +4,11 @@
 #include <exception>
 
 #include "core/config/app_settings.h"
+#include "core/config/startup.h"
 #include "core/util/background.h"
 #include "database/database_helper.h"
 #include "database/password_record.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
 
 WelcomeController::Record WelcomeController::buatRecord(const QString& password) {
     try {
@@ -24,19 +26,32 @@ bool WelcomeController::tulis(const QString& alamat, const QString& namaPemilik,
     }
     try {
         Database& db = DatabaseHelper::instance().database();
-        db.transaction([&] {
-            db.update(QStringLiteral("pengaturan"),
-                      {{QStringLiteral("nama_toko"), namaToko},
-                       {QStringLiteral("alamat_toko"), alamat},
-                       {QStringLiteral("no_wa_toko"), noWaToko},
-                       {QStringLiteral("no_wa_bos"), noWaBos}},
-                      QStringLiteral("id = ?"), {1});
-            db.update(
-                QStringLiteral("users"),
-                {{QStringLiteral("password"), record.record}, {QStringLiteral("nama_lengkap"), namaPemilik}},
-                QStringLiteral("username = ?"), {QStringLiteral("admin")});
-        });
-        return true;
+        const bool disimpan =
+            db.transaction([&] {
+                // Read inside the writing transaction: a shop that got its name meanwhile (another copy of
+                // the program, a restore) is never renamed, nor its owner's password replaced.
+                const QVariant nama =
+                    db.scalar(QStringLiteral("SELECT nama_toko FROM pengaturan WHERE id = ?"), {1});
+                if (!nama.isValid() || nama.toString() != Startup::kNamaTokoBaru) {
+                    qWarning().noquote()
+                        << "Error simpan registrasi: toko ini sudah terdaftar, tidak ada yang diubah";
+                    return false;
+                }
+                db.update(QStringLiteral("pengaturan"),
+                          {{QStringLiteral("nama_toko"), namaToko},
+                           {QStringLiteral("alamat_toko"), alamat},
+                           {QStringLiteral("no_wa_toko"), noWaToko},
+                           {QStringLiteral("no_wa_bos"), noWaBos}},
+                          QStringLiteral("id = ?"), {1});
+                db.update(QStringLiteral("users"),
+                          {{QStringLiteral("password"), record.record},
+                           {QStringLiteral("nama_lengkap"), namaPemilik}},
+                          QStringLiteral("username = ?"), {QStringLiteral("admin")});
+                return true;
+            });
+        if (disimpan)
+            PengaturanController::instance().reset();
+        return disimpan;
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "Error simpan registrasi:" << e.message();
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@ public:
     // The other texts are saved exactly as typed; the password without blanks around it, as the login
     // page will compare it, and an empty one means the installation's initial owner password.
     // True when both writes succeeded (a missing "admin" row still counts as done: the login re-creates it).
+    // Refused, with nothing written, unless the settings row still carries the new-installation name.
     static bool simpanRegistrasi(const QString& alamat, const QString& namaPemilik, const QString& namaToko,
                                  const QString& noWaToko, const QString& noWaBos, const QString& password);
 
