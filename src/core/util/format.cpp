@@ -6,6 +6,7 @@
 
 #include "core/config/app_settings.h"
 #include "core/platform/url_launcher.h"
+#include "core/util/rupiah.h"
 
 namespace Format {
 
@@ -48,6 +49,10 @@ QString groupDigits(const QString& digits) {
 }
 
 QString rupiah(double value) {
+    // Within any real amount the money type's rounding decides, so the figure shown is the figure
+    // every payment is checked against.
+    if (std::isfinite(value) && std::fabs(value) < 9.0e15)
+        return Rupiah::fromDouble(value).grouped();
     return groupSigned(wholeNumber(value));
 }
 
