@@ -278,11 +278,17 @@ QString BackupController::restoreDatabase(const Progress& progress) {
                 QFile::remove(safety);
                 return reopenOld(QStringLiteral("Salinan pengaman tidak dapat dibuat: ") + error);
             }
-            // A journal left beside the old file would be played back into the restored one.
-            const QString journal = live + QStringLiteral("-journal");
-            if (QFileInfo::exists(journal) && !QFile::rename(journal, safety + QStringLiteral("-journal")))
-                return reopenOld(QStringLiteral("Jurnal database lama tidak dapat dipindahkan."));
+            // A journal or a write-ahead log left beside the old file would be played back into the
+            // restored one: they go with the safety copy, whose pages they belong to.
+            for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+                const QString journal = live + suffix;
+                if (QFileInfo::exists(journal) && !QFile::rename(journal, safety + suffix))
+                    return reopenOld(QStringLiteral("Jurnal database lama tidak dapat dipindahkan."));
+            }
         }
+        // The log's index is only a cache of the log; SQLite builds it again for whoever opens the file.
+        if (const QString shm = live + QStringLiteral("-shm"); QFileInfo::exists(shm) && !QFile::remove(shm))
+            return reopenOld(QStringLiteral("Jurnal database lama tidak dapat dipindahkan."));
         const QString replaced = replaceFile(incoming, live);
         if (!replaced.isEmpty())
             return reopenOld(replaced);
@@ -444,8 +450,9 @@ public:
         }
         // A stored item whose file stock is 0 (or any stock it did not hold) has its stock changed by
         // the import too: without a row of its own, the card's last balance would still show the old
-        // stock. Every stock the file sets that differs from the one before gets its opening row.
-        if (row.stok > 0 || row.stok != before)
+        // stock. Every stock the file sets that differs from the one before gets its opening row; a
+        // stock left as it was (the file "Export Barang" just wrote) moves nothing and gets none.
+        if (found.isEmpty() ? row.stok > 0 : row.stok != before)
             StokLedger::importOpeningBalance(m_db, id, row.stok, row.satuanDasar);
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/util/csv_reader.h"
 #include "core/util/csv_table.h"
+#include "core/util/satuan.h"
 
 namespace {
 
@@ -94,6 +95,12 @@ BarangCsv::Plan BarangCsv::read(const QByteArray& bytes) {
         row.kodeItem = fields.at(0);
         row.stok = row.values.at(10).toDouble();
         row.satuanDasar = fields.at(5);
+        if (Satuan::namaDasarTerlarang(row.satuanDasar)) {
+            plan.error = QStringLiteral("Baris %1: ").arg(line) +
+                         Satuan::pesanNamaDasarTerlarang(row.satuanDasar.left(40));
+            plan.rows.clear();
+            return plan;
+        }
         // Two rows of one code would overwrite each other and leave two opening balances.
         const int earlier = lineOfKode.value(row.kodeItem, 0);
         if (earlier > 0) {

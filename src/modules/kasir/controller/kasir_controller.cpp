@@ -7,6 +7,7 @@
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
+#include "core/util/satuan.h"
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
@@ -52,11 +53,12 @@ double KasirController::parseQty(const QString& text) {
 double KasirController::hargaByMember(const BarangModel& b, const QString& satuan,
                                       const MemberModel* member) {
     double ecer, warung, grosir;
-    if (satuan == QLatin1String("Dus")) {
+    const Satuan::Jenis jenis = Satuan::jenis(satuan, b.satuanDasar);
+    if (jenis == Satuan::Jenis::Dus) {
         ecer = b.hargaDusEcer;
         warung = b.hargaDusWarung;
         grosir = b.hargaDusGrosir;
-    } else if (satuan == QLatin1String("Pak")) {
+    } else if (jenis == Satuan::Jenis::Pak) {
         ecer = b.hargaPakEcer;
         warung = b.hargaPakWarung;
         grosir = b.hargaPakGrosir;
@@ -283,6 +285,8 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"kembalian", r.kembalian},
                                           {"catatan", in.catatan},
                                           {"created_at", waktu},
+                                          {"poin_dipakai", in.poinDipakai},
+                                          {"diskon_poin", in.diskonPoin},
                                       });
 
             for (const CartItemModel& line : in.items) {
@@ -294,6 +298,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                                                   {"satuan", line.satuan},
                                                                   {"harga_jual", line.harga},
                                                                   {"subtotal", line.subtotal()},
+                                                                  {"pengali", line.pengali},
                                                               });
                 const auto movement = StokLedger::sale(idBarang, line.qty, line.satuan, line.pengali,
                                                        r.noFaktur, member ? member->nama : QString(), waktu);
