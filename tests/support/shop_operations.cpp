@@ -184,11 +184,22 @@ std::optional<Done> retur(QRandomGenerator& rng, const QString& sale = QStringLi
 
     // The sale's kasbon as stored, less what earlier returns already took back.
     const QVariantMap earlier =
-        db().rawQuery(QStringLiteral("SELECT SUM(nominal_retur - COALESCE(bagian_poin, 0)) AS turun, "
-                                     "SUM(COALESCE(bagian_kasbon, 0)) AS kasbon FROM riwayat_retur WHERE "
-                                     "no_faktur = ?"),
-                      {noFaktur})
+        db().rawQuery(
+                QStringLiteral("SELECT SUM(nominal_retur - COALESCE(bagian_poin, 0)) AS turun, "
+                               "SUM(COALESCE(bagian_kasbon, 0)) AS kasbon, SUM(COALESCE(bagian_poin, 0)) "
+                               "AS poin FROM riwayat_retur WHERE no_faktur = ?"),
+                {noFaktur})
             .value(0);
+    // The points discount still on the sale, and what its lines are worth before this return.
+    const double sisaDiskon =
+        db().scalar(QStringLiteral("SELECT COALESCE(diskon_poin, 0) FROM transaksi WHERE no_faktur = ?"),
+                    {noFaktur})
+            .toDouble() -
+        earlier.value("poin").toDouble();
+    const double nilaiBaris =
+        db().scalar(QStringLiteral("SELECT SUM(subtotal) FROM detail_transaksi WHERE id_transaksi = ?"),
+                    {line.value("id_transaksi")})
+            .toDouble();
     const double totalAwal = line.value("grand_total").toDouble() + earlier.value("turun").toDouble();
     const double sisaKredit =
         std::max(0.0, totalAwal - line.value("bayar").toDouble()) - earlier.value("kasbon").toDouble();
@@ -211,7 +222,10 @@ std::optional<Done> retur(QRandomGenerator& rng, const QString& sale = QStringLi
     done.ref = stored.value("id").toString();
     done.stokDelta[idBarang] = r * line.value("pengali").toDouble();
     if (!noWa.isEmpty()) {
-        done.kasbonDelta[noWa] = -std::min({nilai, std::max(0.0, sisaKredit), std::max(0.0, kasbonMember)});
+        // Kasbon first, short only of the points the rest of the sale could no longer carry.
+        const double poinMinimal = std::clamp(sisaDiskon - (nilaiBaris - nilai), 0.0, nilai);
+        done.kasbonDelta[noWa] =
+            -std::min({nilai - poinMinimal, std::max(0.0, sisaKredit), std::max(0.0, kasbonMember)});
         done.poinDelta[noWa] = stored.value("poin_kembali").toLongLong();
     }
     return done;
@@ -616,7 +630,8 @@ QStringList checkAll() {
                 "FROM detail_transaksi d WHERE d.id_transaksi = t.id)) > 0.0001"));
 
     // A return's value went back as kasbon, points and cash, none of them below 0; a sale's returns
-    // give back at most the points it spent and no more kasbon than it left; no sale total below 0.
+    // give back at most the points it spent and no more kasbon than it left, all of the points once
+    // every line is back; no sale total below 0.
     orphans(faults, QStringLiteral("Retur yang bagiannya bukan nilainya"),
             QStringLiteral("SELECT COUNT(*) FROM riwayat_retur WHERE bagian_kasbon < 0 OR bagian_poin < 0 OR "
                            "bagian_tunai < 0 OR poin_kembali < 0 OR abs(nominal_retur - bagian_kasbon - "
@@ -630,7 +645,9 @@ QStringList checkAll() {
             "SUM(poin_kembali) AS poin, SUM(bagian_kasbon) AS kasbon, SUM(nominal_retur - bagian_poin) AS "
             "turun FROM riwayat_retur GROUP BY no_faktur) r ON r.no_faktur = t.no_faktur WHERE "
             "r.nilai > COALESCE(t.diskon_poin, 0) + 0.0001 OR r.poin > COALESCE(t.poin_dipakai, 0) OR "
-            "r.kasbon > max(0, t.grand_total + r.turun - t.bayar) + 0.0001"));
+            "r.kasbon > max(0, t.grand_total + r.turun - t.bayar) + 0.0001 OR (NOT EXISTS (SELECT 1 "
+            "FROM detail_transaksi d WHERE d.id_transaksi = t.id AND d.qty > 0) AND (abs(r.nilai - "
+            "COALESCE(t.diskon_poin, 0)) > 0.0001 OR r.poin != COALESCE(t.poin_dipakai, 0)))"));
 
     // Stock against the newest ledger row; an item with no row at all holds nothing.
     for (const QVariantMap& row : db().rawQuery(
@@ -754,10 +771,11 @@ QStringList checkStored(const QString& kind, const QString& ref) {
 }
 
 QStringList checkSaleTotal(const QString& noFaktur, double diskon) {
-    // The points part of each return takes its share of the discount back with it.
+    // The points part of each return takes its share of the discount back with it: the discount left
+    // is the sale's less what its returns gave back as points.
     const auto rows = db().rawQuery(
         QStringLiteral("SELECT t.grand_total AS total, (SELECT SUM(subtotal) FROM detail_transaksi d "
-                       "WHERE d.id_transaksi = t.id) - (SELECT COALESCE(SUM(bagian_poin), 0) FROM "
+                       "WHERE d.id_transaksi = t.id) + (SELECT COALESCE(SUM(bagian_poin), 0) FROM "
                        "riwayat_retur r WHERE r.no_faktur = t.no_faktur) AS lines FROM transaksi t WHERE "
                        "t.no_faktur = ?"),
         {noFaktur});

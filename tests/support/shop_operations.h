@@ -70,8 +70,8 @@ namespace ShopInvariants {
 QStringList checkAll();
 // The stored form of one committed operation is there, whole.
 QStringList checkStored(const QString& kind, const QString& ref);
-// A sale's total equals the sum of its lines (as returns left them) less the points discount, less
-// what its returns gave back as points.
+// A sale's total equals the sum of its lines (as returns left them) less the points discount that is
+// left after its returns gave part of it back as points.
 QStringList checkSaleTotal(const QString& noFaktur, double diskon);
 
 }  // namespace ShopInvariants

@@ -174,10 +174,6 @@ void TestBackupController::memberImport_data() {
         << "Gagal Import Member: Baris 1: baris diakhiri LF saja; akhir baris harus "
            "CR LF."
         << untouched << 50000.0;
-    QTest::newRow("base unit named as the carton")
-        << good + itemRow("N2", "x", "1").replace(";PCS;", ";DUS;") << qint64(0)
-        << "Gagal Import Barang: Baris 3: Satuan dasar \"DUS\" tidak boleh dipakai: \"Pak\" dan \"Dus\" "
-           "adalah nama satuan pak dan dus. Pakai nama lain, misalnya \"Pcs\".";
     QTest::newRow("unterminated quote")
         << kMemberHeader + "\r\n0812,\"A,,Ecer,0,0,0,0"
         << "Gagal Import Member: Baris 2: tanda kutip \" tidak ditutup." << untouched << 50000.0;
@@ -370,6 +366,10 @@ void TestBackupController::itemImportRefusesBadFiles_data() {
         << good + itemRow("N2", "x", "1").replace(";PCS;", ";DUS;") << qint64(0)
         << "Gagal Import Barang: Baris 3: Satuan dasar \"DUS\" tidak boleh dipakai: \"Pak\" dan \"Dus\" "
            "adalah nama satuan pak dan dus. Pakai nama lain, misalnya \"Pcs\".";
+    QTest::newRow("base unit named as the carton")
+        << good + itemRow("N2", "x", "1").replace(";PCS;", ";DUS;") << qint64(0)
+        << "Gagal Import Barang: Baris 3: Satuan dasar \"DUS\" tidak boleh dipakai: \"Pak\" dan \"Dus\" "
+           "adalah nama satuan pak dan dus. Pakai nama lain, misalnya \"Pcs\".";
     QTest::newRow("unterminated quote")
         << good + "\"N3;x" << qint64(0) << "Gagal Import Barang: Baris 3: tanda kutip \" tidak ditutup.";
     QTest::newRow("CR-only line ends")
@@ -445,7 +445,9 @@ void TestBackupController::backupIsCheckedCopy() {
         QCOMPARE(q.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase("copy");
-    // Only the backup and the live file: no temporary copy left behind.
+    // Only the backup and the live file: no temporary copy left behind (the live file's log goes
+    // into it when it closes).
+    DatabaseHelper::instance().close();
     QCOMPARE(QDir(env.dataDir()).entryList({"*.db*"}, QDir::Files | QDir::Hidden),
              (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db"}));
     // The shop goes on writing on its connection.
@@ -601,6 +603,7 @@ void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
     QCOMPARE(QDir(env.dataDir()).entryList({"*.db*", ".*"}, QDir::Files | QDir::Hidden),
              (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db",
                           "lumera_sebelum_restore_2025-03-06_14-30-05.db"}));
+    QVERIFY(QFile::remove(env.dbPath()));
     QVERIFY(QFile::rename(env.dataDir() + "/lumera_sebelum_restore_2025-03-06_14-30-05.db", env.dbPath()));
     QCOMPARE(count("members"), 2);
     QCOMPARE(db().scalar("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 99000.0);

@@ -230,8 +230,10 @@ void TestKasirController::harga_data() {
                                                             << "Grosir" << 19000.0;
     QTest::newRow("carton no member") << "Dus"
                                       << "" << 20000.0;
-    QTest::newRow("unit compared exactly: base prices") << "dus"
-                                                        << "Grosir" << 800.0;
+    QTest::newRow("unit in any letter case: carton prices") << "dus"
+                                                            << "Grosir" << 19000.0;
+    QTest::newRow("another unit: base prices") << "Btl"
+                                               << "Grosir" << 800.0;
 }
 
 void TestKasirController::harga() {

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void profitReportReadsOneMoment();
     void returHonoursPayment_data();
     void returHonoursPayment();
+    void returKeepsThePointsWithinTheLines();
     void returUsesTheSoldUnitSize_data();
     void returUsesTheSoldUnitSize();
     void reportsUseTheSoldUnitSize();
@@ -506,6 +507,28 @@ void TestLaporanController::returHonoursPayment() {
     QCOMPARE(parts.value("kasbon").toDouble() + parts.value("poin_nilai").toDouble() +
                  parts.value("tunai").toDouble(),
              parts.value("nilai").toDouble());
+}
+
+// A points-and-credit sale whose kasbon the member paid off, then owed again from other sales: its first
+// half comes back as points and cash; the second may lower the new kasbon only as far as the points
+// still on the sale stay within what its lines are worth. Every point comes back, the total stays 0.
+void TestLaporanController::returKeepsThePointsWithinTheLines() {
+    TestEnv env;
+    member("0812", "Bu Ani");
+    const qint64 item = barang("B1", 1000, 0, 0, 10);
+    const qint64 id = sale({"N-1", "2025-03-01T10:00:00.000", {}, 50000, 0, 0, "0812", "Bu Ani"});
+    db().execute("UPDATE transaksi SET total_qty = 2, poin_dipakai = 500, diskon_poin = 50000 WHERE id = ?",
+                 {id});
+    const qint64 l = line(id, item, 2, "Pcs", 50000);
+    QVERIFY(lc().prosesRetur(item, l, id, "N-1", 50000, 1));  // kasbon 0: paid off
+    QCOMPARE(db().scalar("SELECT grand_total FROM transaksi").toDouble(), 25000.0);
+    db().execute("UPDATE members SET kasbon = 100000");
+    QVERIFY(lc().prosesRetur(item, l, id, "N-1", 50000, 1));
+    QCOMPARE(db().scalar("SELECT grand_total FROM transaksi").toDouble(), 0.0);
+    const QVariantMap m = db().rawQuery("SELECT kasbon, poin FROM members").first();
+    QCOMPARE(m.value("kasbon").toDouble(), 75000.0);
+    QCOMPARE(m.value("poin").toLongLong(), qint64(500));
+    QCOMPARE(db().scalar("SELECT SUM(bagian_tunai) FROM riwayat_retur").toDouble(), 25000.0);
 }
 
 // Goods go back by the base units the line was sold with, not by what the item holds per carton now.

@@ -359,19 +359,25 @@ std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
 LaporanController::BagianRetur LaporanController::bagiRetur(const DasarRetur& d) {
     BagianRetur b;
     const Rupiah nol;
-    Rupiah sisa = std::max(d.nilai, nol);
+    const Rupiah nilai = std::max(d.nilai, nol);
+    const Rupiah kumulatif = d.nilaiReturSebelumnya + nilai;
+    // The points' discount still on the sale may never exceed the lines still on it: the sale's total
+    // would go below 0. So much of this value goes back as points whatever the sale owes.
+    const Rupiah poinTersisa = std::max(d.diskonPoin - d.bagianPoinSebelumnya, nol);
+    const Rupiah barisTersisa = std::max(d.nilaiPenjualan - kumulatif, nol);
+    const Rupiah poinMinimal = std::clamp(poinTersisa - barisTersisa, nol, nilai);
     // What the sale still owes on kasbon goes first, as far as the member still owes anything at all.
-    b.kasbon = std::min({sisa, std::max(d.sisaKasbonPenjualan, nol), std::max(d.kasbonMember, nol)});
-    sisa -= b.kasbon;
+    b.kasbon =
+        std::min({nilai - poinMinimal, std::max(d.sisaKasbonPenjualan, nol), std::max(d.kasbonMember, nol)});
+    Rupiah sisa = nilai - b.kasbon;
     // The points paid for a share of every line: the returns so far take back that share of their
     // value, counted over all of them so that returning the whole sale gives back exactly what it took.
     if (d.diskonPoin > nol && d.nilaiPenjualan > nol) {
-        const Rupiah kumulatif = d.nilaiReturSebelumnya + d.nilai;
         const Rupiah target = kumulatif >= d.nilaiPenjualan
                                   ? d.diskonPoin
                                   : Rupiah::fromDouble(d.diskonPoin.toDouble() * kumulatif.toDouble() /
                                                        d.nilaiPenjualan.toDouble());
-        b.bagianPoin = std::clamp(target - d.bagianPoinSebelumnya, nol, sisa);
+        b.bagianPoin = std::clamp(std::min(target - d.bagianPoinSebelumnya, poinTersisa), poinMinimal, sisa);
         sisa -= b.bagianPoin;
         const Rupiah poinNilai = d.bagianPoinSebelumnya + b.bagianPoin;
         const qint64 poinTarget =

@@ -45,8 +45,10 @@ public:
     //
     // The value goes back the way the sale was paid (bagiRetur): first it lowers what the sale still
     // owes on kasbon, then it gives back the sale's points in proportion, and the rest is cash handed
-    // over. The sale's grand_total drops by the kasbon and cash parts (the points part never was
-    // revenue) and never below 0. The goods go back by the base units per unit the line was sold with.
+    // over. The kasbon part stops short of leaving more points discount on the sale than its remaining
+    // lines are worth, so the sale's grand_total, which drops by the kasbon and cash parts (the points
+    // part never was revenue), never goes below 0, and returning every line gives back every point.
+    // The goods go back by the base units per unit the line was sold with.
     bool prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idTransaksi, const QString& noFaktur,
                      double hargaJual, double qty, QString* error = nullptr);
 
