@@ -137,9 +137,10 @@ int main(int argc, char** argv) {
 
     const QString awal = QDate(o.lastDay.year(), 1, 1).toString(Qt::ISODate);
     const QString akhir = o.lastDay.toString(Qt::ISODate);
-    const int perMode = 40;
+    const int perRow = 30;
+    const int perMode = perRow * 2;
     const QList<Line> lines = recentLines(db, perMode * 2);
-    out << QStringLiteral("Sales return of 0,01 of a line, %1 returns per row:\n").arg(lines.size() / 2);
+    out << QStringLiteral("Sales return of 0,01 of a line, %1 returns per row:\n").arg(perRow);
 
     measureMode(QStringLiteral("write-ahead log"), lines.first(perMode), awal, akhir);
 
