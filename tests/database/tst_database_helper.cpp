@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void olderFileBuildsItsLookupIndexesOnceWithProgress();
     void olderFileGetsTheStoredFiguresColumns();
     void writeAheadLogKeepsWritesFromWaitingForReads();
+    void logIsCutBackAfterACheckpoint();
     void closeFoldsTheLogIntoTheFile();
     void notADatabaseIsNeverOverwritten();
     void deletesDoNotCascade();
@@ -364,6 +366,23 @@ void TestDatabaseHelper::writeAheadLogKeepsWritesFromWaitingForReads() {
         reader.close();
     }
     QSqlDatabase::removeDatabase("reader");
+}
+
+// A large write (an import of a whole catalogue) grows the log; once it is folded into the file, the
+// next write cuts the log's file back instead of leaving megabytes beside the shop's file.
+void TestDatabaseHelper::logIsCutBackAfterACheckpoint() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    const QString besar(100000, QLatin1Char('x'));
+    db.transaction([&] {
+        for (int i = 0; i < 100; ++i)
+            add(besar + QString::number(i));
+    });
+    const QString wal = env.dbPath() + "-wal";
+    QVERIFY2(QFileInfo(wal).size() > 8 * 1024 * 1024, qPrintable(QString::number(QFileInfo(wal).size())));
+    add("sesudahnya");
+    QVERIFY2(QFileInfo(wal).size() <= 4 * 1024 * 1024, qPrintable(QString::number(QFileInfo(wal).size())));
+    QCOMPARE(count(), 101);
 }
 
 // Closing (before a copy or a swap of the file) leaves no log beside it: the file alone holds every

@@ -482,6 +482,9 @@ void TestKasirController::saleWritesEveryRowFromStoredStock() {
     QCOMPARE(details.size(), 2);
     QCOMPARE(details[0].value("satuan").toString(), QStringLiteral("Dus"));
     QCOMPARE(details[0].value("subtotal").toDouble(), 70000.0);
+    // Each line keeps the base units per unit it was sold with.
+    QCOMPARE(details[0].value("pengali").toDouble(), 24.0);
+    QCOMPARE(details[1].value("pengali").toDouble(), 1.0);
     QCOMPARE(details[1].value("harga_jual").toDouble(), 3000.0);
     QCOMPARE(details[1].value("subtotal").toDouble(), 9000.0);
     QCOMPARE(details[1].value("diskon").toDouble(), 0.0);
