@@ -407,6 +407,12 @@ void Database::begin() {
     ++m_depth;
 }
 
+void Database::beginRead() {
+    // A plain BEGIN takes no lock until its first read, and the read-only connection may run it.
+    execute(QStringLiteral("BEGIN"));
+    ++m_depth;
+}
+
 void Database::commit() {
     --m_depth;
     try {

@@ -92,6 +92,29 @@ public:
         }
     }
     bool inTransaction() const { return m_depth > 0; }
+    // Runs fn inside one read transaction, so that every statement of it reads the file as it stood at
+    // the first one: a report of several statements gives figures of one moment even while sales are
+    // committed meanwhile (with write-ahead logging a reader keeps its snapshot and holds up no writer).
+    // Inside a transaction already open, fn simply runs in it.
+    template <typename Fn>
+    auto readTransaction(Fn&& fn) -> std::invoke_result_t<Fn&> {
+        if (m_depth > 0)
+            return fn();
+        beginRead();
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
+                fn();
+                commit();
+            } else {
+                auto result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
 
     // Where the file stood when a list was read into memory. With changedRowsSince() a kept list takes
     // in the program's own writes row by row; only what this connection cannot account for (another
@@ -132,6 +155,7 @@ private:
     void done(QSqlQuery& q) const;
     sqlite3* handle() const;
     void begin();
+    void beginRead();
     void commit();
     void rollback();
     // SQLite's own view: a transaction is open on the connection (whatever m_depth says).

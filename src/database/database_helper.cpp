@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStorageInfo>
@@ -14,6 +16,11 @@
 #include "database/sebab_gagal.h"
 
 const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
+
+namespace {
+// Bytes the write-ahead log is cut back to after a checkpoint.
+constexpr qint64 kLogBatas = 4 * 1024 * 1024;
+}  // namespace
 
 namespace {
 
@@ -231,6 +238,13 @@ void DatabaseHelper::close() {
     ReadWorker::instance().close();
     if (!m_db)
         return;
+    // Everything in the log goes into the file and the log is emptied: the file alone is then the
+    // whole shop, whatever happens to it next (a copy, a swap).
+    try {
+        m_db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error: checkpoint sebelum menutup:" << e.message();
+    }
     m_db.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(kConnectionName, false);
@@ -289,8 +303,15 @@ void DatabaseHelper::open() {
 
     auto db = std::make_unique<Database>(kConnectionName);
     try {
-        // Every committed sale must survive a power cut: sync the journal and the file on each commit.
+        // Write-ahead logging: a report reading a year of sales on the worker's connection never holds
+        // up a sale or a return, and they never hold up the report. With synchronous FULL the log is
+        // synced to the disk at every commit, so a committed sale survives a power cut (NORMAL would
+        // sync only at checkpoints and could lose the last sales, though never corrupt the file).
+        db->scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
         db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        // The log is folded back into the file every 1000 pages (SQLite's automatic checkpoint); after a
+        // long report kept it from restarting, this brings its file back to a few megabytes.
+        db->scalar(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBatas));
         db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         db->transaction([&] {
             const int version = db->scalar(QStringLiteral("PRAGMA user_version")).toInt();
@@ -298,6 +319,7 @@ void DatabaseHelper::open() {
                 onCreate(*db);
                 db->execute(QStringLiteral("PRAGMA user_version = 1"));
             }
+            ensureColumns(*db);
             ensureIndexes(*db);
         });
     } catch (...) {
@@ -312,6 +334,42 @@ void DatabaseHelper::open() {
     m_db = std::move(db);
 }
 
+void DatabaseHelper::ensureColumns(Database& db) {
+    // Not part of the tables' declared shape either: figures that later readers need and that cannot be
+    // worked out again from other rows. Older files get them at their next open; their older rows keep
+    // NULL there, and the readers then fall back to what such a row always meant.
+    struct Column {
+        const char* table;
+        const char* name;
+        const char* type;
+    };
+    static const Column kColumns[] = {
+        // Base units per line unit as the line was written: an item's pack or carton may change later.
+        {"detail_transaksi", "pengali", "REAL"},
+        {"detail_pembelian", "pengali", "REAL"},
+        // What the sale's points paid: a return gives back its share of them.
+        {"transaksi", "poin_dipakai", "INTEGER"},
+        {"transaksi", "diskon_poin", "REAL"},
+        // How a return's value went back: lowering the sale's kasbon, as points, and as cash.
+        {"riwayat_retur", "bagian_kasbon", "REAL"},
+        {"riwayat_retur", "bagian_poin", "REAL"},
+        {"riwayat_retur", "poin_kembali", "INTEGER"},
+        {"riwayat_retur", "bagian_tunai", "REAL"},
+    };
+    QHash<QString, QSet<QString>> known;
+    for (const Column& column : kColumns) {
+        const QString table = QString::fromLatin1(column.table);
+        if (!known.contains(table)) {
+            QSet<QString>& names = known[table];
+            for (const QVariantMap& row : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+                names.insert(row.value(QStringLiteral("name")).toString());
+        }
+        if (!known.value(table).contains(QString::fromLatin1(column.name)))
+            db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                           .arg(table, QLatin1String(column.name), QLatin1String(column.type)));
+    }
+}
+
 DatabaseHelper::IndexProgress DatabaseHelper::s_indexProgress;
 
 void DatabaseHelper::setIndexProgress(IndexProgress progress) {
@@ -320,8 +378,8 @@ void DatabaseHelper::setIndexProgress(IndexProgress progress) {
 
 void DatabaseHelper::ensureIndexes(Database& db) {
     // Not part of the tables' declared shape: lookup indexes that keep the catalogue, the stock card,
-    // the history and the reports fast on years of data. IF NOT EXISTS makes them appear in older
-    // files too; there, on years of rows, building them takes seconds, once.
+    // the history and the reports fast on years of data. Each is made at every open when it is missing,
+    // so older files get them too; there, on years of rows, building them takes seconds, once.
     struct Index {
         const char* name;
         const char* table;
@@ -345,10 +403,13 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         // written, so SQLite recognises that the indexes serve it.
         // The reports that sum over a period's lines (cost of goods, top items) read them as one range of
         // this index, and the items once in name order from the next: no seek per line.
-        {"idx_detail_transaksi_isi", "detail_transaksi", "id_transaksi, id, id_barang, satuan, qty, subtotal",
-         "Laporan penjualan"},
-        {"idx_barang_nama_isi", "barang", "nama_barang, isi_dus, isi_pak_rcg, harga_modal",
+        {"idx_detail_transaksi_isi", "detail_transaksi",
+         "id_transaksi, id, id_barang, satuan, qty, subtotal, pengali", "Laporan penjualan"},
+        {"idx_barang_nama_isi", "barang", "nama_barang, isi_dus, isi_pak_rcg, harga_modal, satuan_dasar",
          "Barang terlaris"},
+        // The drawer recap's returns of the day, and a sale's earlier returns.
+        {"idx_riwayat_retur_created_at", "riwayat_retur", "created_at", "Riwayat retur"},
+        {"idx_riwayat_retur_faktur", "riwayat_retur", "no_faktur", "Riwayat retur"},
         // The trend, busy hours and top members of a period, from the index alone.
         {"idx_transaksi_tanggal_total", "transaksi", "tanggal, grand_total, nama_member",
          "Analitik penjualan"},
@@ -357,18 +418,23 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         {"idx_transaksi_belum_lunas", "transaksi", "id_member, tanggal, bayar, grand_total", "Analisa kasbon",
          "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"},
     };
-    auto create = [&db](const Index& index) {
-        db.execute(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)) +
-            (index.where ? QStringLiteral(" WHERE ") + QLatin1String(index.where) : QString()));
+    auto sql = [](const Index& index) {
+        return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                   .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)) +
+               (index.where ? QStringLiteral(" WHERE ") + QLatin1String(index.where) : QString());
     };
+    auto create = [&db, &sql](const Index& index) { db.execute(sql(index)); };
     QList<const Index*> missing;
     for (const Index& index : kIndexes) {
-        const bool exists =
-            db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {QString::fromLatin1(index.name)})
-                .isValid();
+        // An index of an older file that covers fewer columns than this one is built again.
+        const QVariant stored =
+            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                      {QString::fromLatin1(index.name)});
+        bool exists = stored.isValid();
+        if (exists && stored.toString() != sql(index)) {
+            db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index.name)));
+            exists = false;
+        }
         const bool hasRows =
             !exists &&
             db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(index.table))).isValid();

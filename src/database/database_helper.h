@@ -38,6 +38,7 @@ private:
     DatabaseHelper() = default;
     void open();
     static void onCreate(Database& db);
+    static void ensureColumns(Database& db);
     static void ensureIndexes(Database& db);
     static IndexProgress s_indexProgress;
 

@@ -1,5 +1,6 @@
 #include "models/barang_model.h"
 
+#include "core/util/satuan.h"
 #include "models/row_values.h"
 
 namespace {
@@ -173,24 +174,10 @@ QList<BarangModel::Unit> BarangModel::units() const {
     return list;
 }
 
-double BarangModel::factorForLabel(const QString& label) const {
-    const QString lower = label.toLower();
-    if ((lower == QLatin1String("pak") || lower == QLatin1String("rcg") ||
-         lower == QLatin1String("pak/rcg")) &&
-        isiPakRcg > 0) {
-        return isiPakRcg;
-    }
-    if (lower == QLatin1String("dus") && isiDus > 0)
-        return isiDus;
-    return 1.0;
-}
-
-double BarangModel::lineMultiplier(const QString& satuan) const {
-    if (satuan == QLatin1String("Dus"))
-        return isiDus;
-    if (satuan == QLatin1String("Pak"))
-        return isiPakRcg;
-    return 1.0;
+double BarangModel::pengali(const QString& satuan) const {
+    // A pack or carton the item no longer has counts as its base unit.
+    const double isi = Satuan::pengali(satuan, satuanDasar, isiPakRcg, isiDus);
+    return isi > 0 ? isi : 1.0;
 }
 
 bool BarangModel::sameIdentity(const BarangModel& other) const {

@@ -65,13 +65,9 @@ public:
     // Units offered for sale and purchase, in this order: the base unit, "Pak" when isi_pak_rcg > 0,
     // "Dus" when isi_dus > 0.
     QList<Unit> units() const;
-    // The factor of a stock adjustment's unit label, compared in lower case: "pak", "rcg" or "pak/rcg"
-    // give isi_pak_rcg and "dus" gives isi_dus when that content is above 0; everything else gives 1.
-    // (A base unit itself named like a pack or carton is therefore converted by that content.)
-    double factorForLabel(const QString& label) const;
-    // Base units in one unit of a stored sale line, by its exact label: "Dus" gives isi_dus, "Pak"
-    // gives isi_pak_rcg, any other label 1. Returns and the top-items chart count by this rule.
-    double lineMultiplier(const QString& satuan) const;
+    // Base units in one unit of the label for this item as it is now (Satuan::pengali); a pack or carton
+    // of content 0 counts as 1. A stored line keeps the figure it was written with instead.
+    double pengali(const QString& satuan) const;
     // Same id, code, name and selling units with their barcodes: all that a lookup by code, name or
     // barcode sees of an item. Stock and prices may differ.
     bool sameIdentity(const BarangModel& other) const;

@@ -79,7 +79,7 @@ StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QStri
     m.jenisTransaksi = aksi;
     m.qty = qty;
     m.satuan = satuan;
-    m.base = qty * item.factorForLabel(satuan);
+    m.base = qty * item.pengali(satuan);
     m.effect = aksi == QLatin1String("Masuk")    ? Effect::In
                : aksi == QLatin1String("Opname") ? Effect::Set
                                                  : Effect::Out;

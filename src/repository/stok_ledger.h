@@ -56,7 +56,7 @@ public:
                              const QString& noFaktur, const QString& namaSupplier,
                              std::optional<double> hargaModal, const QString& waktu);
     // A stock adjustment: aksi must be "Masuk", "Keluar" or "Opname" (the caller offers only these); the
-    // unit label as chosen on the screen is converted by BarangModel::factorForLabel. Reference and
+    // unit label as chosen on the screen is converted by BarangModel::pengali. Reference and
     // time come from the clock.
     static Movement adjustment(const BarangModel& item, const QString& aksi, const QString& satuan,
                                double qty);

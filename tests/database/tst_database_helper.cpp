@@ -1,5 +1,7 @@
 #include <sqlite3.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -12,6 +14,8 @@
 #include "support/test_env.h"
 
 // The file format: every table with its columns as "name TYPE [NN] [PK] [=default]", in creation order.
+// The last columns of transaksi, detail_transaksi, riwayat_retur and detail_pembelian are added at every
+// open when missing, so older files get them too.
 static const QList<QPair<QString, QStringList>> kSchema = {
     {"barang",
      {"id INTEGER PK",
@@ -52,13 +56,15 @@ static const QList<QPair<QString, QStringList>> kSchema = {
     {"transaksi",
      {"id INTEGER PK", "no_faktur TEXT NN", "tanggal TEXT NN", "id_member TEXT", "nama_member TEXT",
       "nama_kasir TEXT ='-'", "total_item INTEGER NN", "total_qty REAL NN", "grand_total REAL NN",
-      "bayar REAL NN", "kembalian REAL NN", "catatan TEXT", "created_at TEXT NN", "updated_at TEXT"}},
+      "bayar REAL NN", "kembalian REAL NN", "catatan TEXT", "created_at TEXT NN", "updated_at TEXT",
+      "poin_dipakai INTEGER", "diskon_poin REAL"}},
     {"detail_transaksi",
      {"id INTEGER PK", "id_transaksi INTEGER NN", "id_barang INTEGER NN", "qty REAL NN", "satuan TEXT NN",
-      "harga_jual REAL NN", "diskon REAL =0", "subtotal REAL NN"}},
+      "harga_jual REAL NN", "diskon REAL =0", "subtotal REAL NN", "pengali REAL"}},
     {"riwayat_retur",
      {"id INTEGER PK", "no_faktur TEXT NN", "id_barang INTEGER NN", "qty_retur REAL NN",
-      "nominal_retur REAL NN", "catatan TEXT", "created_at TEXT NN"}},
+      "nominal_retur REAL NN", "catatan TEXT", "created_at TEXT NN", "bagian_kasbon REAL", "bagian_poin REAL",
+      "poin_kembali INTEGER", "bagian_tunai REAL"}},
     {"pengaturan",
      {"id INTEGER PK", "nama_toko TEXT", "alamat_toko TEXT", "no_wa_toko TEXT", "no_wa_bos TEXT",
       "kelipatan_poin REAL =100000", "pesan_struk TEXT", "nilai_tukar_poin REAL =100", "tgl_awal_tukar TEXT",
@@ -78,7 +84,7 @@ static const QList<QPair<QString, QStringList>> kSchema = {
       "grand_total REAL", "bayar REAL", "sisa_hutang REAL", "catatan TEXT", "created_at TEXT"}},
     {"detail_pembelian",
      {"id INTEGER PK", "no_faktur TEXT", "id_barang TEXT", "qty REAL", "satuan TEXT", "harga_modal REAL",
-      "subtotal REAL"}},
+      "subtotal REAL", "pengali REAL"}},
     {"riwayat_hutang_supplier",
      {"id INTEGER PK", "no_ref TEXT", "tanggal TEXT", "id_supplier INTEGER", "nominal_bayar REAL",
       "created_at TEXT"}},
@@ -109,6 +115,10 @@ private Q_SLOTS:
     void versionOneFileIsUsedUnchanged();
     void closeThenReopenSeesReplacedFile();
     void olderFileBuildsItsLookupIndexesOnceWithProgress();
+    void olderFileGetsTheStoredFiguresColumns();
+    void writeAheadLogKeepsWritesFromWaitingForReads();
+    void logIsCutBackAfterACheckpoint();
+    void closeFoldsTheLogIntoTheFile();
     void notADatabaseIsNeverOverwritten();
     void deletesDoNotCascade();
     void transactionRollsBackOnThrow();
@@ -252,7 +262,7 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
                             {"created_at", "2025-01-01T08:00:00.000"}});
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
-    QCOMPARE(all, 12);
+    QCOMPARE(all, 14);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));
@@ -280,6 +290,116 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
     DatabaseHelper::instance().database();
     QVERIFY(reports.isEmpty());
     DatabaseHelper::setIndexProgress({});
+}
+
+// A file written before lines kept their unit size: the columns appear, its rows keep NULL there, and
+// the covering index of the line reports is built again with the new column.
+void TestDatabaseHelper::olderFileGetsTheStoredFiguresColumns() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    db.execute("DROP INDEX idx_detail_transaksi_isi");
+    db.execute("ALTER TABLE detail_transaksi DROP COLUMN pengali");
+    db.execute("ALTER TABLE riwayat_retur DROP COLUMN bagian_tunai");
+    db.execute(
+        "CREATE INDEX idx_detail_transaksi_isi ON detail_transaksi (id_transaksi, id, id_barang, satuan, "
+        "qty, "
+        "subtotal)");
+    db.insert("detail_transaksi", {{"id_transaksi", 1},
+                                   {"id_barang", 1},
+                                   {"qty", 2},
+                                   {"satuan", "Dus"},
+                                   {"harga_jual", 1000},
+                                   {"subtotal", 2000}});
+    DatabaseHelper::instance().close();
+
+    QStringList reports;
+    DatabaseHelper::setIndexProgress([&reports](const QString& label, int done, int total) {
+        reports << QStringLiteral("%1 %2/%3").arg(label).arg(done).arg(total);
+    });
+    Database& again = DatabaseHelper::instance().database();
+    DatabaseHelper::setIndexProgress({});
+    QCOMPARE(reports, QStringList({"Laporan penjualan 0/1", " 1/1"}));
+    QVERIFY(again.scalar("SELECT pengali FROM detail_transaksi").isNull());
+    QVERIFY(again.scalar("SELECT COUNT(bagian_tunai) FROM riwayat_retur").isValid());
+    QVERIFY(again.scalar("SELECT sql FROM sqlite_master WHERE name = 'idx_detail_transaksi_isi'")
+                .toString()
+                .contains("pengali"));
+    const QString plan =
+        again
+            .rawQuery(
+                "EXPLAIN QUERY PLAN SELECT id_transaksi, id_barang, satuan, qty, subtotal, pengali FROM "
+                "detail_transaksi WHERE id_transaksi BETWEEN 1 AND 2")
+            .first()
+            .value("detail")
+            .toString();
+    QVERIFY2(plan.contains("COVERING INDEX idx_detail_transaksi_isi"), qPrintable(plan));
+}
+
+// A report holding its snapshot on a second connection (as the report worker does) neither stops a sale
+// from committing nor sees it half-way: in the rollback journal the commit would wait on the reader's
+// lock and fail after the busy wait.
+void TestDatabaseHelper::writeAheadLogKeepsWritesFromWaitingForReads() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    QCOMPARE(db.scalar("PRAGMA journal_mode").toString(), QString("wal"));
+    QCOMPARE(db.scalar("PRAGMA synchronous").toInt(), 2);  // FULL: the log is synced at every commit
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        reader.setDatabaseName(env.dbPath());
+        reader.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=100");
+        QVERIFY(reader.open());
+        QSqlQuery q(reader);
+        QVERIFY(q.exec("BEGIN"));
+        QVERIFY(q.exec("SELECT COUNT(*) FROM pengeluaran") && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        q.finish();
+
+        add("selama laporan dibaca");
+        QCOMPARE(count(), 1);
+        QVERIFY(q.exec("SELECT COUNT(*) FROM pengeluaran") && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);  // the report's moment
+        q.finish();
+        QVERIFY(q.exec("COMMIT"));
+        QVERIFY(q.exec("SELECT COUNT(*) FROM pengeluaran") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        q.finish();
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase("reader");
+}
+
+// A large write (an import of a whole catalogue) grows the log; once it is folded into the file, the
+// next write cuts the log's file back instead of leaving megabytes beside the shop's file.
+void TestDatabaseHelper::logIsCutBackAfterACheckpoint() {
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    const QString besar(100000, QLatin1Char('x'));
+    db.transaction([&] {
+        for (int i = 0; i < 100; ++i)
+            add(besar + QString::number(i));
+    });
+    const QString wal = env.dbPath() + "-wal";
+    QVERIFY2(QFileInfo(wal).size() > 8 * 1024 * 1024, qPrintable(QString::number(QFileInfo(wal).size())));
+    add("sesudahnya");
+    QVERIFY2(QFileInfo(wal).size() <= 4 * 1024 * 1024, qPrintable(QString::number(QFileInfo(wal).size())));
+    QCOMPARE(count(), 101);
+}
+
+// Closing (before a copy or a swap of the file) leaves no log beside it: the file alone holds every
+// committed write.
+void TestDatabaseHelper::closeFoldsTheLogIntoTheFile() {
+    TestEnv env;
+    add("sebelum ditutup");
+    QVERIFY(QFile::exists(env.dbPath() + "-wal"));
+    DatabaseHelper::instance().close();
+    QVERIFY(!QFile::exists(env.dbPath() + "-wal"));
+    QVERIFY(!QFile::exists(env.dbPath() + "-shm"));
+    const QString copy = env.dataDir() + "/salinan/lumera.db";
+    QVERIFY(QDir().mkpath(env.dataDir() + "/salinan"));
+    QVERIFY(QFile::copy(env.dbPath(), copy));
+    qputenv("LUMERA_DATA_DIR", (env.dataDir() + "/salinan").toUtf8());
+    QCOMPARE(count(), 1);
+    DatabaseHelper::instance().close();
 }
 
 void TestDatabaseHelper::notADatabaseIsNeverOverwritten() {

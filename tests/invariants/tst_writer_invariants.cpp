@@ -113,10 +113,9 @@ struct Failure {
 std::optional<Failure> runSteps(const QList<Step>& steps, QMap<QString, int>* tally = nullptr) {
     TestEnv env;
     // What is checked here is the arithmetic of the writers, not the disk: without a sync on every
-    // commit ten thousand operations take seconds instead of minutes. The crash storm keeps the
-    // program's own durability settings.
+    // commit ten thousand operations take seconds instead of minutes. The file keeps its write-ahead
+    // log; the crash storm keeps the program's own durability settings.
     db().execute(QStringLiteral("PRAGMA synchronous=OFF"));
-    db().rawQuery(QStringLiteral("PRAGMA journal_mode=MEMORY"));
     ShopOperations::seedShop();
     Model model = storedModel();
     for (qsizetype i = 0; i < steps.size(); ++i) {

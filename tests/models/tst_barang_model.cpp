@@ -90,21 +90,24 @@ void TestBarangModel::toMapWritesAllColumnsWithTheirKinds() {
     QVERIFY(!map.value("nama_barang").isNull() && !map.value("nama_barang").toString().isNull());
 }
 
+// One rule for every page: the base unit by its own name first, then the pack and carton words.
 void TestBarangModel::unitFactors_data() {
     QTest::addColumn<QString>("satuanDasar");
     QTest::addColumn<int>("isiPak");
     QTest::addColumn<int>("isiDus");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<double>("byLabel");         // stock adjustment rule
-    QTest::addColumn<double>("lineMultiplier");  // sale line / return rule
-    QTest::newRow("base unit") << "PCS" << 10 << 24 << "PCS" << 1.0 << 1.0;
-    QTest::newRow("Pak") << "PCS" << 10 << 24 << "Pak" << 10.0 << 10.0;
-    QTest::newRow("rcg lower") << "PCS" << 10 << 24 << "rcg" << 10.0 << 1.0;
-    QTest::newRow("pak/rcg") << "PCS" << 10 << 24 << "PAK/RCG" << 10.0 << 1.0;
-    QTest::newRow("Dus") << "PCS" << 10 << 24 << "Dus" << 24.0 << 24.0;
-    QTest::newRow("DUS upper") << "PCS" << 10 << 24 << "DUS" << 24.0 << 1.0;
-    QTest::newRow("Dus without content") << "PCS" << 10 << 0 << "Dus" << 1.0 << 0.0;
-    QTest::newRow("base unit named dus") << "dus" << 0 << 12 << "dus" << 12.0 << 1.0;
+    QTest::addColumn<double>("pengali");
+    QTest::newRow("base unit") << "PCS" << 10 << 24 << "PCS" << 1.0;
+    QTest::newRow("base unit in another case") << "PCS" << 10 << 24 << "pcs" << 1.0;
+    QTest::newRow("Pak") << "PCS" << 10 << 24 << "Pak" << 10.0;
+    QTest::newRow("rcg lower") << "PCS" << 10 << 24 << "rcg" << 10.0;
+    QTest::newRow("pak/rcg") << "PCS" << 10 << 24 << "PAK/RCG" << 10.0;
+    QTest::newRow("Dus") << "PCS" << 10 << 24 << "Dus" << 24.0;
+    QTest::newRow("DUS upper") << "PCS" << 10 << 24 << "DUS" << 24.0;
+    QTest::newRow("Dus without content") << "PCS" << 10 << 0 << "Dus" << 1.0;
+    QTest::newRow("base unit named Rcg, pack of 10") << "Rcg" << 10 << 0 << "Rcg" << 1.0;
+    QTest::newRow("base unit named Rcg, its pack") << "Rcg" << 10 << 0 << "Pak" << 10.0;
+    QTest::newRow("older item whose base unit is dus") << "dus" << 0 << 12 << "dus" << 1.0;
 }
 
 void TestBarangModel::unitFactors() {
@@ -112,14 +115,12 @@ void TestBarangModel::unitFactors() {
     QFETCH(int, isiPak);
     QFETCH(int, isiDus);
     QFETCH(QString, label);
-    QFETCH(double, byLabel);
-    QFETCH(double, lineMultiplier);
+    QFETCH(double, pengali);
     BarangModel b;
     b.satuanDasar = satuanDasar;
     b.isiPakRcg = isiPak;
     b.isiDus = isiDus;
-    QCOMPARE(b.factorForLabel(label), byLabel);
-    QCOMPARE(b.lineMultiplier(label), lineMultiplier);
+    QCOMPARE(b.pengali(label), pengali);
 }
 
 void TestBarangModel::riwayatFromMap() {

@@ -164,7 +164,7 @@ void TestStokLedger::returnUsesStoredBaseUnit() {
     const BarangModel b = storedItem("A001", 10, 0, 24);
     db().execute("UPDATE barang SET satuan_dasar = 'Btl' WHERE id = ?", {*b.id});
     // Returning 1 of a line of 2 "Dus": 24 base units come back.
-    StokLedger::apply(db(), StokLedger::salesReturn(*b.id, 1 * b.lineMultiplier("Dus"), "N-1", "w"));
+    StokLedger::apply(db(), StokLedger::salesReturn(*b.id, 1 * b.pengali("Dus"), "N-1", "w"));
     QVariantMap r = ledger().last();
     QCOMPARE(r.value("jenis_transaksi").toString(), QStringLiteral("Retur"));
     QCOMPARE(r.value("qty").toDouble(), 24.0);

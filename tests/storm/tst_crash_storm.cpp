@@ -104,10 +104,10 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
     TestEnv env;
     ShopOperations::seedShop();
     DatabaseHelper::instance().close();
-    const QString journal = env.dbPath() + QStringLiteral("-journal");
+    const QString wal = env.dbPath() + QStringLiteral("-wal");
 
     QList<ShopOperations::Done> confirmed;  // every operation any child printed
-    int insideTransaction = 0;
+    int logLeft = 0;
     int beforeReady = 0;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -138,8 +138,8 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
         out += child.readAllStandardOutput();
         if (!out.contains("READY\n"))
             ++beforeReady;
-        if (QFileInfo(journal).size() > 0)
-            ++insideTransaction;
+        if (QFileInfo(wal).size() > 0)
+            ++logLeft;
 
         // Only whole lines were confirmed; a line cut by the kill was not.
         const QList<QByteArray> lines = out.split('\n');
@@ -175,10 +175,10 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
         kinds << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     qInfo(
-        "crash storm: %d kills in %.1f s, %lld confirmed operations (%s), %d kills left a hot journal "
-        "(inside a write transaction), %d before the file was open",
+        "crash storm: %d kills in %.1f s, %lld confirmed operations (%s), %d kills left a write-ahead log "
+        "to recover, %d before the file was open",
         kills, elapsed.elapsed() / 1000.0, qint64(confirmed.size()),
-        qPrintable(kinds.join(QStringLiteral(", "))), insideTransaction, beforeReady);
+        qPrintable(kinds.join(QStringLiteral(", "))), logLeft, beforeReady);
 }
 
 int main(int argc, char** argv) {

@@ -5,6 +5,7 @@
 
 #include "core/platform/clock.h"
 #include "core/util/csv_writer.h"
+#include "core/util/rupiah.h"
 #include "database/database_helper.h"
 #include "models/cart_item_model.h"
 #include "modules/barang/controller/backup_controller.h"
@@ -148,16 +149,25 @@ std::optional<Done> penjualan(QRandomGenerator& rng, bool kredit, bool pakaiPoin
 
 // A return of part or all of a stored sale line that still has something left, as the reports page's
 // return dialog hands it over: the line's item, ids, invoice and price, and a quantity within the line.
-std::optional<Done> retur(QRandomGenerator& rng) {
-    const qint64 open =
-        db().scalar(QStringLiteral("SELECT COUNT(*) FROM detail_transaksi WHERE qty > 0")).toLongLong();
+// `sale` narrows the sales it picks from (a condition on transaksi t): points sales, credit sales.
+//
+// The goods come back by the base units the line was sold with, whatever the item holds per pack or
+// carton now. The value first lowers what the sale still owes on kasbon, as far as the member owes it:
+// that much comes off the member's kasbon. The points given back are taken from the stored return and
+// held to the sale's points by the sweep over all returns (ShopInvariants::checkAll).
+std::optional<Done> retur(QRandomGenerator& rng, const QString& sale = QStringLiteral("1")) {
+    const QString from =
+        QStringLiteral(
+            "FROM detail_transaksi d JOIN transaksi t ON t.id = d.id_transaksi WHERE d.qty > 0 AND (%1)")
+            .arg(sale);
+    const qint64 open = db().scalar(QStringLiteral("SELECT COUNT(*) ") + from).toLongLong();
     if (open == 0)
         return std::nullopt;
     const auto rows = db().rawQuery(
         QStringLiteral(
-            "SELECT d.id, d.id_barang, d.id_transaksi, d.qty, d.satuan, d.harga_jual, t.no_faktur, "
-            "b.isi_dus, b.isi_pak_rcg FROM detail_transaksi d JOIN transaksi t ON t.id = d.id_transaksi "
-            "JOIN barang b ON b.id = d.id_barang WHERE d.qty > 0 ORDER BY d.id LIMIT 1 OFFSET ?"),
+            "SELECT d.id, d.id_barang, d.id_transaksi, d.qty, d.harga_jual, d.subtotal, d.pengali, "
+            "t.no_faktur, t.id_member, t.grand_total, t.bayar ") +
+            from + QStringLiteral(" ORDER BY d.id LIMIT 1 OFFSET ?"),
         {qint64(rng.bounded(quint32(open)))});
     if (rows.isEmpty())
         return std::nullopt;
@@ -170,21 +180,71 @@ std::optional<Done> retur(QRandomGenerator& rng) {
         r = 0.5;
     const qint64 idBarang = line.value("id_barang").toLongLong();
     const QString noFaktur = line.value("no_faktur").toString();
+    const double harga = line.value("harga_jual").toDouble();
+
+    // The sale's kasbon as stored, less what earlier returns already took back.
+    const QVariantMap earlier =
+        db().rawQuery(
+                QStringLiteral("SELECT SUM(nominal_retur - COALESCE(bagian_poin, 0)) AS turun, "
+                               "SUM(COALESCE(bagian_kasbon, 0)) AS kasbon, SUM(COALESCE(bagian_poin, 0)) "
+                               "AS poin FROM riwayat_retur WHERE no_faktur = ?"),
+                {noFaktur})
+            .value(0);
+    // The points discount still on the sale, and what its lines are worth before this return.
+    const double sisaDiskon =
+        db().scalar(QStringLiteral("SELECT COALESCE(diskon_poin, 0) FROM transaksi WHERE no_faktur = ?"),
+                    {noFaktur})
+            .toDouble() -
+        earlier.value("poin").toDouble();
+    const double nilaiBaris =
+        db().scalar(QStringLiteral("SELECT SUM(subtotal) FROM detail_transaksi WHERE id_transaksi = ?"),
+                    {line.value("id_transaksi")})
+            .toDouble();
+    const double totalAwal = line.value("grand_total").toDouble() + earlier.value("turun").toDouble();
+    const double sisaKredit =
+        std::max(0.0, totalAwal - line.value("bayar").toDouble()) - earlier.value("kasbon").toDouble();
+    const QString noWa = line.value("id_member").toString();
+    const double kasbonMember =
+        noWa.isEmpty()
+            ? 0.0
+            : db().scalar(QStringLiteral("SELECT kasbon FROM members WHERE no_wa = ?"), {noWa}).toDouble();
+    const double nilai = line.value("subtotal").toDouble() - Rupiah::line(harga, qty - r).toDouble();
+
     if (!LaporanController::instance().prosesRetur(idBarang, line.value("id").toLongLong(),
-                                                   line.value("id_transaksi").toLongLong(), noFaktur,
-                                                   line.value("harga_jual").toDouble(), r))
+                                                   line.value("id_transaksi").toLongLong(), noFaktur, harga,
+                                                   r))
         return std::nullopt;
-    const QString satuan = line.value("satuan").toString();
-    double pengali = 1;
-    if (satuan == QLatin1String("Dus"))
-        pengali = line.value("isi_dus").toDouble();
-    else if (satuan == QLatin1String("Pak"))
-        pengali = line.value("isi_pak_rcg").toDouble();
     Done done;
     done.kind = QStringLiteral("RTR");
-    done.ref =
-        db().scalar(QStringLiteral("SELECT id FROM riwayat_retur ORDER BY id DESC LIMIT 1")).toString();
-    done.stokDelta[idBarang] = r * pengali;
+    const QVariantMap stored =
+        db().rawQuery(QStringLiteral("SELECT id, poin_kembali FROM riwayat_retur ORDER BY id DESC LIMIT 1"))
+            .value(0);
+    done.ref = stored.value("id").toString();
+    done.stokDelta[idBarang] = r * line.value("pengali").toDouble();
+    if (!noWa.isEmpty()) {
+        // Kasbon first, short only of the points the rest of the sale could no longer carry.
+        const double poinMinimal = std::clamp(sisaDiskon - (nilaiBaris - nilai), 0.0, nilai);
+        done.kasbonDelta[noWa] =
+            -std::min({nilai - poinMinimal, std::max(0.0, sisaKredit), std::max(0.0, kasbonMember)});
+        done.poinDelta[noWa] = stored.value("poin_kembali").toLongLong();
+    }
+    return done;
+}
+
+// The items page changes an item's pack and carton contents (the shop now buys cartons of 12, not 24)
+// while sales of the old cartons are stored.
+std::optional<Done> ubahIsi(QRandomGenerator& rng) {
+    QList<BarangModel> items = storedItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    BarangModel item = any(rng, items);
+    item.isiDus = item.isiDus > 0 ? 6 * (1 + rng.bounded(6)) : 0;
+    item.isiPakRcg = item.isiPakRcg > 0 ? 2 + rng.bounded(10) : 0;
+    if (!BarangController::instance().updateBarang(item))
+        return std::nullopt;
+    Done done;
+    done.kind = QStringLiteral("ITEM");
+    done.ref = item.kodeItem;
     return done;
 }
 
@@ -235,7 +295,7 @@ std::optional<Done> penyesuaian(QRandomGenerator& rng) {
     done.kind = QStringLiteral("ADJ");
     done.ref = db().scalar(QStringLiteral("SELECT no_transaksi FROM riwayat_stok ORDER BY id DESC LIMIT 1"))
                    .toString();
-    const double base = qty * item.factorForLabel(satuan);
+    const double base = qty * item.pengali(satuan);
     if (a == QLatin1String("Opname"))
         done.stokSet[*item.id] = base;
     else
@@ -402,7 +462,12 @@ const QList<Operation>& all() {
         {"bayar hutang supplier", 6, bayarHutangSupplier},
         {"pengeluaran", 5, pengeluaran},
         {"barang baru", 2, barangBaru},
-        {"retur", 8, retur},
+        {"retur", 8, [](QRandomGenerator& rng) { return retur(rng); }},
+        {"retur penjualan pakai poin", 4,
+         [](QRandomGenerator& rng) { return retur(rng, QStringLiteral("t.poin_dipakai > 0")); }},
+        {"retur penjualan kasbon", 4,
+         [](QRandomGenerator& rng) { return retur(rng, QStringLiteral("t.bayar < t.grand_total")); }},
+        {"ubah isi pak dan dus", 3, ubahIsi},
         {"impor barang", 2, imporBarang},
     };
     return operations;
@@ -564,6 +629,26 @@ QStringList checkAll() {
                 "SELECT COUNT(*) FROM transaksi t WHERE abs(t.total_qty - (SELECT COALESCE(SUM(d.qty), 0) "
                 "FROM detail_transaksi d WHERE d.id_transaksi = t.id)) > 0.0001"));
 
+    // A return's value went back as kasbon, points and cash, none of them below 0; a sale's returns
+    // give back at most the points it spent and no more kasbon than it left, all of the points once
+    // every line is back; no sale total below 0.
+    orphans(faults, QStringLiteral("Retur yang bagiannya bukan nilainya"),
+            QStringLiteral("SELECT COUNT(*) FROM riwayat_retur WHERE bagian_kasbon < 0 OR bagian_poin < 0 OR "
+                           "bagian_tunai < 0 OR poin_kembali < 0 OR abs(nominal_retur - bagian_kasbon - "
+                           "bagian_poin - bagian_tunai) > 0.0001"));
+    orphans(faults, QStringLiteral("Penjualan dengan grand_total di bawah 0"),
+            QStringLiteral("SELECT COUNT(*) FROM transaksi WHERE grand_total < 0"));
+    orphans(
+        faults, QStringLiteral("Penjualan yang returnya memberi kembali lebih dari yang dipakai"),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM transaksi t JOIN (SELECT no_faktur, SUM(bagian_poin) AS nilai, "
+            "SUM(poin_kembali) AS poin, SUM(bagian_kasbon) AS kasbon, SUM(nominal_retur - bagian_poin) AS "
+            "turun FROM riwayat_retur GROUP BY no_faktur) r ON r.no_faktur = t.no_faktur WHERE "
+            "r.nilai > COALESCE(t.diskon_poin, 0) + 0.0001 OR r.poin > COALESCE(t.poin_dipakai, 0) OR "
+            "r.kasbon > max(0, t.grand_total + r.turun - t.bayar) + 0.0001 OR (NOT EXISTS (SELECT 1 "
+            "FROM detail_transaksi d WHERE d.id_transaksi = t.id AND d.qty > 0) AND (abs(r.nilai - "
+            "COALESCE(t.diskon_poin, 0)) > 0.0001 OR r.poin != COALESCE(t.poin_dipakai, 0)))"));
+
     // Stock against the newest ledger row; an item with no row at all holds nothing.
     for (const QVariantMap& row : db().rawQuery(
              QStringLiteral("SELECT b.kode_item AS kode, b.stok AS stok, (SELECT r.saldo FROM riwayat_stok r "
@@ -579,22 +664,28 @@ QStringList checkAll() {
 
     // A credit sale raised the member's kasbon by its unpaid rest as it was stored: the total charged
     // (grand_total, already after the points discount) less the cash paid (bayar, kept as typed; the
-    // change of a credit sale is 0). A return lowers grand_total by the value it takes back
-    // (nominal_retur) and leaves kasbon alone, so the rest as stored is grand_total plus the sale's
-    // returns less bayar; a cash sale paid at least its total, so its rest is not above 0.
-    const QHash<QString, double> kredit = sums(QStringLiteral(
-        "SELECT t.id_member AS k, SUM(t.grand_total + COALESCE(r.nominal, 0) - t.bayar) AS v FROM transaksi "
-        "t "
-        "LEFT JOIN (SELECT no_faktur, SUM(nominal_retur) AS nominal FROM riwayat_retur GROUP BY no_faktur) r "
-        "ON r.no_faktur = t.no_faktur WHERE t.id_member IS NOT NULL "
-        "AND t.bayar < t.grand_total + COALESCE(r.nominal, 0) GROUP BY t.id_member"));
+    // change of a credit sale is 0). A return lowers grand_total by its kasbon and cash parts (the
+    // points part never was revenue), so the total as stored is grand_total plus those; its kasbon part
+    // comes off the member's kasbon. A cash sale paid at least its total, so its rest is not above 0.
+    const QString perFaktur = QStringLiteral(
+        "(SELECT no_faktur, SUM(nominal_retur - COALESCE(bagian_poin, 0)) AS turun, "
+        "SUM(COALESCE(bagian_kasbon, 0)) AS kasbon FROM riwayat_retur GROUP BY no_faktur)");
+    const QHash<QString, double> kredit = sums(
+        QStringLiteral("SELECT t.id_member AS k, SUM(t.grand_total + COALESCE(r.turun, 0) - t.bayar) AS v "
+                       "FROM transaksi t LEFT JOIN %1 r ON r.no_faktur = t.no_faktur WHERE t.id_member IS "
+                       "NOT NULL AND t.bayar < t.grand_total + COALESCE(r.turun, 0) GROUP BY t.id_member")
+            .arg(perFaktur));
+    const QHash<QString, double> kreditRetur =
+        sums(QStringLiteral("SELECT t.id_member AS k, SUM(r.kasbon) AS v FROM transaksi t JOIN %1 r ON "
+                            "r.no_faktur = t.no_faktur WHERE t.id_member IS NOT NULL GROUP BY t.id_member")
+                 .arg(perFaktur));
     const QHash<QString, double> bayarKasbon = sums(QStringLiteral(
         "SELECT id_member AS k, SUM(nominal_bayar) AS v FROM riwayat_kasbon GROUP BY id_member"));
     for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT no_wa, kasbon FROM members"))) {
         const QString noWa = row.value(QStringLiteral("no_wa")).toString();
-        const double expected = kredit.value(noWa) - bayarKasbon.value(noWa);
+        const double expected = kredit.value(noWa) - bayarKasbon.value(noWa) - kreditRetur.value(noWa);
         if (!same(row.value(QStringLiteral("kasbon")).toDouble(), expected))
-            faults << QStringLiteral("Kasbon %1 = %2, sisa kredit - pembayaran = %3")
+            faults << QStringLiteral("Kasbon %1 = %2, sisa kredit - pembayaran - retur kasbon = %3")
                           .arg(noWa)
                           .arg(row.value(QStringLiteral("kasbon")).toDouble(), 0, 'f', 2)
                           .arg(expected, 0, 'f', 2);
@@ -680,9 +771,13 @@ QStringList checkStored(const QString& kind, const QString& ref) {
 }
 
 QStringList checkSaleTotal(const QString& noFaktur, double diskon) {
+    // The points part of each return takes its share of the discount back with it: the discount left
+    // is the sale's less what its returns gave back as points.
     const auto rows = db().rawQuery(
         QStringLiteral("SELECT t.grand_total AS total, (SELECT SUM(subtotal) FROM detail_transaksi d "
-                       "WHERE d.id_transaksi = t.id) AS lines FROM transaksi t WHERE t.no_faktur = ?"),
+                       "WHERE d.id_transaksi = t.id) + (SELECT COALESCE(SUM(bagian_poin), 0) FROM "
+                       "riwayat_retur r WHERE r.no_faktur = t.no_faktur) AS lines FROM transaksi t WHERE "
+                       "t.no_faktur = ?"),
         {noFaktur});
     if (rows.isEmpty())
         return {QStringLiteral("Penjualan %1 tidak ada").arg(noFaktur)};

@@ -63,12 +63,15 @@ namespace ShopInvariants {
 
 // integrity_check; every sale and purchase whole (header, its lines, a ledger row per line); no line,
 // ledger row or payment without its document or owner; stock equal to the saldo of the item's newest
-// ledger row; each member's kasbon equal to its credit sales' unpaid rests less its payments; each
-// supplier's debt equal to its credit purchases' rests less its payments.
+// ledger row; each member's kasbon equal to its credit sales' unpaid rests less its payments and the
+// kasbon parts of their returns; every return's parts adding up to its value, within what its sale
+// owed and spent in points; no sale total below 0; each supplier's debt equal to its credit purchases'
+// rests less its payments.
 QStringList checkAll();
 // The stored form of one committed operation is there, whole.
 QStringList checkStored(const QString& kind, const QString& ref);
-// A sale's total equals the sum of its lines (as returns left them) less the points discount.
+// A sale's total equals the sum of its lines (as returns left them) less the points discount that is
+// left after its returns gave part of it back as points.
 QStringList checkSaleTotal(const QString& noFaktur, double diskon);
 
 }  // namespace ShopInvariants

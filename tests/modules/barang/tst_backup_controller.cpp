@@ -168,6 +168,7 @@ private Q_SLOTS:
     void fullDiskLeavesNoFileBehind();
     void killedCopyLeavesOnlyAHiddenTemporary();
     void leftoversRemovedAtStart();
+    void restoreLeavesNoOldLogBesideTheFile();
 };
 
 void TestBackupController::cancelledDialogs() {
@@ -404,7 +405,8 @@ void TestBackupController::importedStockIsTheLastBalance_data() {
     QTest::addColumn<bool>("stored");  // the item is stored with stock 7 before the import
     QTest::addColumn<int>("rows");     // opening rows the import writes
     QTest::newRow("stored, set to 0") << QByteArray("0") << true << 1;
-    QTest::newRow("stored, same stock") << QByteArray("7") << true << 1;
+    // The file "Export Barang" just wrote: nothing arrived, so the card shows no movement.
+    QTest::newRow("stored, same stock") << QByteArray("7") << true << 0;
     QTest::newRow("stored, more") << QByteArray("12") << true << 1;
     QTest::newRow("new, 0") << QByteArray("0") << false << 0;
     QTest::newRow("new, fraction") << QByteArray("2.5") << false << 1;
@@ -454,6 +456,14 @@ void TestBackupController::itemImportRefusesBadFiles_data() {
     QTest::newRow("fraction in a carton's content")
         << good + itemRow("N2", "x", "1").replace(";24;", ";2.5;") << qint64(0)
         << "Gagal Import Barang: Baris 3: isi_dus harus bilangan bulat, bukan \"2.5\".";
+    QTest::newRow("base unit named as the carton")
+        << good + itemRow("N2", "x", "1").replace(";PCS;", ";DUS;") << qint64(0)
+        << "Gagal Import Barang: Baris 3: Satuan dasar \"DUS\" tidak boleh dipakai: \"Pak\" dan \"Dus\" "
+           "adalah nama satuan pak dan dus. Pakai nama lain, misalnya \"Pcs\".";
+    QTest::newRow("base unit named as the carton")
+        << good + itemRow("N2", "x", "1").replace(";PCS;", ";DUS;") << qint64(0)
+        << "Gagal Import Barang: Baris 3: Satuan dasar \"DUS\" tidak boleh dipakai: \"Pak\" dan \"Dus\" "
+           "adalah nama satuan pak dan dus. Pakai nama lain, misalnya \"Pcs\".";
     QTest::newRow("unterminated quote")
         << good + "\"N3;x" << qint64(0) << "Gagal Import Barang: Baris 3: tanda kutip \" tidak ditutup.";
     QTest::newRow("CR-only line ends")
@@ -543,7 +553,9 @@ void TestBackupController::backupIsCheckedCopy() {
         QCOMPARE(q.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase("copy");
-    // Only the backup and the live file: no temporary copy left behind.
+    // Only the backup and the live file: no temporary copy left behind (the live file's log goes
+    // into it when it closes).
+    DatabaseHelper::instance().close();
     QCOMPARE(QDir(env.dataDir()).entryList({"*.db*"}, QDir::Files | QDir::Hidden),
              (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db"}));
     // The shop goes on writing on its connection.
@@ -718,9 +730,39 @@ void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
         QCOMPARE(copy.value("SELECT count(*) FROM members").toInt(), 2);
         QCOMPARE(copy.value("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 99000.0);
     }
+    // With the write-ahead log the live file has companions while it is open.
+    DatabaseHelper::instance().close();
     QCOMPARE(QDir(env.dataDir()).entryList({"*.db*", ".*"}, QDir::Files | QDir::Hidden),
              (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db",
                           "lumera_sebelum_restore_2025-03-06_14-30-05.db"}));
+    QVERIFY(QFile::remove(env.dbPath()));
+    QVERIFY(QFile::rename(env.dataDir() + "/lumera_sebelum_restore_2025-03-06_14-30-05.db", env.dbPath()));
+    QCOMPARE(count("members"), 2);
+    QCOMPARE(db().scalar("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 99000.0);
+}
+
+// A write-ahead log of the old file left beside it (a crash, another program) is not played back into
+// the restored one: it goes with the safety copy.
+void TestBackupController::restoreLeavesNoOldLogBesideTheFile() {
+    TestEnv env;
+    addMember("0812", "Andi", 10000);
+    const QString saved = env.dataDir() + "/cadangan.db";
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    db().execute("UPDATE members SET kasbon = 99000");
+    addMember("0813", "Budi");
+    const QString stale = env.dataDir() + "/stale";
+    QVERIFY(QFile::copy(env.dbPath() + "-wal", stale + "-wal"));
+    QVERIFY(QFile::copy(env.dbPath() + "-shm", stale + "-shm"));
+    DatabaseHelper::instance().close();
+    QVERIFY(QFile::rename(stale + "-wal", env.dbPath() + "-wal"));
+    QVERIFY(QFile::rename(stale + "-shm", env.dbPath() + "-shm"));
+
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().restoreDatabase(), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    QCOMPARE(db().scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    QCOMPARE(count("members"), 1);
+    QCOMPARE(db().scalar("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 10000.0);
 }
 
 void TestBackupController::csvTextCellsRoundTrip_data() {

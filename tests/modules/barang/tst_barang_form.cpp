@@ -2,8 +2,9 @@
 
 #include "modules/barang/model/barang_form.h"
 
-// What the items form refuses to store: figures beyond the sane bounds, and pack or carton contents
-// that are not a whole number (stored as 0 they would make the unit vanish).
+// What the items form refuses to store: figures beyond the sane bounds, pack or carton contents that
+// are not a whole number (stored as 0 they would make the unit vanish), a base unit named as the pack
+// or the carton.
 class TestBarangForm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -44,6 +45,21 @@ void TestBarangForm::periksa_data() {
                                             << "-5" << pak;
     QTest::newRow("pack contents beyond the bound") << "isi_pak_rcg"
                                                     << "1000001" << pak;
+    // A receipt could not tell such a base unit from the pack or the carton.
+    QTest::newRow("base unit named Pak")
+        << "satuan_dasar"
+        << "Pak"
+        << "Satuan dasar \"Pak\" tidak boleh dipakai: \"Pak\" dan \"Dus\" "
+           "adalah nama satuan pak dan dus. Pakai nama lain, misalnya \"Pcs\".";
+    QTest::newRow("base unit named dus, any case")
+        << "satuan_dasar"
+        << " dus "
+        << "Satuan dasar \"dus\" tidak boleh dipakai: \"Pak\" dan "
+           "\"Dus\" adalah nama satuan pak dan dus. Pakai nama lain, "
+           "misalnya \"Pcs\".";
+    QTest::newRow("base unit named Rcg") << "satuan_dasar"
+                                         << "Rcg"
+                                         << "";
     QTest::newRow("carton contents with decimals") << "isi_dus"
                                                    << "2,5"
                                                    << "Isi Per Dus harus bilangan bulat 0 sampai 1.000.000!";

@@ -236,8 +236,10 @@ void TestKasirController::harga_data() {
                                                             << "Grosir" << 19000.0;
     QTest::newRow("carton no member") << "Dus"
                                       << "" << 20000.0;
-    QTest::newRow("unit compared exactly: base prices") << "dus"
-                                                        << "Grosir" << 800.0;
+    QTest::newRow("unit in any letter case: carton prices") << "dus"
+                                                            << "Grosir" << 19000.0;
+    QTest::newRow("another unit: base prices") << "Btl"
+                                               << "Grosir" << 800.0;
 }
 
 void TestKasirController::harga() {
@@ -504,6 +506,9 @@ void TestKasirController::saleWritesEveryRowFromStoredStock() {
     QCOMPARE(details.size(), 2);
     QCOMPARE(details[0].value("satuan").toString(), QStringLiteral("Dus"));
     QCOMPARE(details[0].value("subtotal").toDouble(), 70000.0);
+    // Each line keeps the base units per unit it was sold with.
+    QCOMPARE(details[0].value("pengali").toDouble(), 24.0);
+    QCOMPARE(details[1].value("pengali").toDouble(), 1.0);
     QCOMPARE(details[1].value("harga_jual").toDouble(), 3000.0);
     QCOMPARE(details[1].value("subtotal").toDouble(), 9000.0);
     QCOMPARE(details[1].value("diskon").toDouble(), 0.0);

@@ -1,6 +1,10 @@
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
+#include "models/barang_model.h"
+#include "modules/kasir/controller/kasir_controller.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/laporan_teks.h"
 #include "modules/laporan/laporan_fixture.h"
@@ -62,6 +66,13 @@ private Q_SLOTS:
     void retur();
     void returOfAWeighedLineKeepsWholeAmounts_data();
     void returOfAWeighedLineKeepsWholeAmounts();
+    void profitReportReadsOneMoment();
+    void returHonoursPayment_data();
+    void returHonoursPayment();
+    void returKeepsThePointsWithinTheLines();
+    void returUsesTheSoldUnitSize_data();
+    void returUsesTheSoldUnitSize();
+    void reportsUseTheSoldUnitSize();
     void returRefusals_data();
     void returRefusals();
     void texts_data();
@@ -333,9 +344,276 @@ void TestLaporanController::rekapTutupKasir() {
     kasbon("CCL-2", t, "0812", 20000);
     check(190000, 30000, 45000, 10000, 195000);
 
-    // A return of one unit on the cash sale lowers omset and kasbon baru, the cash stays.
+    // A return of one unit on the cash sale hands 10000 back from the drawer: omset and the cash drop,
+    // no credit moved.
     QVERIFY(lc().prosesRetur(item, tunaiLine, tunai, "N-1", 10000, 1));
-    check(180000, 20000, 45000, 10000, 195000);
+    check(180000, 30000, 45000, 10000, 185000);
+
+    // The whole credit sale comes back: 30000 off Bu Ani's kasbon, the 20000 she paid back in cash.
+    db().execute("UPDATE members SET kasbon = 30000 WHERE no_wa = '0812'");
+    const qint64 kredit = db().scalar("SELECT id FROM transaksi WHERE no_faktur = 'N-2'").toLongLong();
+    const qint64 kreditLine = line(kredit, item, 1, "Pcs", 50000);
+    QVERIFY(lc().prosesRetur(item, kreditLine, kredit, "N-2", 50000, 1));
+    check(130000, 0, 45000, 10000, 165000);
+
+    // Yesterday's sale returned today: its revenue was yesterday's; today's drawer pays the cash.
+    const qint64 kemarin = db().scalar("SELECT id FROM transaksi WHERE no_faktur = 'N-0'").toLongLong();
+    const qint64 kemarinLine = line(kemarin, item, 1, "Pcs", 999);
+    QVERIFY(lc().prosesRetur(item, kemarinLine, kemarin, "N-0", 999, 1));
+    check(130000, 0, 45000, 10000, 164001);
+}
+
+namespace {
+// Another program's sale and expense, committed while a report is between its statements.
+int s_statements = 0;
+bool s_written = false;
+void writeMidReport() {
+    if (++s_statements != 3)
+        return;
+    QSqlDatabase other = QSqlDatabase::database("penulis");
+    QSqlQuery q(other);
+    s_written =
+        q.exec("BEGIN IMMEDIATE") &&
+        q.exec(
+            "INSERT INTO transaksi (no_faktur, tanggal, total_item, total_qty, grand_total, bayar, "
+            "kembalian, created_at) VALUES ('N-9', '2025-03-05T09:00:00.000', 1, 1, 7000, 7000, 0, "
+            "'2025-03-05T09:00:00.000')") &&
+        q.exec(
+            "INSERT INTO detail_transaksi (id_transaksi, id_barang, qty, satuan, harga_jual, subtotal, "
+            "pengali) VALUES (last_insert_rowid(), 1, 1, 'Pcs', 7000, 7000, 1)") &&
+        q.exec(
+            "INSERT INTO pengeluaran (tanggal, keterangan, nominal, created_at) VALUES ('2025-03-05', "
+            "'Parkir', 5000, '2025-03-05T09:00:00.000')") &&
+        q.exec("COMMIT");
+}
+}  // namespace
+
+// Revenue, cost of goods and expenses come from one moment: a sale and an expense committed by another
+// connection while the report runs show in none of its figures, and in all of the next report's.
+void TestLaporanController::profitReportReadsOneMoment() {
+    TestEnv env;
+    const qint64 item = barang("B1", 4000, 0, 0, 10);
+    QCOMPARE(item, qint64(1));
+    line(sale({"N-1", "2025-03-05T08:00:00.000", {}, 10000, 10000, 0}), item, 2, "Pcs", 5000);
+    pengeluaran("2025-03-05T08:30:00.000", "Bensin", 2000);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "penulis");
+        other.setDatabaseName(env.dbPath());
+        QVERIFY(other.open());
+    }
+    s_statements = 0;
+    s_written = false;
+    Database::setStatementHook(&writeMidReport);
+    const auto laba = lc().getLaporanOmsetLaba("2025-03-05", "2025-03-05");
+    Database::setStatementHook(nullptr);
+    QSqlDatabase::database("penulis").close();
+    QSqlDatabase::removeDatabase("penulis");
+    QVERIFY(s_written);
+    QVERIFY(laba);
+    QCOMPARE(laba->value("omset").toDouble(), 10000.0);
+    QCOMPARE(laba->value("hpp").toDouble(), 8000.0);
+    QCOMPARE(laba->value("pengeluaran").toDouble(), 2000.0);
+    const auto after = lc().getLaporanOmsetLaba("2025-03-05", "2025-03-05");
+    QVERIFY(after);
+    QCOMPARE(after->value("omset").toDouble(), 17000.0);
+    QCOMPARE(after->value("hpp").toDouble(), 12000.0);
+    QCOMPARE(after->value("pengeluaran").toDouble(), 7000.0);
+}
+
+// A return gives the value back the way the sale was paid: first off what the sale still owes on
+// kasbon (as far as the member still owes it), then the points in proportion, the rest in cash. The
+// sale's total drops by the kasbon and cash parts and never below 0.
+void TestLaporanController::returHonoursPayment_data() {
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<double>("harga");
+    QTest::addColumn<double>("bayar");
+    QTest::addColumn<double>("kasbonMember");   // after the sale, before the returns; < 0: no member
+    QTest::addColumn<QVariant>("poinDipakai");  // null: a sale stored before the columns, see catatan
+    QTest::addColumn<double>("diskonPoin");     // charged less by this; stored only beside poinDipakai
+    QTest::addColumn<QString>("catatan");
+    QTest::addColumn<QList<double>>("returns");
+    QTest::addColumn<QList<double>>("expected");  // grand_total, kasbon, poin back, points, cash
+    QTest::newRow("cash sale") << 2.0 << 4000.0 << 10000.0 << -1.0 << QVariant(0) << 0.0 << ""
+                               << QList<double>{1} << QList<double>{4000, 0, 0, 0, 4000};
+    QTest::newRow("paid wholly with 250 points")
+        << 1.0 << 25000.0 << 0.0 << 0.0 << QVariant(250) << 25000.0 << "" << QList<double>{1}
+        << QList<double>{0, 0, 250, 25000, 0};
+    QTest::newRow("points sale stored before the points columns")
+        << 1.0 << 25000.0 << 0.0 << 0.0 << QVariant() << 25000.0
+        << "titip [Tukar 250 Poin = Diskon Rp 25.000]" << QList<double>{1}
+        << QList<double>{0, 0, 250, 25000, 0};
+    QTest::newRow("credit sale of 50000 with 10000 cash, returned whole")
+        << 1.0 << 50000.0 << 10000.0 << 40000.0 << QVariant(0) << 0.0 << "" << QList<double>{1}
+        << QList<double>{0, 0, 0, 0, 10000};
+    QTest::newRow("credit sale, half returned")
+        << 2.0 << 25000.0 << 10000.0 << 40000.0 << QVariant(0) << 0.0 << "" << QList<double>{1}
+        << QList<double>{25000, 15000, 0, 0, 0};
+    QTest::newRow("credit sale, the member paid part of it since")
+        << 1.0 << 50000.0 << 10000.0 << 15000.0 << QVariant(0) << 0.0 << "" << QList<double>{1}
+        << QList<double>{0, 0, 0, 0, 35000};
+    QTest::newRow("credit and points, in two returns")
+        << 2.0 << 25000.0 << 10000.0 << 30000.0 << QVariant(100) << 10000.0 << "" << QList<double>{1, 1}
+        << QList<double>{0, 0, 100, 10000, 10000};
+    QTest::newRow("points, in three thirds")
+        << 3.0 << 10000.0 << 20000.0 << 0.0 << QVariant(100) << 10000.0 << "" << QList<double>{1, 1, 1}
+        << QList<double>{0, 0, 100, 10000, 20000};
+}
+
+void TestLaporanController::returHonoursPayment() {
+    QFETCH(double, qty);
+    QFETCH(double, harga);
+    QFETCH(double, bayar);
+    QFETCH(double, kasbonMember);
+    QFETCH(QVariant, poinDipakai);
+    QFETCH(double, diskonPoin);
+    QFETCH(QString, catatan);
+    QFETCH(QList<double>, returns);
+    QFETCH(QList<double>, expected);
+    TestEnv env;
+    const bool member = kasbonMember >= 0;
+    if (member) {
+        LaporanFixture::member("0812", "Bu Ani");
+        db().execute("UPDATE members SET kasbon = ?, poin = 7 WHERE no_wa = '0812'", {kasbonMember});
+    }
+    const qint64 item = barang("B1", 1000, 0, 0, 10);
+    const double total = qty * harga - diskonPoin;
+    const qint64 id = sale({"N-1",
+                            "2025-03-01T10:00:00.000",
+                            {},
+                            total,
+                            bayar,
+                            std::max(0.0, bayar - total),
+                            member ? QVariant("0812") : QVariant(),
+                            member ? QVariant("Bu Ani") : QVariant()});
+    db().execute(
+        "UPDATE transaksi SET total_qty = ?, poin_dipakai = ?, diskon_poin = ?, catatan = ? WHERE id = ?",
+        {qty, poinDipakai, poinDipakai.isNull() ? QVariant() : QVariant(diskonPoin), catatan, id});
+    const qint64 l = line(id, item, qty, "Pcs", harga);
+    for (const double r : returns)
+        QVERIFY(lc().prosesRetur(item, l, id, "N-1", harga, r));
+
+    QCOMPARE(db().scalar("SELECT grand_total FROM transaksi WHERE id = ?", {id}).toDouble(), expected.at(0));
+    if (member) {
+        const QVariantMap m = db().rawQuery("SELECT kasbon, poin FROM members").first();
+        QCOMPARE(m.value("kasbon").toDouble(), expected.at(1));
+        QCOMPARE(m.value("poin").toDouble(), 7 + expected.at(2));
+    }
+    const QVariantMap parts =
+        db().rawQuery(
+                "SELECT SUM(nominal_retur) AS nilai, SUM(bagian_kasbon) AS kasbon, SUM(bagian_poin) AS "
+                "poin_nilai, SUM(poin_kembali) AS poin, SUM(bagian_tunai) AS tunai FROM riwayat_retur")
+            .first();
+    QCOMPARE(parts.value("poin").toDouble(), expected.at(2));
+    QCOMPARE(parts.value("poin_nilai").toDouble(), expected.at(3));
+    QCOMPARE(parts.value("tunai").toDouble(), expected.at(4));
+    QCOMPARE(parts.value("kasbon").toDouble() + parts.value("poin_nilai").toDouble() +
+                 parts.value("tunai").toDouble(),
+             parts.value("nilai").toDouble());
+}
+
+// A points-and-credit sale whose kasbon the member paid off, then owed again from other sales: its first
+// half comes back as points and cash; the second may lower the new kasbon only as far as the points
+// still on the sale stay within what its lines are worth. Every point comes back, the total stays 0.
+void TestLaporanController::returKeepsThePointsWithinTheLines() {
+    TestEnv env;
+    member("0812", "Bu Ani");
+    const qint64 item = barang("B1", 1000, 0, 0, 10);
+    const qint64 id = sale({"N-1", "2025-03-01T10:00:00.000", {}, 50000, 0, 0, "0812", "Bu Ani"});
+    db().execute("UPDATE transaksi SET total_qty = 2, poin_dipakai = 500, diskon_poin = 50000 WHERE id = ?",
+                 {id});
+    const qint64 l = line(id, item, 2, "Pcs", 50000);
+    QVERIFY(lc().prosesRetur(item, l, id, "N-1", 50000, 1));  // kasbon 0: paid off
+    QCOMPARE(db().scalar("SELECT grand_total FROM transaksi").toDouble(), 25000.0);
+    db().execute("UPDATE members SET kasbon = 100000");
+    QVERIFY(lc().prosesRetur(item, l, id, "N-1", 50000, 1));
+    QCOMPARE(db().scalar("SELECT grand_total FROM transaksi").toDouble(), 0.0);
+    const QVariantMap m = db().rawQuery("SELECT kasbon, poin FROM members").first();
+    QCOMPARE(m.value("kasbon").toDouble(), 75000.0);
+    QCOMPARE(m.value("poin").toLongLong(), qint64(500));
+    QCOMPARE(db().scalar("SELECT SUM(bagian_tunai) FROM riwayat_retur").toDouble(), 25000.0);
+}
+
+// Goods go back by the base units the line was sold with, not by what the item holds per carton now.
+void TestLaporanController::returUsesTheSoldUnitSize_data() {
+    QTest::addColumn<QString>("satuanDasar");
+    QTest::addColumn<int>("isiDus");
+    QTest::addColumn<QString>("satuan");   // the line's unit as sold
+    QTest::addColumn<int>("isiDusLater");  // the carton after an edit on the items page
+    QTest::addColumn<double>("stokAfterSale");
+    QTest::addColumn<double>("stokAfterReturn");
+    QTest::newRow("carton of 24 edited to 12") << "Pcs" << 24 << "Dus" << 12 << 76.0 << 100.0;
+    QTest::newRow("older item whose base unit is Dus") << "Dus" << 0 << "Dus" << 0 << 99.0 << 100.0;
+    QTest::newRow("base unit sold, carton added later") << "Pcs" << 0 << "Pcs" << 24 << 99.0 << 100.0;
+}
+
+void TestLaporanController::returUsesTheSoldUnitSize() {
+    QFETCH(QString, satuanDasar);
+    QFETCH(int, isiDus);
+    QFETCH(QString, satuan);
+    QFETCH(int, isiDusLater);
+    QFETCH(double, stokAfterSale);
+    QFETCH(double, stokAfterReturn);
+    TestEnv env;
+    const qint64 item = barang("B1", 1000, isiDus, 0, 100);
+    db().execute("UPDATE barang SET satuan_dasar = ? WHERE id = ?", {satuanDasar, item});
+    BarangModel barang = BarangModel::fromMap(db().rawQuery("SELECT * FROM barang").first());
+    CartItemModel cart;
+    cart.barang = barang;
+    cart.qty = 1;
+    cart.harga = 30000;
+    cart.satuan = satuan;
+    cart.pengali = barang.pengali(satuan);
+    SimpanTransaksiInput in;
+    in.items = {cart};
+    in.total = in.bayar = 30000;
+    SimpanTransaksiResult sold;
+    QVERIFY(KasirController::instance().simpanTransaksi(in, &sold));
+    QCOMPARE(db().scalar("SELECT stok FROM barang").toDouble(), stokAfterSale);
+
+    db().execute("UPDATE barang SET isi_dus = ? WHERE id = ?", {isiDusLater, item});
+    const qint64 l = db().scalar("SELECT id FROM detail_transaksi").toLongLong();
+    QVERIFY(lc().prosesRetur(item, l, sold.idTransaksi, sold.noFaktur, 30000, 1));
+    QCOMPARE(db().scalar("SELECT stok FROM barang").toDouble(), stokAfterReturn);
+    QCOMPARE(db().scalar("SELECT masuk FROM riwayat_stok WHERE jenis_transaksi = 'Retur'").toDouble(),
+             stokAfterReturn - stokAfterSale);
+}
+
+// Cost of goods and the top items count a line by the unit size it was sold with.
+void TestLaporanController::reportsUseTheSoldUnitSize() {
+    TestEnv env;
+    const qint64 kopi = barang("KOPI", 1000, 24, 0, 100, 0, "Kopi");
+    const qint64 beras = barang("BERAS", 40000, 0, 0, 100, 0, "Beras");
+    db().execute("UPDATE barang SET satuan_dasar = 'Dus' WHERE id = ?", {beras});
+    const QList<BarangModel> items = [] {
+        QList<BarangModel> list;
+        for (const QVariantMap& row : db().rawQuery("SELECT * FROM barang ORDER BY id"))
+            list << BarangModel::fromMap(row);
+        return list;
+    }();
+    SimpanTransaksiInput in;
+    for (const auto& [b, satuan, qty] :
+         {std::tuple{items.at(0), QString("Dus"), 1.0}, std::tuple{items.at(1), QString("Dus"), 3.0}}) {
+        CartItemModel c;
+        c.barang = b;
+        c.qty = qty;
+        c.harga = 50000;
+        c.satuan = satuan;
+        c.pengali = b.pengali(satuan);
+        in.items << c;
+    }
+    in.total = in.bayar = 200000;
+    QVERIFY(KasirController::instance().simpanTransaksi(in));
+    db().execute("UPDATE barang SET isi_dus = 12 WHERE id = ?", {kopi});
+
+    const auto laba = lc().getLaporanOmsetLaba("2025-03-05", "2025-03-05");
+    QVERIFY(laba);
+    QCOMPARE(laba->value("hpp").toDouble(), 24 * 1000.0 + 3 * 40000.0);
+    const auto top = lc().getTopBarang("2025-03-05", "2025-03-05", "qty");
+    QVERIFY(top);
+    QCOMPARE(top->size(), 2);
+    QCOMPARE(top->at(0).value("nama_barang").toString(), QString("Kopi"));
+    QCOMPARE(top->at(0).value("total_qty").toDouble(), 24.0);
+    QCOMPARE(top->at(1).value("total_qty").toDouble(), 3.0);
 }
 
 void TestLaporanController::retur() {

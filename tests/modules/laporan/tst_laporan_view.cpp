@@ -128,6 +128,12 @@ void TestLaporanView::historyAndReturnFlow() {
     clickRow(view, rowOf(view, "N-250305080000"));
     QCOMPARE(view.selectedEntry().value("tipe").toString(), QString("INV"));
     QCOMPARE(labelText(view, "grandTotalLabel"), QString("Rp 105.000"));
+    // Each line with its unit, as the receipt prints it.
+    QStringList rincian;
+    for (QLabel* l : view.findChildren<QLabel*>("rincianLabel"))
+        if (l->isVisibleTo(&view))
+            rincian << l->text();
+    QCOMPARE(rincian, QStringList({"Rp 50.000 x 2 DUS", "Rp 5.000 x 1 PCS"}));
     auto* retur = button(view, "returButton_" + QString::number(t.dusLine));
     QVERIFY(retur);
     retur->click();

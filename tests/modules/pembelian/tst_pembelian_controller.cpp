@@ -97,6 +97,7 @@ void TestPembelianController::twoCartonsAtTheDefaultPrice() {
     QCOMPARE(d.value("satuan").toString(), QStringLiteral("Dus"));
     QCOMPARE(d.value("harga_modal").toDouble(), 120000.0);
     QCOMPARE(d.value("subtotal").toDouble(), 240000.0);
+    QCOMPARE(d.value("pengali").toDouble(), 24.0);  // the carton as it was bought, whatever it holds later
     const QVariantMap item = one("SELECT * FROM barang WHERE id = ?", {*b.id});
     QCOMPARE(item.value("stok").toDouble(), 58.0);
     QCOMPARE(item.value("harga_modal").toDouble(), 5000.0);

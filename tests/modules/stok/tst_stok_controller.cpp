@@ -53,6 +53,9 @@ void TestStokController::prosesStok_data() {
                               << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0;
     QTest::newRow("opname 15 base") << "Opname"
                                     << "PCS" << 15.0 << 40.0 << 0.0 << 0.0 << 15.0;
+    // An item counted in "Rcg" whose pack holds 10: its base unit is what it says.
+    QTest::newRow("5 in the base unit Rcg") << "Masuk"
+                                            << "Rcg" << 5.0 << 10.0 << 5.0 << 0.0 << 15.0;
 }
 
 void TestStokController::prosesStok() {
@@ -65,6 +68,10 @@ void TestStokController::prosesStok() {
     QFETCH(double, stokAkhir);
     TestEnv env;
     BarangModel b = storedItem("A001", "Kopi", stokAwal, 10, 24);
+    if (satuan == QLatin1String("Rcg")) {
+        db().execute("UPDATE barang SET satuan_dasar = 'Rcg' WHERE id = ?", {*b.id});
+        b.satuanDasar = QStringLiteral("Rcg");
+    }
     StokLedger::apply(db(), StokLedger::adjustment(storedItem("B001", "Teh", 0), "Masuk", "PCS", 1));
     BarangController::instance().loadBarang();
     StokController::instance().loadRiwayat();

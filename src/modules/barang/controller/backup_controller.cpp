@@ -429,8 +429,9 @@ public:
         }
         // A stored item whose file stock is 0 (or any stock it did not hold) has its stock changed by
         // the import too: without a row of its own, the card's last balance would still show the old
-        // stock. Every stock the file sets that differs from the one before gets its opening row.
-        if (row.stok > 0 || row.stok != before)
+        // stock. Every stock the file sets that differs from the one before (0 for a new item) gets its
+        // opening row; a stock left as it was (the file "Export Barang" just wrote) moved nothing.
+        if (row.stok != before)
             StokLedger::importOpeningBalance(m_db, id, row.stok, row.satuanDasar);
     }
 

@@ -6,6 +6,7 @@
 #include "core/util/batas.h"
 #include "core/util/csv_reader.h"
 #include "core/util/csv_table.h"
+#include "core/util/satuan.h"
 
 namespace {
 
@@ -117,6 +118,9 @@ BarangCsv::Plan BarangCsv::read(const QByteArray& bytes) {
         row.kodeItem = row.values.at(0).toString();
         row.stok = row.values.at(10).toDouble();
         row.satuanDasar = row.values.at(5).toString();
+        if (Satuan::namaDasarTerlarang(row.satuanDasar))
+            return fail(QStringLiteral("Baris %1: ").arg(line) +
+                        Satuan::pesanNamaDasarTerlarang(row.satuanDasar.left(40)));
         // Two rows of one code would overwrite each other and leave two opening balances.
         const int earlier = lineOfKode.value(row.kodeItem, 0);
         if (earlier > 0)

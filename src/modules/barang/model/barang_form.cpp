@@ -4,6 +4,7 @@
 
 #include "core/util/batas.h"
 #include "core/util/format.h"
+#include "core/util/satuan.h"
 
 namespace {
 
@@ -145,6 +146,9 @@ BarangModel BarangForm::toItem(const std::optional<BarangModel>& stored, const Q
 }
 
 QString BarangForm::periksa() const {
+    if (const QString satuan = texts.value(QStringLiteral("satuan_dasar"));
+        Satuan::namaDasarTerlarang(satuan))
+        return Satuan::pesanNamaDasarTerlarang(satuan);
     for (const Field& f : fields()) {
         const QString text = texts.value(f.column).trimmed();
         if (text.isEmpty())

@@ -9,6 +9,7 @@
 #include "core/util/batas.h"
 #include "core/util/qty.h"
 #include "core/util/rupiah.h"
+#include "core/util/satuan.h"
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
@@ -66,11 +67,12 @@ void KasirController::reset() {
 double KasirController::hargaByMember(const BarangModel& b, const QString& satuan,
                                       const MemberModel* member) {
     double ecer, warung, grosir;
-    if (satuan == QLatin1String("Dus")) {
+    const Satuan::Jenis jenis = Satuan::jenis(satuan, b.satuanDasar);
+    if (jenis == Satuan::Jenis::Dus) {
         ecer = b.hargaDusEcer;
         warung = b.hargaDusWarung;
         grosir = b.hargaDusGrosir;
-    } else if (satuan == QLatin1String("Pak")) {
+    } else if (jenis == Satuan::Jenis::Pak) {
         ecer = b.hargaPakEcer;
         warung = b.hargaPakWarung;
         grosir = b.hargaPakGrosir;
@@ -332,6 +334,8 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"kembalian", r.kembalian},
                                           {"catatan", in.catatan},
                                           {"created_at", waktu},
+                                          {"poin_dipakai", in.poinDipakai},
+                                          {"diskon_poin", in.diskonPoin},
                                       });
 
             for (const CartItemModel& line : in.items) {
@@ -343,6 +347,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                                                   {"satuan", line.satuan},
                                                                   {"harga_jual", line.harga},
                                                                   {"subtotal", line.subtotal()},
+                                                                  {"pengali", line.pengali},
                                                               });
                 const auto movement = StokLedger::sale(idBarang, line.qty, line.satuan, line.pengali,
                                                        r.noFaktur, member ? member->nama : QString(), waktu);

@@ -13,6 +13,11 @@ double angka(const Database::Row& row, int column) {
     return row.kind(column) == Database::Row::Kind::Null ? kNull : row.real(column);
 }
 
+Satuan::Kata kataDasar(const Database::Row& row, int column) {
+    return row.kind(column) == Database::Row::Kind::Text ? Satuan::kata(row.utf8(column))
+                                                         : Satuan::Kata::Lain;
+}
+
 // More changed items than this since the last report: reading everything again is as quick.
 constexpr int kUbahMaks = 1000;
 
@@ -70,7 +75,7 @@ void KatalogLaporan::baca(const Database& db) {
     };
     std::vector<Entri> entri;
     db.forEachRow(
-        QStringLiteral("SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang FROM barang "
+        QStringLiteral("SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang, satuan_dasar FROM barang "
                        "INDEXED BY idx_barang_nama_isi ORDER BY nama_barang"),
         {}, [&](const Database::Row& row) {
             // SQL groups a text and a blob of the same bytes apart.
@@ -85,10 +90,11 @@ void KatalogLaporan::baca(const Database& db) {
                 m_nama.append(nama.data(), size_t(nama.size()));
             }
             m_wakil.back() = row.integer(0);
-            entri.push_back({row.integer(0),
-                             {angka(row, 1), angka(row, 2), angka(row, 3), qint32(m_wakil.size() - 1)},
-                             letak,
-                             jenis});
+            entri.push_back(
+                {row.integer(0),
+                 {angka(row, 1), angka(row, 2), angka(row, 3), kataDasar(row, 5), qint32(m_wakil.size() - 1)},
+                 letak,
+                 jenis});
         });
     if (entri.empty())
         return;
@@ -102,9 +108,9 @@ void KatalogLaporan::baca(const Database& db) {
         for (const Entri& e : entri)
             m_idUrut.push_back(e.id);
         std::sort(m_idUrut.begin(), m_idUrut.end());
-        m_barang.assign(m_idUrut.size(), Barang{kNull, kNull, kNull, -1});
+        m_barang.assign(m_idUrut.size(), Barang{kNull, kNull, kNull, Satuan::Kata::Lain, -1});
     } else {
-        m_barang.assign(size_t(span), Barang{kNull, kNull, kNull, -1});
+        m_barang.assign(size_t(span), Barang{kNull, kNull, kNull, Satuan::Kata::Lain, -1});
     }
     m_letakNama.assign(m_barang.size(), {0, 0});
     m_jenisNama.assign(m_barang.size(), 0);
@@ -123,18 +129,19 @@ bool KatalogLaporan::terapkan(const Database& db, const QSet<qint64>& ids) {
             return false;  // a new item: its name needs a place among the others
         bool ada = false, namaSama = false;
         Barang baru = m_barang[size_t(i)];
-        db.forEachRow(
-            QStringLiteral("SELECT isi_dus, isi_pak_rcg, harga_modal, nama_barang FROM barang WHERE id = ?"),
-            {id}, [&](const Database::Row& row) {
-                ada = true;
-                const auto [awal, panjang] = m_letakNama[size_t(i)];
-                const quint8 jenis = quint8(row.kind(3));
-                namaSama = jenis == m_jenisNama[size_t(i)] &&
-                           row.utf8(3) == QByteArrayView(m_nama.data() + awal, panjang);
-                baru.isiDus = angka(row, 0);
-                baru.isiPak = angka(row, 1);
-                baru.hargaModal = angka(row, 2);
-            });
+        db.forEachRow(QStringLiteral("SELECT isi_dus, isi_pak_rcg, harga_modal, nama_barang, satuan_dasar "
+                                     "FROM barang WHERE id = ?"),
+                      {id}, [&](const Database::Row& row) {
+                          ada = true;
+                          const auto [awal, panjang] = m_letakNama[size_t(i)];
+                          const quint8 jenis = quint8(row.kind(3));
+                          namaSama = jenis == m_jenisNama[size_t(i)] &&
+                                     row.utf8(3) == QByteArrayView(m_nama.data() + awal, panjang);
+                          baru.isiDus = angka(row, 0);
+                          baru.isiPak = angka(row, 1);
+                          baru.hargaModal = angka(row, 2);
+                          baru.dasar = kataDasar(row, 4);
+                      });
         if (!ada || !namaSama)
             return false;  // removed or renamed: the groups change
         m_barang[size_t(i)] = baru;

@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/util/satuan.h"
 #include "database/database.h"
 
-// The items' columns that the line-summing reports use (contents of a carton and a pack, cost, and the
-// name as a group number), kept between reports: reading all of them costs more than the rest of a
-// month's report. The program's own writes are taken in row by row (a sale changes an item's stock,
-// not what is kept here); an item added, removed or renamed, or a change this connection cannot
+// The items' columns that the line-summing reports use (contents of a carton and a pack, cost, the
+// base unit's word, and the name as a group number), kept between reports: reading all of them costs more
+// than the rest of a month's report. The program's own writes are taken in row by row (a sale changes an
+// item's stock, not what is kept here); an item added, removed or renamed, or a change this connection cannot
 // account for (another connection, a restored file), has everything read again.
 class KatalogLaporan {
 public:
@@ -19,6 +20,9 @@ public:
         double isiDus;
         double isiPak;
         double hargaModal;
+        // The word of the item's base unit: a line of an older file, without its stored content, is
+        // told apart from the pack and the carton by it.
+        Satuan::Kata dasar;
         // The item's name among all names in byte order (ORDER BY nama_barang): items with the same name
         // share it.
         qint32 grup;

@@ -1,5 +1,6 @@
 #include "modules/laporan/controller/laporan_controller.h"
 
+#include <QRegularExpression>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "core/platform/clock.h"
 #include "core/util/qty.h"
 #include "core/util/rupiah.h"
+#include "core/util/satuan.h"
 #include "database/database_helper.h"
 #include "database/read_worker.h"
 #include "modules/laporan/controller/penjualan_periode.h"
@@ -260,25 +262,27 @@ std::optional<QList<QVariantMap>> LaporanController::getDetailTransaksi(qint64 i
 
 std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString& awal, const QString& akhir) {
     return baca("getLaporanOmsetLaba", [&] {
-        const QVariantList range{awal, batasAtas(akhir)};
-        const auto omsetRows =
-            db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
-                                         "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
-                          range);
-        const double hpp =
-            hargaPokok(PenjualanPeriode(db(), QStringLiteral("tanggal >= ? AND tanggal < ?"), range));
-        const double exp = angka(db().scalar(
-            QStringLiteral(
-                "SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
-            range));
-        const QVariantMap o = omsetRows.value(0);
-        const double omset = angka(o.value(QStringLiteral("omset")));
-        return QVariantMap{{QStringLiteral("omset"), omset},
-                           {QStringLiteral("jml_trx"), o.value(QStringLiteral("jml_trx")).toLongLong()},
-                           {QStringLiteral("hpp"), hpp},
-                           {QStringLiteral("pengeluaran"), exp},
-                           {QStringLiteral("laba_kotor"), omset - hpp},
-                           {QStringLiteral("laba_bersih"), omset - hpp - exp}};
+        return db().readTransaction([&] {
+            const QVariantList range{awal, batasAtas(akhir)};
+            const auto omsetRows =
+                db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
+                                             "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
+                              range);
+            const double hpp =
+                hargaPokok(PenjualanPeriode(db(), QStringLiteral("tanggal >= ? AND tanggal < ?"), range));
+            const double exp =
+                angka(db().scalar(QStringLiteral("SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE "
+                                                 "created_at >= ? AND created_at < ?"),
+                                  range));
+            const QVariantMap o = omsetRows.value(0);
+            const double omset = angka(o.value(QStringLiteral("omset")));
+            return QVariantMap{{QStringLiteral("omset"), omset},
+                               {QStringLiteral("jml_trx"), o.value(QStringLiteral("jml_trx")).toLongLong()},
+                               {QStringLiteral("hpp"), hpp},
+                               {QStringLiteral("pengeluaran"), exp},
+                               {QStringLiteral("laba_kotor"), omset - hpp},
+                               {QStringLiteral("laba_bersih"), omset - hpp - exp}};
+        });
     });
 }
 
@@ -292,40 +296,103 @@ std::optional<QList<QVariantMap>> LaporanController::getStokTipis() {
 
 std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
     return baca("getRekapTutupKasir", [&] {
-        const QString hari = Clock::instance().now().date().toString(Qt::ISODate);
-        const QVariantList range{hari, batasAtas(hari)};
-        const QVariantMap t =
-            db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, SUM(bayar - kembalian) "
-                                         "as total_cash FROM transaksi WHERE tanggal >= ? AND "
-                                         "tanggal < ?"),
-                          range)
-                .value(0);
-        const double omset = angka(t.value(QStringLiteral("omset")));
-        // A kasbon payment taken from a sale's change already sits in that sale's cash (its stored change
-        // is lower by it) and has its own payment row: it is a deposit, not cash for the sale. Such a row
-        // carries the sale's clock reading and member.
-        const double dariKembalian = angka(db().scalar(
-            QStringLiteral(
-                "SELECT SUM(c.nominal_bayar) FROM riwayat_kasbon c WHERE c.created_at >= ? AND "
-                "c.created_at < ? AND EXISTS (SELECT 1 FROM transaksi t WHERE t.tanggal = c.created_at "
-                "AND t.created_at = c.created_at AND t.id_member = c.id_member)"),
-            range));
-        const double cash = angka(t.value(QStringLiteral("total_cash"))) - dariKembalian;
-        const double setoran = angka(db().scalar(
-            QStringLiteral(
-                "SELECT SUM(nominal_bayar) as total_ccl FROM riwayat_kasbon WHERE created_at >= ? AND "
-                "created_at < ?"),
-            range));
-        const double keluar = angka(db().scalar(
-            QStringLiteral(
-                "SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
-            range));
-        return QVariantMap{{QStringLiteral("omset"), omset},
-                           {QStringLiteral("kasbon_baru"), omset - cash},
-                           {QStringLiteral("setoran_cicilan"), setoran},
-                           {QStringLiteral("pengeluaran"), keluar},
-                           {QStringLiteral("uang_fisik_seharusnya"), cash + setoran - keluar}};
+        return db().readTransaction([&] {
+            const QString hari = Clock::instance().now().date().toString(Qt::ISODate);
+            const QVariantList range{hari, batasAtas(hari)};
+            const QVariantMap t =
+                db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, SUM(bayar - kembalian) "
+                                             "as total_cash FROM transaksi WHERE tanggal >= ? AND "
+                                             "tanggal < ?"),
+                              range)
+                    .value(0);
+            const double omset = angka(t.value(QStringLiteral("omset")));
+            // A kasbon payment taken from a sale's change already sits in that sale's cash (its stored change
+            // is lower by it) and has its own payment row: it is a deposit, not cash for the sale. Such a row
+            // carries the sale's clock reading and member.
+            const double dariKembalian = angka(db().scalar(
+                QStringLiteral(
+                    "SELECT SUM(c.nominal_bayar) FROM riwayat_kasbon c WHERE c.created_at >= ? AND "
+                    "c.created_at < ? AND EXISTS (SELECT 1 FROM transaksi t WHERE t.tanggal = c.created_at "
+                    "AND t.created_at = c.created_at AND t.id_member = c.id_member)"),
+                range));
+            // The cash part of today's returns left the drawer (older returns kept no parts: 0, as then).
+            // Handed back on one of today's sales, it also undoes that sale's cash, so "Kasbon Baru" (the
+            // part of today's revenue not taken in cash) stays as it was.
+            const QVariantMap retur =
+                db().rawQuery(
+                        QStringLiteral("SELECT SUM(COALESCE(r.bagian_tunai, 0)) AS semua, SUM(CASE WHEN "
+                                       "t.tanggal >= ? AND t.tanggal < ? THEN COALESCE(r.bagian_tunai, 0) "
+                                       "ELSE 0 END) AS hari_ini FROM riwayat_retur r LEFT JOIN transaksi t "
+                                       "ON t.no_faktur = r.no_faktur WHERE r.created_at >= ? AND "
+                                       "r.created_at < ?"),
+                        range + range)
+                    .value(0);
+            const double tunaiReturSemua = angka(retur.value(QStringLiteral("semua")));
+            const double tunaiReturHariIni = angka(retur.value(QStringLiteral("hari_ini")));
+            const double cash =
+                angka(t.value(QStringLiteral("total_cash"))) - dariKembalian - tunaiReturHariIni;
+            const double tunaiReturLama = tunaiReturSemua - tunaiReturHariIni;
+            const double setoran = angka(db().scalar(
+                QStringLiteral(
+                    "SELECT SUM(nominal_bayar) as total_ccl FROM riwayat_kasbon WHERE created_at >= ? AND "
+                    "created_at < ?"),
+                range));
+            const double keluar =
+                angka(db().scalar(QStringLiteral("SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE "
+                                                 "created_at >= ? AND created_at < ?"),
+                                  range));
+            return QVariantMap{
+                {QStringLiteral("omset"), omset},
+                {QStringLiteral("kasbon_baru"), omset - cash},
+                {QStringLiteral("setoran_cicilan"), setoran},
+                {QStringLiteral("pengeluaran"), keluar},
+                {QStringLiteral("uang_fisik_seharusnya"), cash - tunaiReturLama + setoran - keluar}};
+        });
     });
+}
+
+LaporanController::BagianRetur LaporanController::bagiRetur(const DasarRetur& d) {
+    BagianRetur b;
+    const Rupiah nol;
+    const Rupiah nilai = std::max(d.nilai, nol);
+    const Rupiah kumulatif = d.nilaiReturSebelumnya + nilai;
+    // The points' discount still on the sale may never exceed the lines still on it: the sale's total
+    // would go below 0. So much of this value goes back as points whatever the sale owes.
+    const Rupiah poinTersisa = std::max(d.diskonPoin - d.bagianPoinSebelumnya, nol);
+    const Rupiah barisTersisa = std::max(d.nilaiPenjualan - kumulatif, nol);
+    const Rupiah poinMinimal = std::clamp(poinTersisa - barisTersisa, nol, nilai);
+    // What the sale still owes on kasbon goes first, as far as the member still owes anything at all.
+    b.kasbon =
+        std::min({nilai - poinMinimal, std::max(d.sisaKasbonPenjualan, nol), std::max(d.kasbonMember, nol)});
+    Rupiah sisa = nilai - b.kasbon;
+    // The points paid for a share of every line: the returns so far take back that share of their
+    // value, counted over all of them so that returning the whole sale gives back exactly what it took.
+    if (d.diskonPoin > nol && d.nilaiPenjualan > nol) {
+        const Rupiah target = kumulatif >= d.nilaiPenjualan
+                                  ? d.diskonPoin
+                                  : Rupiah::fromDouble(d.diskonPoin.toDouble() * kumulatif.toDouble() /
+                                                       d.nilaiPenjualan.toDouble());
+        b.bagianPoin = std::clamp(std::min(target - d.bagianPoinSebelumnya, poinTersisa), poinMinimal, sisa);
+        sisa -= b.bagianPoin;
+        const Rupiah poinNilai = d.bagianPoinSebelumnya + b.bagianPoin;
+        const qint64 poinTarget =
+            poinNilai >= d.diskonPoin
+                ? d.poinDipakai
+                : qint64(std::floor(double(d.poinDipakai) * poinNilai.toDouble() / d.diskonPoin.toDouble()));
+        b.poin = std::max<qint64>(0, poinTarget - d.poinKembaliSebelumnya);
+    }
+    b.tunai = sisa;
+    return b;
+}
+
+std::optional<QPair<qint64, Rupiah>> LaporanController::poinDariCatatan(const QString& catatan) {
+    static const QRegularExpression pola(QStringLiteral("\\[Tukar (\\d+) Poin = Diskon Rp (-?[\\d.]+)\\]"));
+    const QRegularExpressionMatch m = pola.match(catatan);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString nilai = m.captured(2);
+    nilai.remove(QLatin1Char('.'));
+    return QPair<qint64, Rupiah>{m.captured(1).toLongLong(), Rupiah::whole(nilai.toLongLong())};
 }
 
 bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idTransaksi,
@@ -335,12 +402,13 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
     try {
         if (!std::isfinite(qty) || qty <= 0)
             throw DatabaseError(kJumlahReturTidakValid);
-        Database& d = db();
+        // A write: always the program's own connection, whichever thread asks.
+        Database& d = DatabaseHelper::instance().database();
         d.transaction([&] {
             const auto lines = d.rawQuery(
                 QStringLiteral(
-                    "SELECT id_transaksi, id_barang, qty, satuan, harga_jual FROM detail_transaksi "
-                    "WHERE id = ?"),
+                    "SELECT id_transaksi, id_barang, qty, satuan, harga_jual, subtotal, pengali FROM "
+                    "detail_transaksi WHERE id = ?"),
                 {idDetail});
             if (lines.isEmpty())
                 throw DatabaseError(QStringLiteral("Baris transaksi tidak ditemukan."));
@@ -353,42 +421,112 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
                 throw DatabaseError(QStringLiteral("Jumlah retur melebihi jumlah di transaksi."));
             const double harga = angka(line.value(QStringLiteral("harga_jual")));
 
-            const auto sales =
-                d.rawQuery(QStringLiteral("SELECT no_faktur FROM transaksi WHERE id = ?"), {idTransaksi});
+            const auto sales = d.rawQuery(
+                QStringLiteral(
+                    "SELECT no_faktur, id_member, grand_total, bayar, catatan, poin_dipakai, "
+                    "diskon_poin, (SELECT SUM(subtotal) FROM detail_transaksi WHERE id_transaksi = "
+                    "t.id) AS nilai_baris FROM transaksi t WHERE id = ?"),
+                {idTransaksi});
             if (sales.isEmpty())
                 throw DatabaseError(QStringLiteral("Transaksi tidak ditemukan."));
-            const QString faktur = sales.first().value(QStringLiteral("no_faktur")).toString();
+            const QVariantMap sale = sales.first();
+            const QString faktur = sale.value(QStringLiteral("no_faktur")).toString();
             if (!noFaktur.isEmpty() && faktur != noFaktur)
                 throw DatabaseError(QStringLiteral("No faktur tidak cocok dengan transaksinya."));
 
             const auto items = d.rawQuery(
-                QStringLiteral("SELECT isi_dus, isi_pak_rcg FROM barang WHERE id = ?"), {idBarang});
+                QStringLiteral("SELECT isi_dus, isi_pak_rcg, satuan_dasar FROM barang WHERE id = ?"),
+                {idBarang});
             if (items.isEmpty())
                 throw DatabaseError(QStringLiteral("Barang tidak ditemukan."));
-            const QString satuan = line.value(QStringLiteral("satuan")).toString();
-            double pengali = 1;
-            if (satuan == QLatin1String("Dus"))
-                pengali = angka(items.first().value(QStringLiteral("isi_dus")));
-            else if (satuan == QLatin1String("Pak"))
-                pengali = angka(items.first().value(QStringLiteral("isi_pak_rcg")));
+            const QVariantMap item = items.first();
+            // The base units the line was sold with; a line of an older file has only its label, read by
+            // the unit rule against the item as it is now.
+            const QVariant storedPengali = line.value(QStringLiteral("pengali"));
+            const double pengali =
+                storedPengali.isNull()
+                    ? Satuan::pengali(line.value(QStringLiteral("satuan")).toString(),
+                                      item.value(QStringLiteral("satuan_dasar")).toString(),
+                                      angka(item.value(QStringLiteral("isi_pak_rcg"))),
+                                      angka(item.value(QStringLiteral("isi_dus"))))
+                    : storedPengali.toDouble();
 
-            // Whole Rupiah: the line keeps the rounded amount of what is left of it, and the return is
-            // worth what that takes off, so the sale's total stays the sum of its lines.
-            const Rupiah sisaBaris = Rupiah::line(harga, stored - qty);
-            const Rupiah nominal = Rupiah::line(harga, stored) - sisaBaris;
+            // The line's value drops to the rest at the line's price, a whole Rupiah; the difference is what
+            // goes back, so the sale's total stays the sum of its lines.
+            const Rupiah subtotalLama = Rupiah::fromVariant(line.value(QStringLiteral("subtotal")));
+            const Rupiah subtotalBaru = Rupiah::line(harga, stored - qty);
+
+            DasarRetur dasar;
+            dasar.nilai = std::max(subtotalLama - subtotalBaru, Rupiah());
+            const QVariantMap sebelumnya =
+                d.rawQuery(
+                     QStringLiteral("SELECT SUM(nominal_retur) AS nilai, SUM(COALESCE(bagian_kasbon, 0)) "
+                                    "AS kasbon, SUM(COALESCE(bagian_poin, 0)) AS poin_nilai, "
+                                    "SUM(COALESCE(poin_kembali, 0)) AS poin, SUM(nominal_retur - "
+                                    "COALESCE(bagian_poin, 0)) AS turun FROM riwayat_retur WHERE "
+                                    "no_faktur = ?"),
+                     {faktur})
+                    .value(0);
+            dasar.nilaiReturSebelumnya = Rupiah::fromVariant(sebelumnya.value(QStringLiteral("nilai")));
+            dasar.bagianPoinSebelumnya = Rupiah::fromVariant(sebelumnya.value(QStringLiteral("poin_nilai")));
+            dasar.poinKembaliSebelumnya = sebelumnya.value(QStringLiteral("poin")).toLongLong();
+            dasar.nilaiPenjualan =
+                Rupiah::fromVariant(sale.value(QStringLiteral("nilai_baris"))) + dasar.nilaiReturSebelumnya;
+            // The sale's kasbon as it was stored: its total before any return less the cash paid.
+            const Rupiah grandTotal = Rupiah::fromVariant(sale.value(QStringLiteral("grand_total")));
+            const Rupiah totalAwal =
+                grandTotal + Rupiah::fromVariant(sebelumnya.value(QStringLiteral("turun")));
+            const Rupiah bayar = Rupiah::fromVariant(sale.value(QStringLiteral("bayar")));
+            dasar.sisaKasbonPenjualan = std::max(totalAwal - bayar, Rupiah()) -
+                                        Rupiah::fromVariant(sebelumnya.value(QStringLiteral("kasbon")));
+            if (sale.value(QStringLiteral("poin_dipakai")).isNull()) {
+                if (const auto p = poinDariCatatan(sale.value(QStringLiteral("catatan")).toString())) {
+                    dasar.poinDipakai = p->first;
+                    dasar.diskonPoin = p->second;
+                }
+            } else {
+                dasar.poinDipakai = sale.value(QStringLiteral("poin_dipakai")).toLongLong();
+                dasar.diskonPoin = Rupiah::fromVariant(sale.value(QStringLiteral("diskon_poin")));
+            }
+            const QVariant idMember = sale.value(QStringLiteral("id_member"));
+            std::optional<QVariantMap> member;
+            if (!idMember.isNull()) {
+                const auto rows =
+                    d.rawQuery(QStringLiteral("SELECT kasbon, poin FROM members WHERE no_wa = ?"),
+                               {idMember.toString()});
+                if (!rows.isEmpty())
+                    member = rows.first();
+            }
+            if (member)
+                dasar.kasbonMember = Rupiah::fromVariant(member->value(QStringLiteral("kasbon")));
+            else
+                dasar.sisaKasbonPenjualan = Rupiah();  // nobody to owe it: the value goes back otherwise
+            const BagianRetur bagian = bagiRetur(dasar);
+
             d.insert(QStringLiteral("riwayat_retur"),
                      {{QStringLiteral("no_faktur"), faktur},
                       {QStringLiteral("id_barang"), idBarang},
                       {QStringLiteral("qty_retur"), qty},
-                      {QStringLiteral("nominal_retur"), nominal.toDouble()},
+                      {QStringLiteral("nominal_retur"), dasar.nilai.toDouble()},
                       {QStringLiteral("catatan"), QStringLiteral("Retur kasir")},
-                      {QStringLiteral("created_at"), now}});
+                      {QStringLiteral("created_at"), now},
+                      {QStringLiteral("bagian_kasbon"), bagian.kasbon.toDouble()},
+                      {QStringLiteral("bagian_poin"), bagian.bagianPoin.toDouble()},
+                      {QStringLiteral("poin_kembali"), bagian.poin},
+                      {QStringLiteral("bagian_tunai"), bagian.tunai.toDouble()}});
             d.execute(QStringLiteral("UPDATE detail_transaksi SET qty = ?, subtotal = ? WHERE id = ?"),
-                      {stored - qty, sisaBaris.toDouble(), idDetail});
-            d.execute(QStringLiteral(
-                          "UPDATE transaksi SET grand_total = grand_total - ?, total_qty = total_qty - ?, "
-                          "updated_at = ? WHERE id = ?"),
-                      {nominal.toDouble(), qty, now, idTransaksi});
+                      {stored - qty, subtotalBaru.toDouble(), idDetail});
+            const Rupiah totalBaru = std::max(grandTotal - bagian.kasbon - bagian.tunai, Rupiah());
+            d.execute(QStringLiteral("UPDATE transaksi SET grand_total = ?, total_qty = total_qty - ?, "
+                                     "updated_at = ? WHERE id = ?"),
+                      {totalBaru.toDouble(), qty, now, idTransaksi});
+            if (member && (!bagian.kasbon.isZero() || bagian.poin != 0)) {
+                const double kasbon = angka(member->value(QStringLiteral("kasbon")));
+                d.execute(QStringLiteral("UPDATE members SET kasbon = ?, poin = poin + ?, updated_at = ? "
+                                         "WHERE no_wa = ?"),
+                          {std::max(0.0, kasbon - bagian.kasbon.toDouble()), bagian.poin, now,
+                           idMember.toString()});
+            }
             if (!StokLedger::apply(d, StokLedger::salesReturn(idBarang, qty * pengali, faktur, now)))
                 throw DatabaseError(QStringLiteral("Barang tidak ditemukan."));
         });

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/util/rupiah.h"
+
 // The queries of the reports page: the history of sales, kasbon payments and drawer expenses, a sale's
 // lines, revenue and profit, low stock, the drawer recap, and the sales return. No state of its own.
 //
@@ -36,12 +38,43 @@ public:
     // Today's omset, kasbon_baru, setoran_cicilan, pengeluaran, uang_fisik_seharusnya.
     std::optional<QVariantMap> getRekapTutupKasir();
 
-    // Returns qty units of one sale line: the return row, the line, the sale's totals and the item's
-    // stock with its "Retur" ledger row, in one transaction with one timestamp. Everything is read from
-    // the stored rows; false, with nothing written, when a row is missing, the ids disagree or qty is
-    // not above 0 and at most the stored quantity.
+    // Returns qty units of one sale line: the return row, the line, the sale's totals, the member's
+    // kasbon and points, and the item's stock with its "Retur" ledger row, in one transaction with one
+    // timestamp. Everything is read from the stored rows; false, with nothing written, when a row is
+    // missing, the ids disagree or qty is not above 0 and at most the stored quantity.
+    //
+    // The value goes back the way the sale was paid (bagiRetur): first it lowers what the sale still
+    // owes on kasbon, then it gives back the sale's points in proportion, and the rest is cash handed
+    // over. The kasbon part stops short of leaving more points discount on the sale than its remaining
+    // lines are worth, so the sale's grand_total, which drops by the kasbon and cash parts (the points
+    // part never was revenue), never goes below 0, and returning every line gives back every point.
+    // The goods go back by the base units per unit the line was sold with.
     bool prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idTransaksi, const QString& noFaktur,
                      double hargaJual, double qty, QString* error = nullptr);
+
+    // What a return works from, as whole Rupiah read from the sale and its earlier returns.
+    struct DasarRetur {
+        Rupiah nilai;                // this return's value: quantity x the line's price
+        Rupiah sisaKasbonPenjualan;  // the sale's kasbon not yet taken back by earlier returns
+        Rupiah kasbonMember;         // what the member owes now (0 without a member)
+        Rupiah diskonPoin;           // what the sale's points paid
+        qint64 poinDipakai = 0;      // and how many points that was
+        Rupiah nilaiPenjualan;       // the sale's lines before any return
+        Rupiah nilaiReturSebelumnya;
+        Rupiah bagianPoinSebelumnya;
+        qint64 poinKembaliSebelumnya = 0;
+    };
+    // How one return's value goes back: kasbon + bagianPoin + tunai = nilai.
+    struct BagianRetur {
+        Rupiah kasbon;      // the member's kasbon lowered, never below 0
+        Rupiah bagianPoin;  // the points' share of the value
+        qint64 poin = 0;    // points given back
+        Rupiah tunai;       // cash handed back from the drawer
+    };
+    static BagianRetur bagiRetur(const DasarRetur& dasar);
+    // Points spent on a sale stored before the sale kept them in their own columns: read from the note
+    // the payment appends ("[Tukar 250 Poin = Diskon Rp 25.000]"); none when there is no such note.
+    static std::optional<QPair<qint64, Rupiah>> poinDariCatatan(const QString& catatan);
 
     // The analytics page's five views (bodies in laporan_analitik.cpp). Each gives the rows of its
     // date()-comparing statement; the period is a range on the stored text, widened by a few days

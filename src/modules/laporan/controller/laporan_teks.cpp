@@ -26,6 +26,10 @@ QString hargaKaliQty(const QVariantMap& line, const QString& satuan) {
 
 }  // namespace
 
+QString LaporanTeks::rincianBaris(const QVariantMap& line) {
+    return hargaKaliQty(line, teks(line, "satuan").toUpper());
+}
+
 QString LaporanTeks::tanggalPendek(const QDate& hari) {
     return hari.toString(QStringLiteral("d/M/yyyy"));
 }
@@ -50,8 +54,7 @@ StrukLayout LaporanTeks::cetakUlangLayout(const QVariantMap& entry, const QList<
     s.garis();
     for (const QVariantMap& line : lines) {
         s.teks(teks(line, "nama_barang").toUpper());
-        s.kolom(hargaKaliQty(line, teks(line, "satuan").toUpper()),
-                QStringLiteral("= Rp ") + rp(line.value(QStringLiteral("subtotal"))));
+        s.kolom(rincianBaris(line), QStringLiteral("= Rp ") + rp(line.value(QStringLiteral("subtotal"))));
     }
     s.garis();
     s.kolom(QStringLiteral("TOTAL      ="), QStringLiteral("Rp ") + rp(entry.value(QStringLiteral("total"))),

@@ -21,6 +21,9 @@ public:
     static QString cetakUlangWA(const QVariantMap& entry, const QList<QVariantMap>& lines,
                                 const QVariantMap& pengaturan);
 
+    // One sale line as the receipts show it: "Rp 130.000 x 1 DUS".
+    static QString rincianBaris(const QVariantMap& line);
+
     // The recap message; panel is the reports page's longer form, otherwise the F12 dialog's.
     static QString rekapWA(const QVariantMap& rekap, const QVariantMap& pengaturan, const QDate& hari,
                            bool panel);

@@ -1,6 +1,7 @@
 #include "modules/laporan/controller/penjualan_periode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -17,15 +18,10 @@ double angka(const Database::Row& row, int column) {
     return row.kind(column) == Database::Row::Kind::Null ? kNull : row.real(column);
 }
 
-PenjualanPeriode::Satuan satuan(const Database::Row& row, int column) {
+Satuan::Kata satuan(const Database::Row& row, int column) {
     if (row.kind(column) != Database::Row::Kind::Text)
-        return PenjualanPeriode::Satuan::Lain;
-    const QByteArrayView text = row.utf8(column);
-    if (text == QByteArrayView("Dus"))
-        return PenjualanPeriode::Satuan::Dus;
-    if (text == QByteArrayView("Pak"))
-        return PenjualanPeriode::Satuan::Pak;
-    return PenjualanPeriode::Satuan::Lain;
+        return Satuan::Kata::Lain;
+    return Satuan::kata(row.utf8(column));
 }
 
 }  // namespace
@@ -40,11 +36,9 @@ PenjualanPeriode::PenjualanPeriode(const Database& db, const QString& where, con
 }
 
 double PenjualanPeriode::qtyDasar(const Baris& baris, const Barang& barang) {
-    if (baris.satuan == Satuan::Dus)
-        return baris.qty * barang.isiDus;
-    if (baris.satuan == Satuan::Pak)
-        return baris.qty * barang.isiPak;
-    return baris.qty;
+    if (!std::isnan(baris.pengali))
+        return baris.qty * baris.pengali;
+    return baris.qty * Satuan::isi(Satuan::jenis(baris.satuan, barang.dasar), barang.isiPak, barang.isiDus);
 }
 
 void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
@@ -62,16 +56,18 @@ void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
     size_t next = 0;
     for (const auto& [dari, sampai] : rentang) {
         db.forEachRow(
-            QStringLiteral("SELECT id_transaksi, id_barang, satuan, qty, subtotal FROM detail_transaksi "
-                           "INDEXED BY idx_detail_transaksi_isi WHERE id_transaksi BETWEEN ? AND ? "
-                           "ORDER BY id_transaksi, id"),
+            QStringLiteral(
+                "SELECT id_transaksi, id_barang, satuan, qty, subtotal, pengali FROM detail_transaksi "
+                "INDEXED BY idx_detail_transaksi_isi WHERE id_transaksi BETWEEN ? AND ? "
+                "ORDER BY id_transaksi, id"),
             {dari, sampai}, [&](const Database::Row& row) {
                 const qint64 sale = row.integer(0);
                 while (next < ids.size() && ids[next] < sale)
                     ++next;
                 if (next == ids.size() || ids[next] != sale)
                     return;
-                m_baris.push_back({row.integer(1), angka(row, 3), angka(row, 4), satuan(row, 2)});
+                m_baris.push_back(
+                    {row.integer(1), angka(row, 3), angka(row, 4), angka(row, 5), satuan(row, 2)});
             });
     }
 }

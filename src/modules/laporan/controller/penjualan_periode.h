@@ -21,19 +21,21 @@
 // sum that skips NaN skips exactly what SQL's SUM skips.
 class PenjualanPeriode {
 public:
-    enum class Satuan : quint8 { Lain, Dus, Pak };
     struct Baris {
         qint64 idBarang;
         double qty;
         double subtotal;
-        Satuan satuan;
+        // Base units per line unit as the line was written; NaN on a line of an older file.
+        double pengali;
+        Satuan::Kata satuan;
     };
     using Barang = KatalogLaporan::Barang;
 
     // The period's sales: `where` is a condition on transaksi, with its arguments. Throws DatabaseError.
     PenjualanPeriode(const Database& db, const QString& where, const QVariantList& args);
 
-    // A line's quantity in base units, as the statements' CASE on satuan gives it.
+    // A line's quantity in base units: by its stored content, or, on an older line, by the kind of its
+    // unit (Satuan) and the item's content now, as the statements' CASE on satuan gives it.
     static double qtyDasar(const Baris& baris, const Barang& barang);
 
     // Every line of the period's sales, in (sale, line) order.

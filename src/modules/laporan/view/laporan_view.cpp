@@ -442,9 +442,8 @@ QWidget* LaporanView::_buildPanelTransaksi() {
         auto* text = new QVBoxLayout;
         text->addWidget(label(line.value(QStringLiteral("nama_barang")).toString(),
                               QStringLiteral("font-weight: bold;")));
-        text->addWidget(
-            label(Qty::format(qty) + QStringLiteral(" x ") + rp(line.value(QStringLiteral("harga_jual"))),
-                  QStringLiteral("color: grey;")));
+        text->addWidget(label(LaporanTeks::rincianBaris(line), QStringLiteral("color: grey;"),
+                              QStringLiteral("rincianLabel")));
         row->addLayout(text, 1);
         row->addWidget(label(rp(line.value(QStringLiteral("subtotal"))), QStringLiteral("font-weight: bold;"),
                              QStringLiteral("subtotalLabel")));

@@ -92,6 +92,7 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
 
             for (const CartItemModel& line : lines) {
                 const qint64 idBarang = line.barang.id.value_or(-1);
+                const double pengali = line.pengali > 0 ? line.pengali : 1.0;
                 db.insert(QStringLiteral("detail_pembelian"),
                           {
                               {"no_faktur", noFaktur},
@@ -100,8 +101,8 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                               {"satuan", line.satuan},
                               {"harga_modal", line.harga},
                               {"subtotal", Rupiah::line(line.harga, line.qty).toDouble()},
+                              {"pengali", pengali},
                           });
-                const double pengali = line.pengali > 0 ? line.pengali : 1.0;
                 const auto movement = StokLedger::purchase(idBarang, line.qty, line.satuan, pengali, noFaktur,
                                                            namaSupplier, line.harga / pengali, waktu);
                 if (!StokLedger::apply(db, movement))

@@ -31,7 +31,7 @@ public:
 
     // Applies one adjustment in one transaction: the stored stock read, the ledger row written and
     // the item's stock set, through the one ledger writer. The unit label is converted by the
-    // adjustment rule (BarangModel::factorForLabel). Refuses a quantity that is not above 0 with
+    // unit rule (BarangModel::pengali). Refuses a quantity that is not above 0 with
     // "Jumlah harus lebih dari 0!" and an item that is no longer stored, writing nothing. Afterwards
     // the movement list starts again from the new row and the item is re-read into the shared list.
     bool prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan, double qty,
