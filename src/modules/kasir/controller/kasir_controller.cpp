@@ -10,6 +10,8 @@
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
+#include "modules/barang/controller/barang_controller.h"
+#include "repository/barang_repository.h"
 #include "repository/stok_ledger.h"
 
 KasirController& KasirController::instance() {
@@ -91,6 +93,32 @@ QString KasirController::pesanQtyTidakValid(double qty) {
 bool KasirController::jumlahMasukAkal(const QString& text) {
     static const QRegularExpression plausible(QStringLiteral("^(0|[1-9][0-9]{0,5})([.,][0-9]+)?$"));
     return plausible.match(text.trimmed()).hasMatch();
+}
+
+KasirController::Katalog KasirController::bacaKatalog() {
+    Katalog k;
+    try {
+        k.items = BarangRepository::instance().getAll();
+        k.index = BarangSearchIndex::build(k.items);
+        k.ok = true;
+    } catch (const DatabaseError& e) {
+        k.error = e.message();
+    }
+    return k;
+}
+
+bool KasirController::terimaKatalog(Katalog katalog, const Database::Mark& mark, QString* error) {
+    if (!katalog.ok) {
+        if (error)
+            *error = katalog.error;
+        return false;
+    }
+    BarangController& barang = BarangController::instance();
+    const bool ok = barang.adoptCatalogue(std::move(katalog.items), mark, error);
+    // The index was built from the rows just taken in; writes read in after the mark only change
+    // figures or, when they moved an item, the shape, and then the index is built again here.
+    m_index.adopt(std::move(katalog.index), barang.catalogueShape());
+    return ok;
 }
 
 std::optional<SearchEntry> KasirController::scanDiJumlah(const QString& text) {

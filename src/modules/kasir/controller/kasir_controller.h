@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "database/database.h"
 #include "models/cart_item_model.h"
 #include "modules/kasir/controller/barang_search_index.h"
 #include "modules/kasir/controller/pembayaran_calculator.h"
@@ -73,6 +74,19 @@ public:
     // The entries the cashier picks from and the resolution of typed text.
     BarangSearchIndex& searchIndex() { return m_index; }
     BarangSearchIndex::Result findBarang(const QString& text) { return m_index.find(text); }
+
+    // The cashier's first read of the whole catalogue, split so that the window never waits for it:
+    // bacaKatalog() runs on the read worker (its own connection) and builds the search index there;
+    // terimaKatalog() swaps both in on the window thread. `mark` is where the main connection stood
+    // before the read started (Database::mark()).
+    struct Katalog {
+        QList<BarangModel> items;
+        BarangSearchIndex::Bagian index;
+        QString error;
+        bool ok = false;
+    };
+    static Katalog bacaKatalog();
+    bool terimaKatalog(Katalog katalog, const Database::Mark& mark, QString* error = nullptr);
 
     // The quantity field as read for a new line: blanks trimmed, "," as the decimal point; anything
     // that is not a finite number gives 1. The sign is not checked.

@@ -24,6 +24,8 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
+#include "database/database_helper.h"
+#include "database/latest_read.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/controller/struk_builder.h"
@@ -52,7 +54,7 @@ QLabel* badge(const QString& text, const QString& colour) {
 
 }  // namespace
 
-KasirView::KasirView(QWidget* parent) : QWidget(parent) {
+KasirView::KasirView(QWidget* parent) : QWidget(parent), m_bacaKatalog(new LatestRead(this)) {
     setObjectName(QStringLiteral("kasirView"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -72,11 +74,18 @@ KasirView::KasirView(QWidget* parent) : QWidget(parent) {
     connect(&kasir, &KasirController::memberChanged, this, &KasirView::_rebuildShortcutPanel);
 
     // The lists are read afresh whenever the page opens; the entries of the scanner are built
-    // right away so that the first scan does not wait for them.
+    // right away so that the first scan does not wait for them. The first read of a whole catalogue
+    // (a large shop's takes most of a second) goes to the read worker, so the window shows first.
     QString error;
-    if (!BarangController::instance().loadBarang(&error) || !MemberController::instance().loadMembers(&error))
+    if (!MemberController::instance().loadMembers(&error))
         QTimer::singleShot(0, this, [this, error] { Notice::error(this, error); });
-    kasir.searchIndex().ensureBuilt();
+    if (BarangController::instance().catalogueLoaded()) {
+        if (!BarangController::instance().loadBarang(&error))
+            QTimer::singleShot(0, this, [this, error] { Notice::error(this, error); });
+        kasir.searchIndex().ensureBuilt();
+    } else {
+        _muatKatalog();
+    }
 
     _refreshCart();
     _rebuildShortcutPanel();
@@ -114,7 +123,15 @@ QWidget* KasirView::_buildTopRow() {
     auto* searchBox = new QVBoxLayout;
     auto* searchLabel = new QLabel(QStringLiteral("Cari Barang"));
     searchLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: #757575;"));
-    searchBox->addWidget(searchLabel);
+    auto* searchHead = new QHBoxLayout;
+    searchHead->addWidget(searchLabel);
+    m_katalogMemuat = new QLabel(QStringLiteral("Memuat daftar barang..."));
+    m_katalogMemuat->setObjectName(QStringLiteral("katalogMemuatLabel"));
+    m_katalogMemuat->setStyleSheet(QStringLiteral("color: #EF6C00; font-style: italic;"));
+    m_katalogMemuat->hide();
+    searchHead->addWidget(m_katalogMemuat);
+    searchHead->addStretch(1);
+    searchBox->addLayout(searchHead);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Scan / Kode Item / Nama Barang..."));
@@ -343,6 +360,50 @@ void KasirView::showEvent(QShowEvent* event) {
     }
 }
 
+bool KasirView::memuatKatalog() const {
+    return m_bacaKatalog->busy();
+}
+
+void KasirView::_muatKatalog() {
+    m_katalogMemuat->show();
+    // Writes after this mark (a sale of the kept cart) are read in when the rows arrive.
+    const Database::Mark mark = DatabaseHelper::instance().database().mark();
+    using Katalog = KasirController::Katalog;
+    m_bacaKatalog->start<Katalog>([] { return KasirController::bacaKatalog(); },
+                                  [this, mark](const Katalog& katalog) {
+                                      QString error;
+                                      auto& kasir = KasirController::instance();
+                                      if (!kasir.terimaKatalog(katalog, mark, &error)) {
+                                          // The worker could not read it: read it here instead.
+                                          QString again;
+                                          if (!BarangController::instance().loadBarang(&again))
+                                              Notice::error(this, again.isEmpty() ? error : again);
+                                          kasir.searchIndex().ensureBuilt();
+                                      }
+                                      m_katalogMemuat->hide();
+                                      _prosesTertunda();
+                                  });
+}
+
+void KasirView::_prosesTertunda() {
+    auto& kasir = KasirController::instance();
+    while (!m_tertunda.isEmpty() && !_dialogOpen()) {
+        const Tertunda t = m_tertunda.takeFirst();
+        m_qty->setText(t.qty);
+        if (t.dariJumlah) {
+            if (const auto entry = kasir.scanDiJumlah(t.text)) {
+                _tambahKeKeranjang(*entry);
+                continue;
+            }
+            Notice::error(this, QStringLiteral("Barang tidak ditemukan!"), 4000);
+            _resetInput();
+            continue;
+        }
+        if (const auto entry = _findBarang(t.text))
+            _tambahKeKeranjang(*entry);
+    }
+}
+
 bool KasirView::_dialogOpen() const {
     return m_dialog && m_dialog->isVisible();
 }
@@ -388,6 +449,15 @@ void KasirView::_resetInput() {
 }
 
 void KasirView::_onQtyEnter() {
+    if (memuatKatalog()) {
+        // A code, not a quantity: it waits for the catalogue, and the field is ready for the next.
+        const QString text = m_qty->text().trimmed();
+        if (!text.isEmpty() && !KasirController::jumlahMasukAkal(text)) {
+            m_tertunda.append({text, QStringLiteral("1"), true});
+            _resetInput();
+            return;
+        }
+    }
     // After each line the focus is back here, so a scanner's next code lands in this field.
     if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text())) {
         m_qty->setText(QStringLiteral("1"));
@@ -400,6 +470,12 @@ void KasirView::_onQtyEnter() {
 void KasirView::_onSearchEnter() {
     const QString text = m_search->text().trimmed();
     if (text.isEmpty()) {
+        _focusQty();
+        return;
+    }
+    if (memuatKatalog()) {
+        m_tertunda.append({text, m_qty->text(), false});
+        _resetInput();
         _focusQty();
         return;
     }
@@ -427,6 +503,8 @@ std::optional<SearchEntry> KasirView::_findBarang(const QString& text) {
                 _resetInput();
                 if (!_dialogOpen() || m_dialog == popup)
                     _focusQty();
+                if (!m_tertunda.isEmpty())
+                    QTimer::singleShot(0, this, &KasirView::_prosesTertunda);
             });
             popup->open();
             return std::nullopt;
