@@ -278,8 +278,7 @@ void TestLaporanView::reportFiguresComeBeforeTheHistory() {
     LaporanView& view = *page;
     auto* table = view.findChild<QTableView*>("riwayatTable");
     button(view, "laporanOmsetButton")->click();
-    QTRY_VERIFY(!view.sedangMemuat());
-    QCOMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
+    QTRY_COMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
 
     ReadGate gate;
     view.aturRentang(QDate(2025, 3, 1), QDate(2025, 3, 31));
