@@ -5,10 +5,12 @@
 // resident memory the page added. Beside each row, its anchor from the same run: the query alone, on
 // the window thread. Arguments: [years] [sales per day] [folder: the file is kept there and reused].
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/view/laporan_view.h"
+#include "modules/laporan/view/rentang_tanggal_dialog.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/model/riwayat_stok_list_model.h"
@@ -138,6 +141,37 @@ QString iso(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
 
+// The same benchmark builds on the program before its window-level work (to compare): what that one
+// lacks is reached through the page's widgets.
+bool memuatKatalog(QWidget* page) {
+    auto* label = page ? page->findChild<QLabel*>(QStringLiteral("katalogMemuatLabel")) : nullptr;
+    return label && !label->isHidden();
+}
+
+int jumlahRiwayat(QWidget* page) {
+    return page->findChild<QTableView*>(QStringLiteral("riwayatTable"))->model()->rowCount();
+}
+
+// "Pilih Tanggal" with the range picker answered as a user would.
+void pilihRentang(LaporanView* view, const QDate& awal, const QDate& akhir) {
+    QTimer::singleShot(0, view, [=] {
+        for (auto* d : view->findChildren<RentangTanggalDialog*>()) {
+            d->findChild<QDateEdit*>(QStringLiteral("tanggalAwalEdit"))->setDate(awal);
+            d->findChild<QDateEdit*>(QStringLiteral("tanggalAkhirEdit"))->setDate(akhir);
+            d->accept();
+        }
+    });
+    view->_aturFilterTanggal(QStringLiteral("Pilih Tanggal"));
+}
+
+void riwayatSaja(const QString& awal, const QString& akhir) {
+#if __has_include("modules/laporan/controller/riwayat_periode.h")
+    LaporanController::instance().getRiwayat(awal, akhir, QStringLiteral("Semua Kasir"));
+#else
+    LaporanController::instance().getTransaksiList(awal, akhir, QStringLiteral("Semua Kasir"));
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,7 +222,7 @@ int main(int argc, char** argv) {
         page = w->findChild<KasirView*>();
         QElapsedTimer ready;
         ready.start();
-        while (page && page->memuatKatalog())
+        while (memuatKatalog(page))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         const double anchor = medianMs(1, [] {
             BarangController::instance().reset();
@@ -277,22 +311,22 @@ int main(int argc, char** argv) {
         ukur([&] { view->pilihLaporan(laporan); }, siap);
         const double anchor = medianMs(3, [&] {
             lc.getLaporanOmsetLaba(iso(awal), iso(akhir));
-            lc.getRiwayat(iso(awal), iso(akhir), QStringLiteral("Semua Kasir"));
+            riwayatSaja(iso(awal), iso(akhir));
         });
         const double panelAlone = medianMs(3, [&] { lc.getLaporanOmsetLaba(iso(awal), iso(akhir)); });
         // The panel's figures come first: timed until they are on screen, then until the history too.
         const Hasil panel =
-            ukur([&] { view->aturRentang(awal, akhir); },
+            ukur([&] { pilihRentang(view.get(), awal, akhir); },
                  [&] {
                      return !view->findChild<QWidget*>(QStringLiteral("loadingIndicator")) ||
                             !view->findChild<QWidget*>(QStringLiteral("loadingIndicator"))->isVisible();
                  });
         baris(laporan + QStringLiteral(": panel figures"), panel, panelAlone);
-        view->aturRentang(o.lastDay, o.lastDay);
+        pilihRentang(view.get(), o.lastDay, o.lastDay);
         ukur([] {}, siap);
-        const Hasil semua = ukur([&] { view->aturRentang(awal, akhir); }, siap);
+        const Hasil semua = ukur([&] { pilihRentang(view.get(), awal, akhir); }, siap);
         baris(laporan + QStringLiteral(": figures and history"), semua, anchor);
-        out << QStringLiteral("    %1 history rows on show\n").arg(view->jumlahRiwayat());
+        out << QStringLiteral("    %1 history rows on show\n").arg(jumlahRiwayat(view.get()));
         baris(QStringLiteral("leave"), ukur([&] {
                   view.reset();
                   lepas();
@@ -321,7 +355,7 @@ int main(int argc, char** argv) {
         });
         const Hasil h = ukur([&] {},
                              [&] {
-                                 if (model->rowCount() >= 100000 || !model->canFetchMore())
+                                 if (model->rowCount() >= 100000 || !model->canFetchMore({}))
                                      return true;
                                  table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
                                  return false;
@@ -359,14 +393,13 @@ int main(int argc, char** argv) {
                      auto* k = w.findChild<KasirView*>();
                      auto* a = w.findChild<AnalitikView*>();
                      auto* l = w.findChild<LaporanView*>();
-                     return !(k && k->memuatKatalog()) && !(a && a->sedangMemuat()) &&
-                            !(l && l->sedangMemuat());
+                     return !memuatKatalog(k) && !(a && a->sedangMemuat()) && !(l && l->sedangMemuat());
                  });
             if (auto* l = w.findChild<LaporanView*>()) {
                 for (const QString& laporan :
                      {QStringLiteral("Laporan Omset"), QStringLiteral("Rugi Laba")}) {
                     l->pilihLaporan(laporan);
-                    l->aturRentang(awal, akhir);
+                    pilihRentang(l, awal, akhir);
                     ukur([] {}, [&] { return !l->sedangMemuat(); });
                 }
             }

@@ -608,6 +608,9 @@ void TestKasirView::scansWaitForTheCatalogue() {
     QTRY_VERIFY(qtyField->hasFocus());
     auto& kasir = KasirController::instance();
     QVERIFY(kasir.cart().isEmpty());
+    // F4 before the members are read: the picker waits for them too.
+    QTest::keyClick(qtyField, Qt::Key_F4);
+    QVERIFY(!view.findChild<MemberPickerDialog*>());
     QVERIFY(view.memuatKatalog());
 
     gate.openAll();
@@ -618,6 +621,10 @@ void TestKasirView::scansWaitForTheCatalogue() {
     QCOMPARE(kasir.cart().at(1).barang.kodeItem, QStringLiteral("IND02"));
     QCOMPARE(kasir.cart().at(1).qty, 3.0);
     QVERIFY(!memuat->isVisible());
+    auto* picker = openDialog<MemberPickerDialog>(view);
+    QVERIFY(picker);
+    QCOMPARE(picker->findChild<QListView*>("memberList")->model()->rowCount(), 2);
+    picker->reject();
     QTRY_VERIFY(qtyField->hasFocus());
 }
 

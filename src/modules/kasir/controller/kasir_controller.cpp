@@ -11,7 +11,9 @@
 #include "database/database_error.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
+#include "modules/member/controller/member_controller.h"
 #include "repository/barang_repository.h"
+#include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
 
 KasirController& KasirController::instance() {
@@ -95,11 +97,15 @@ bool KasirController::jumlahMasukAkal(const QString& text) {
     return plausible.match(text.trimmed()).hasMatch();
 }
 
-KasirController::Katalog KasirController::bacaKatalog() {
+KasirController::Katalog KasirController::bacaKatalog(bool barang, bool member) {
     Katalog k;
     try {
-        k.items = BarangRepository::instance().getAll();
-        k.index = BarangSearchIndex::build(k.items);
+        if (barang) {
+            k.items = BarangRepository::instance().getAll();
+            k.index = BarangSearchIndex::build(*k.items);
+        }
+        if (member)
+            k.members = MemberRepository::instance().getAllMembers();
         k.ok = true;
     } catch (const DatabaseError& e) {
         k.error = e.message();
@@ -113,11 +119,17 @@ bool KasirController::terimaKatalog(Katalog katalog, const Database::Mark& mark,
             *error = katalog.error;
         return false;
     }
-    BarangController& barang = BarangController::instance();
-    const bool ok = barang.adoptCatalogue(std::move(katalog.items), mark, error);
-    // The index was built from the rows just taken in; writes read in after the mark only change
-    // figures or, when they moved an item, the shape, and then the index is built again here.
-    m_index.adopt(std::move(katalog.index), barang.catalogueShape());
+    bool ok = true;
+    if (katalog.members)
+        ok = MemberController::instance().adoptMembers(std::move(*katalog.members), mark, error);
+    if (katalog.items) {
+        BarangController& barang = BarangController::instance();
+        const quint64 before = barang.catalogueShape();
+        ok = barang.adoptCatalogue(std::move(*katalog.items), mark, error) && ok;
+        // The index was built from the rows just taken in. Writes read in after the mark that moved
+        // an item change the shape once more, and the index is then built again at the next lookup.
+        m_index.adopt(std::move(katalog.index), before + 1);
+    }
     return ok;
 }
 

@@ -75,17 +75,18 @@ public:
     BarangSearchIndex& searchIndex() { return m_index; }
     BarangSearchIndex::Result findBarang(const QString& text) { return m_index.find(text); }
 
-    // The cashier's first read of the whole catalogue, split so that the window never waits for it:
-    // bacaKatalog() runs on the read worker (its own connection) and builds the search index there;
-    // terimaKatalog() swaps both in on the window thread. `mark` is where the main connection stood
-    // before the read started (Database::mark()).
+    // The cashier's first read of the whole catalogue (and of the members, when they were not read
+    // yet), split so that the window never waits for it: bacaKatalog() runs on the read worker (its
+    // own connection) and builds the search index there; terimaKatalog() swaps them in on the window
+    // thread. `mark` is where the main connection stood before the read started (Database::mark()).
     struct Katalog {
-        QList<BarangModel> items;
+        std::optional<QList<BarangModel>> items;
         BarangSearchIndex::Bagian index;
+        std::optional<QList<MemberModel>> members;
         QString error;
         bool ok = false;
     };
-    static Katalog bacaKatalog();
+    static Katalog bacaKatalog(bool barang, bool member);
     bool terimaKatalog(Katalog katalog, const Database::Mark& mark, QString* error = nullptr);
 
     // The quantity field as read for a new line: blanks trimmed, "," as the decimal point; anything

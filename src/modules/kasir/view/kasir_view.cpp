@@ -74,18 +74,19 @@ KasirView::KasirView(QWidget* parent) : QWidget(parent), m_bacaKatalog(new Lates
     connect(&kasir, &KasirController::memberChanged, this, &KasirView::_rebuildShortcutPanel);
 
     // The lists are read afresh whenever the page opens; the entries of the scanner are built
-    // right away so that the first scan does not wait for them. The first read of a whole catalogue
-    // (a large shop's takes most of a second) goes to the read worker, so the window shows first.
+    // right away so that the first scan does not wait for them. The first read of the whole
+    // catalogue and of the members (most of a second on a large shop) goes to the read worker, so
+    // the window shows first.
     QString error;
-    if (!MemberController::instance().loadMembers(&error))
+    auto& barang = BarangController::instance();
+    auto& member = MemberController::instance();
+    const bool barangSiap = barang.catalogueLoaded(), memberSiap = member.membersLoaded();
+    if ((barangSiap && !barang.loadBarang(&error)) || (memberSiap && !member.loadMembers(&error)))
         QTimer::singleShot(0, this, [this, error] { Notice::error(this, error); });
-    if (BarangController::instance().catalogueLoaded()) {
-        if (!BarangController::instance().loadBarang(&error))
-            QTimer::singleShot(0, this, [this, error] { Notice::error(this, error); });
+    if (barangSiap)
         kasir.searchIndex().ensureBuilt();
-    } else {
-        _muatKatalog();
-    }
+    if (!barangSiap || !memberSiap)
+        _muatKatalog(!barangSiap, !memberSiap);
 
     _refreshCart();
     _rebuildShortcutPanel();
@@ -364,24 +365,29 @@ bool KasirView::memuatKatalog() const {
     return m_bacaKatalog->busy();
 }
 
-void KasirView::_muatKatalog() {
+void KasirView::_muatKatalog(bool barang, bool member) {
     m_katalogMemuat->show();
     // Writes after this mark (a sale of the kept cart) are read in when the rows arrive.
     const Database::Mark mark = DatabaseHelper::instance().database().mark();
     using Katalog = KasirController::Katalog;
-    m_bacaKatalog->start<Katalog>([] { return KasirController::bacaKatalog(); },
+    m_bacaKatalog->start<Katalog>([barang, member] { return KasirController::bacaKatalog(barang, member); },
                                   [this, mark](const Katalog& katalog) {
                                       QString error;
                                       auto& kasir = KasirController::instance();
                                       if (!kasir.terimaKatalog(katalog, mark, &error)) {
-                                          // The worker could not read it: read it here instead.
+                                          // The worker could not read them: read them here instead.
                                           QString again;
-                                          if (!BarangController::instance().loadBarang(&again))
+                                          if (!BarangController::instance().loadBarang(&again) ||
+                                              !MemberController::instance().loadMembers(&again))
                                               Notice::error(this, again.isEmpty() ? error : again);
                                           kasir.searchIndex().ensureBuilt();
                                       }
                                       m_katalogMemuat->hide();
                                       _prosesTertunda();
+                                      if (m_pickerTertunda) {
+                                          m_pickerTertunda = false;
+                                          _bukaMemberPicker();
+                                      }
                                   });
 }
 
@@ -547,6 +553,11 @@ void KasirView::_tambahKeKeranjang(const SearchEntry& entry) {
 void KasirView::_bukaMemberPicker() {
     if (_dialogOpen())
         return;
+    if (memuatKatalog()) {
+        // F4 before the members are in: the picker opens as soon as they are.
+        m_pickerTertunda = true;
+        return;
+    }
     auto* picker = new MemberPickerDialog(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = picker;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,8 +25,8 @@ public:
     explicit KasirView(QWidget* parent = nullptr);
     ~KasirView() override;
 
-    // True while the catalogue and the search index are read for the first time (the page is
-    // already usable; scans made meanwhile wait for them).
+    // True while the catalogue, its search index and the members are read for the first time (the
+    // page is already usable; scans and F4 made meanwhile wait for them).
     bool memuatKatalog() const;
 
 protected:
@@ -52,7 +53,7 @@ private:
     void _focusQty(int delayMs = 10);
     void _resetInput();
     bool _dialogOpen() const;
-    void _muatKatalog();
+    void _muatKatalog(bool barang, bool member);
     void _prosesTertunda();
 
     // A scan or a typed code that came while the catalogue was still on its way, with the quantity
@@ -63,6 +64,7 @@ private:
         bool dariJumlah;  // landed in the quantity field (a scanner after a line)
     };
     QList<Tertunda> m_tertunda;
+    bool m_pickerTertunda = false;
     LatestRead* m_bacaKatalog;
     QLabel* m_katalogMemuat;
 
