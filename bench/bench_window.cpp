@@ -80,6 +80,7 @@ private:
 
 struct Hasil {
     double stallMs = 0;       // longest gap between two ticks on the window thread
+    double readyMs = 0;       // from the action until what was waited for is there
     double firstPaintMs = 0;  // from the action to the first picture
     double lastPaintMs = 0;   // from the action to the last picture
     double rssMb = 0;         // resident memory added
@@ -112,6 +113,7 @@ Hasil ukur(
     maxGap = std::max(maxGap, clock.nsecsElapsed() - last);
     Hasil h;
     h.firstPaintMs = paints.first / 1e6;
+    h.readyMs = ready / 1e6;
     h.stallMs = maxGap / 1e6;
     h.lastPaintMs = std::max(paints.last, ready) / 1e6;
     h.rssMb = rssMb() - rss0;
@@ -126,7 +128,8 @@ void baris(const QString& what, const Hasil& h, double anchor) {
                .arg(h.stallMs, 6, 'f', 1)
                .arg(h.rssMb, 6, 'f', 1)
                .arg(anchor, 7, 'f', 1)
-               .arg(h.firstPaintMs, 7, 'f', 1);
+               .arg(h.firstPaintMs, 7, 'f', 1)
+               .arg(h.readyMs, 7, 'f', 1);
     out.flush();
 }
 
@@ -314,13 +317,15 @@ int main(int argc, char** argv) {
             riwayatSaja(iso(awal), iso(akhir));
         });
         const double panelAlone = medianMs(3, [&] { lc.getLaporanOmsetLaba(iso(awal), iso(akhir)); });
-        // The panel's figures come first: timed until they are on screen, then until the history too.
-        const Hasil panel =
-            ukur([&] { pilihRentang(view.get(), awal, akhir); },
-                 [&] {
-                     return !view->findChild<QWidget*>(QStringLiteral("loadingIndicator")) ||
-                            !view->findChild<QWidget*>(QStringLiteral("loadingIndicator"))->isVisible();
-                 });
+        // The panel's figures come first: timed until they are on screen (the previous panel's labels
+        // are hidden at once), then until the history is there too.
+        auto angka = [&] {
+            for (QLabel* l : view->findChildren<QLabel*>(QStringLiteral("omsetValue")))
+                if (l->isVisible())
+                    return true;
+            return false;
+        };
+        const Hasil panel = ukur([&] { pilihRentang(view.get(), awal, akhir); }, angka);
         baris(laporan + QStringLiteral(": panel figures"), panel, panelAlone);
         pilihRentang(view.get(), o.lastDay, o.lastDay);
         ukur([] {}, siap);
