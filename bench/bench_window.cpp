@@ -122,8 +122,10 @@ Hasil ukur(
 
 void baris(const QString& what, const Hasil& h, double anchor) {
     out << QStringLiteral(
-               "  %1 first paint %6 ms  last paint %2 ms  stall %3 ms  memory %4 MB   query alone %5 ms\n")
-               .arg(what, -40)
+               "  %1 first paint %6 ms  ready %7 ms  last paint %2 ms  stall %3 ms  memory %4 MB   query "
+               "alone "
+               "%5 ms\n")
+               .arg(what, -36)
                .arg(h.lastPaintMs, 7, 'f', 1)
                .arg(h.stallMs, 6, 'f', 1)
                .arg(h.rssMb, 6, 'f', 1)
