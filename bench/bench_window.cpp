@@ -105,11 +105,11 @@ Hasil ukur(
     tick.start(16);
     act();
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 ready = clock.nsecsElapsed();
     while (clock.nsecsElapsed() - std::max(paints.last, ready) < 300 * 1000000LL &&
            clock.nsecsElapsed() - ready < 5000 * 1000000LL)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     maxGap = std::max(maxGap, clock.nsecsElapsed() - last);
     Hasil h;
     h.firstPaintMs = paints.first / 1e6;
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
         QElapsedTimer ready;
         ready.start();
         while (memuatKatalog(page))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double anchor = medianMs(1, [] {
             BarangController::instance().reset();
             BarangController::instance().loadBarang();
