@@ -4,6 +4,7 @@
 
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 #include "repository/stok_ledger.h"
 
 namespace {
@@ -40,7 +41,10 @@ private:
 // Lists of 100 000 items are decoded straight from the statement into the records: a map, or even a
 // QVariant, per cell costs several times the read itself. The name index gives the order without a
 // sort; the id settles equal names the same way every time.
+// On the read worker's thread (the cashier's first read of the catalogue) this reads through the
+// worker's own connection.
 QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
+    Database& from = ReadWorker::database();
     QString sql = QStringLiteral("SELECT ") + BarangModel::columns().join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM barang");
     if (!where.isEmpty())
@@ -50,9 +54,9 @@ QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
     // The whole catalogue is kept for the session: sized once, it is not grown by doubling through
     // copies that the allocator keeps as resident waste.
     if (where.isEmpty())
-        list.reserve(db().scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong());
+        list.reserve(from.scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong());
     TextPool pool;
-    db().forEachRow(sql, args, [&list, &pool](const Database::Row& row) {
+    from.forEachRow(sql, args, [&list, &pool](const Database::Row& row) {
         BarangModel b = BarangModel::fromRow(row);
         pool.share(b.kategori);
         pool.share(b.supplier);

@@ -2,6 +2,7 @@
 
 #include "core/util/format.h"
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 
 namespace {
 
@@ -27,11 +28,13 @@ MemberRepository& MemberRepository::instance() {
 }
 
 QList<MemberModel> MemberRepository::getAllMembers() const {
-    // 20 000 members are decoded straight from the statement, without a map per row.
+    // 20 000 members are decoded straight from the statement, without a map per row. On the read
+    // worker's thread (the cashier's first read) through its own connection.
     QList<MemberModel> list;
-    db().forEachRow(QStringLiteral("SELECT ") + MemberModel::columns().join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM members ORDER BY nama ASC"),
-                    {}, [&list](const Database::Row& row) { list.append(MemberModel::fromRow(row)); });
+    ReadWorker::database().forEachRow(
+        QStringLiteral("SELECT ") + MemberModel::columns().join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM members ORDER BY nama ASC"),
+        {}, [&list](const Database::Row& row) { list.append(MemberModel::fromRow(row)); });
     return list;
 }
 

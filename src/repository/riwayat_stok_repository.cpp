@@ -47,6 +47,13 @@ QList<RiwayatStokModel> RiwayatStokRepository::getMovementsBefore(std::optional<
     return movements(sql, args);
 }
 
+QList<RiwayatStokModel> RiwayatStokRepository::getMovementsAfter(qint64 afterId, int limit) const {
+    return movements(QStringLiteral("SELECT r.*, b.nama_barang, b.kode_item FROM riwayat_stok r "
+                                    "LEFT JOIN barang b ON r.id_barang = b.id WHERE r.id > ? "
+                                    "ORDER BY r.id DESC LIMIT ?"),
+                     {afterId, limit});
+}
+
 QList<QVariantMap> RiwayatStokRepository::getKartuStok(qint64 idBarang, int year, int month) const {
     // In the order things happened, which is the ledger's id: a clock set back gives a movement an
     // earlier time than the balance it started from, never an earlier place in the ledger.

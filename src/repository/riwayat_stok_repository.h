@@ -18,6 +18,8 @@ public:
     // when there is none). Keyset on the row key, so a page deep in years of ledger costs what the
     // first one does.
     QList<RiwayatStokModel> getMovementsBefore(std::optional<qint64> beforeId, int limit) const;
+    // The rows written after afterId, newest first, at most `limit` of them.
+    QList<RiwayatStokModel> getMovementsAfter(qint64 afterId, int limit) const;
     // The stock card: one item's rows of one calendar month, oldest first (rows of the same moment in
     // the order they were written), as plain rows.
     QList<QVariantMap> getKartuStok(qint64 idBarang, int year, int month) const;

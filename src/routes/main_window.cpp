@@ -1,7 +1,9 @@
 #include "routes/main_window.h"
 
 #include <QLabel>
+#include <QTimer>
 
+#include "core/util/heap.h"
 #include "database/database_helper.h"
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/navigator.h"
@@ -24,9 +26,12 @@ void MainWindow::showRoute(const QString& route) {
     m_page = RouteGenerator::generateRoute(route);
     setCentralWidget(m_page);
     m_page->setFocus();
-    // The old page may be the one whose button asked for this: let it return first.
-    if (old)
+    // The old page may be the one whose button asked for this: let it return first. What it held goes
+    // back to the system once it is gone.
+    if (old) {
+        connect(old, &QObject::destroyed, this, [] { QTimer::singleShot(0, [] { Heap::kembalikan(); }); });
         old->deleteLater();
+    }
 }
 
 void MainWindow::setPeringatan(const QString& sebab) {

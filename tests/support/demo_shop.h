@@ -10,6 +10,8 @@
 // A whole shop with years of trading, for benchmarks, analytics and crash tests: the catalogue and
 // members of DemoItems, then every day `salesPerDay` sales of 3 to 7 lines (about 5), each line with
 // its "KSR" ledger row, some sales to members, some on credit, kasbon payments and drawer expenses.
+// Shaped as a real shop is: a few items sell often and most rarely (the item of a line is drawn with
+// a long tail), a quarter of the members owe kasbon, and four cashiers take turns.
 // Header-only so that the benchmarks can use it.
 //
 // The bulk is written with set-based statements inside SQLite (one transaction), so five years take
@@ -26,6 +28,7 @@ struct Options {
     int salesPerDay = 150;
     int kasbonPerDay = 4;
     int expensesPerDay = 2;
+    int kasbonPercent = 25;  // of the members, owing kasbon at the end
     quint32 seed = 1;
 };
 
@@ -108,21 +111,29 @@ inline Result generate(Database& db, const Options& o = {}) {
             db.execute(QStringLiteral("UPDATE demo_sale SET member = NULL, kredit = 0"));
         db.execute(QStringLiteral("UPDATE demo_sale SET kredit = 0 WHERE member IS NULL"));
 
-        db.execute(QStringLiteral("INSERT INTO transaksi (id, no_faktur, tanggal, id_member, nama_member, "
-                                  "nama_kasir, total_item, "
-                                  "total_qty, grand_total, bayar, kembalian, created_at) SELECT %1 + s.n, "
-                                  "'N-' || substr(s.waktu, 3, 2) "
-                                  "|| substr(s.waktu, 6, 2) || substr(s.waktu, 9, 2) || substr(s.waktu, 12, "
-                                  "2) || substr(s.waktu, 15, "
-                                  "2) || substr(s.waktu, 18, 2), s.waktu, s.member, m.nama, CASE s.n % 3 "
-                                  "WHEN 0 THEN 'Admin' WHEN 1 "
-                                  "THEN 'Siti Kasir' ELSE 'Budi Kasir' END, 0, 0, 0, 0, 0, s.waktu FROM "
-                                  "demo_sale s LEFT JOIN members "
-                                  "m ON m.no_wa = s.member ORDER BY s.n")
-                       .arg(firstSale));
+        db.execute(
+            QStringLiteral("INSERT INTO transaksi (id, no_faktur, tanggal, id_member, nama_member, "
+                           "nama_kasir, total_item, "
+                           "total_qty, grand_total, bayar, kembalian, created_at) SELECT %1 + s.n, "
+                           "'N-' || substr(s.waktu, 3, 2) "
+                           "|| substr(s.waktu, 6, 2) || substr(s.waktu, 9, 2) || substr(s.waktu, 12, "
+                           "2) || substr(s.waktu, 15, "
+                           "2) || substr(s.waktu, 18, 2), s.waktu, s.member, m.nama, CASE (s.n / 40) % 4 "
+                           "WHEN 0 THEN 'Admin' WHEN 1 "
+                           "THEN 'Siti Kasir' WHEN 2 THEN 'Budi Kasir' ELSE 'Dewi Kasir' END, 0, 0, 0, 0, "
+                           "0, s.waktu FROM "
+                           "demo_sale s LEFT JOIN members "
+                           "m ON m.no_wa = s.member ORDER BY s.n")
+                .arg(firstSale));
 
         // Lines: 3 to 7 per sale (5 on average); every twelfth line of an item with a carton is one carton.
+        // The item: a uniform draw u in [0, 1) taken to the third power, so the first tenth of the
+        // catalogue takes nearly half the lines and the last half takes one line in fifty.
         const QString dus = QStringLiteral("(b.isi_dus > 0 AND (l.n * 7 + l.i) % 12 = 0)");
+        const QString u = QStringLiteral("(%1 / 1000000.0)")
+                              .arg(detail::draw("s.n * 7 + k.i", 2654435761LL, seed * 11, 1000000));
+        const QString ekor =
+            QStringLiteral("CAST(%1 * %1 * %1 * %2 AS INTEGER)").arg(u).arg(std::max<qint64>(1, itemCount));
         db.execute(
             QStringLiteral("WITH k(i) AS (VALUES (0), (1), (2), (3), (4), (5), (6)), "
                            "l AS (SELECT s.n AS n, k.i AS i, %1 + %2 AS item, 1 + ((s.n + k.i) % 3) AS qty "
@@ -135,7 +146,7 @@ inline Result generate(Database& db, const Options& o = {}) {
                            "CASE WHEN %5 THEN b.harga_dus_ecer ELSE l.qty * b.harga_dasar_ecer END "
                            "FROM l JOIN barang b ON b.id = l.item ORDER BY l.n, l.i")
                 .arg(firstItem)
-                .arg(detail::draw("s.n * 7 + k.i", 2654435761LL, seed * 11, std::max<qint64>(1, itemCount)))
+                .arg(ekor)
                 .arg(detail::draw("s.n", 22695477, seed * 5, 5))
                 .arg(firstSale)
                 .arg(dus));
@@ -200,6 +211,12 @@ inline Result generate(Database& db, const Options& o = {}) {
                    "FROM w ORDER BY n")
                    .arg(detail::draw("n", 39373, seed * 29, 10)));
         db.execute(QStringLiteral("DROP TABLE demo_sale"));
+        // What the members owe at the end: a quarter of them, 10 000 to 2 000 000.
+        db.execute(
+            QStringLiteral("UPDATE members SET kasbon = CASE WHEN %1 < %2 THEN (1 + %3) * 10000 ELSE 0 END")
+                .arg(detail::draw("rowid", 2246822519LL, seed * 37, 100))
+                .arg(o.kasbonPercent)
+                .arg(detail::draw("rowid", 3266489917LL, seed * 41, 200)));
     });
     db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize.toLongLong()));
     counts(db, r);

@@ -4,11 +4,13 @@
 #include <QChart>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QValueAxis>
 
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/notice.h"
 #include "modules/analitik/view/analitik_view.h"
 #include "modules/analitik/view/batang_chart_view.h"
@@ -99,6 +101,18 @@ QStringList texts(QWidget& root, const QString& name) {
     return out;
 }
 
+// What the cards of the list on show draw under one role, top to bottom.
+QStringList cards(QWidget& root, const QString& list, int role) {
+    QStringList out;
+    for (QListView* v : root.findChildren<QListView*>(list)) {
+        if (!v->isVisible())
+            continue;
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            out << v->model()->index(r, 0).data(role).toString();
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestAnalitikView : public QObject {
@@ -166,18 +180,22 @@ void TestAnalitikView::viewsShowTheirFigures() {
 
     QTest::mouseClick(view.findChild<QPushButton*>("viewTopMemberButton"), Qt::LeftButton);
     QTRY_VERIFY(!view.sedangMemuat());
-    QCOMPARE(texts(view, "namaMemberLabel"), QStringList({"Pak Budi", "Bu Ani"}));
-    QCOMPARE(texts(view, "kunjunganLabel"), QStringList({"1 Kali Kunjungan", "2 Kali Kunjungan"}));
-    QCOMPARE(texts(view, "belanjaLabel"), QStringList({"Rp 1.900.000", "Rp 630.000"}));
+    QCOMPARE(cards(view, "leaderboardMember", Qt::DisplayRole), QStringList({"Pak Budi", "Bu Ani"}));
+    QCOMPARE(cards(view, "leaderboardMember", KartuDelegate::SubjudulRole),
+             QStringList({"1 Kali Kunjungan", "2 Kali Kunjungan"}));
+    QCOMPARE(cards(view, "leaderboardMember", KartuDelegate::NilaiRole),
+             QStringList({"Rp 1.900.000", "Rp 630.000"}));
+    QCOMPARE(cards(view, "leaderboardMember", KartuDelegate::LencanaRole), QStringList({"🏆", "🏆"}));
     pick(view, "sortKunjunganRadio");
     QTRY_VERIFY(!view.sedangMemuat());
-    QCOMPARE(texts(view, "namaMemberLabel"), QStringList({"Bu Ani", "Pak Budi"}));
+    QCOMPARE(cards(view, "leaderboardMember", Qt::DisplayRole), QStringList({"Bu Ani", "Pak Budi"}));
 
     QTest::mouseClick(view.findChild<QPushButton*>("viewAnalisaKasbonButton"), Qt::LeftButton);
     QTRY_VERIFY(!view.sedangMemuat());
-    QCOMPARE(texts(view, "namaPenunggakLabel"), QStringList({"Bu Ani"}));
-    QCOMPARE(texts(view, "nunggakSejakLabel"), QStringList({"Nunggak sejak: 2025-03-05 (0 hari)"}));
-    QCOMPARE(texts(view, "tunggakanLabel"), QStringList({"Rp 30.000"}));
+    QCOMPARE(cards(view, "leaderboardKasbon", Qt::DisplayRole), QStringList({"Bu Ani"}));
+    QCOMPARE(cards(view, "leaderboardKasbon", KartuDelegate::SubjudulRole),
+             QStringList({"Nunggak sejak: 2025-03-05 (0 hari)"}));
+    QCOMPARE(cards(view, "leaderboardKasbon", KartuDelegate::NilaiRole), QStringList({"Rp 30.000"}));
 }
 
 void TestAnalitikView::periodChipsAndYear() {

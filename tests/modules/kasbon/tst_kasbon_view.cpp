@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QUrlQuery>
 
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/notice.h"
 #include "database/database_helper.h"
 #include "modules/kasbon/view/bayar_kasbon_dialog.h"
@@ -30,15 +32,45 @@ double kasbonTersimpan(const QString& noWa) {
         .toDouble();
 }
 
-QWidget* card(QWidget& view, const QString& noWa) {
-    return view.findChild<QWidget*>(QStringLiteral("kasbonCard_") + noWa);
+QListView* debtorList(QWidget& view) {
+    return view.findChild<QListView*>(QStringLiteral("debtorList"));
+}
+
+// The debtor's card on the list on show; invalid when the member is not listed.
+QModelIndex card(QWidget& view, const QString& noWa) {
+    QListView* list = debtorList(view);
+    if (!list || !list->isVisible())
+        return {};
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QModelIndex i = list->model()->index(r, 0);
+        if (i.data(Qt::UserRole).toString() == noWa)
+            return i;
+    }
+    return {};
+}
+
+QString sisaHutang(QWidget& view, const QString& noWa) {
+    return card(view, noWa).data(KartuDelegate::SubjudulRole).toString();
+}
+
+// A click on the button the card draws, where the user sees it.
+bool klikTombol(QWidget& view, const QString& noWa, const QString& tombol) {
+    const QModelIndex i = card(view, noWa);
+    if (!i.isValid())
+        return false;
+    QListView* list = debtorList(view);
+    list->scrollTo(i);
+    auto* delegate = qobject_cast<KartuDelegate*>(list->itemDelegate());
+    const QRect r = delegate->tombolRect(list->visualRect(i), tombol);
+    if (!list->viewport()->rect().contains(r))
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    return true;
 }
 
 BayarKasbonDialog* bukaDialog(QWidget& view, const QString& noWa) {
-    QWidget* c = card(view, noWa);
-    if (!c)
+    if (!klikTombol(view, noWa, QStringLiteral("bayarButton")))
         return nullptr;
-    QTest::mouseClick(c->findChild<QPushButton*>("bayarButton"), Qt::LeftButton);
     BayarKasbonDialog* dialog = nullptr;
     if (!QTest::qWaitFor(
             [&] { return (dialog = view.findChild<BayarKasbonDialog*>()) && dialog->isVisible(); }))
@@ -73,6 +105,7 @@ private Q_SLOTS:
     void reminder();
     void expensesFromTheKeyboard();
     void expenseRefusedOrFailedKeepsTheForm();
+    void debtorListBuildsNothingPerRow();
 };
 
 void TestKasbonView::payWithPrintedProofThenPayOff() {
@@ -84,10 +117,10 @@ void TestKasbonView::payWithPrintedProofThenPayOff() {
     KasbonView view;
     view.resize(1200, 800);
     view.show();
-    QVERIFY(card(view, "0812"));
-    QVERIFY(!card(view, "0813") && !card(view, "0814"));
-    QCOMPARE(card(view, "0812")->findChild<QLabel*>("sisaHutangLabel")->text(),
-             QStringLiteral("Sisa Hutang: Rp 150.000"));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(card(view, "0812").isValid());
+    QVERIFY(!card(view, "0813").isValid() && !card(view, "0814").isValid());
+    QCOMPARE(sisaHutang(view, "0812"), QStringLiteral("Sisa Hutang: Rp 150.000"));
 
     auto* dialog = bukaDialog(view, "0812");
     QVERIFY(dialog);
@@ -125,8 +158,7 @@ void TestKasbonView::payWithPrintedProofThenPayOff() {
         from = at + e.size();
     }
 
-    QTRY_COMPARE(card(view, "0812")->findChild<QLabel*>("sisaHutangLabel")->text(),
-                 QStringLiteral("Sisa Hutang: Rp 100.000"));
+    QTRY_COMPARE(sisaHutang(view, "0812"), QStringLiteral("Sisa Hutang: Rp 100.000"));
     // The rest, from the keyboard: Enter pays without paper.
     env.clock().advanceMs(60000);
     dialog = bukaDialog(view, "0812");
@@ -137,7 +169,7 @@ void TestKasbonView::payWithPrintedProofThenPayOff() {
     QCOMPARE(kasbonTersimpan("0812"), 0.0);
     QCOMPARE(env.printer().written().size(), 1);
     QCOMPARE(env.urls().opened().size(), 2);
-    QTRY_VERIFY(!card(view, "0812"));
+    QTRY_VERIFY(!card(view, "0812").isValid());
     QVERIFY(view.findChild<QLabel*>("emptyDebtorLabel")->isVisible());
 }
 
@@ -178,7 +210,8 @@ void TestKasbonView::reminder() {
     tambahMember("0812-111", "Siti Aminah", 1250000);
     KasbonView view;
     view.show();
-    QTest::mouseClick(card(view, "0812-111")->findChild<QPushButton*>("reminderButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(klikTombol(view, "0812-111", "reminderButton"));
     QCOMPARE(env.urls().opened().size(), 1);
     QCOMPARE(env.urls().opened()[0].path(), QStringLiteral("/62812111"));
     QCOMPARE(teksWA(env.urls().opened()[0]),
@@ -213,10 +246,12 @@ void TestKasbonView::expensesFromTheKeyboard() {
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value("keterangan").toString(), QStringLiteral("Beli Galon"));
     QCOMPARE(rows[0].value("nominal").toDouble(), 1500000.0);
-    const auto shown = view.findChildren<QWidget*>("pengeluaranRow");
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0]->findChild<QLabel*>("keteranganLabel")->text(), QStringLiteral("Beli Galon"));
-    QCOMPARE(shown[0]->findChild<QLabel*>("nominalLabel")->text(), QStringLiteral("- Rp 1.500.000"));
+    auto* shown = view.findChild<QListView*>("pengeluaranList");
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->model()->rowCount(), 1);
+    QCOMPARE(shown->model()->index(0, 0).data().toString(), QStringLiteral("Beli Galon"));
+    QCOMPARE(shown->model()->index(0, 0).data(KartuDelegate::NilaiRole).toString(),
+             QStringLiteral("- Rp 1.500.000"));
 }
 
 void TestKasbonView::expenseRefusedOrFailedKeepsTheForm() {
@@ -237,6 +272,48 @@ void TestKasbonView::expenseRefusedOrFailedKeepsTheForm() {
              qPrintable(noticeText(&view)));
     QCOMPARE(ket->text(), QStringLiteral("Parkir"));
     QCOMPARE(nominal->text(), QStringLiteral("5.000"));
+}
+
+// Two thousand debtors open with the same widgets as twenty: the cards are drawn, not built. They are
+// listed by name, and the last one's buttons work like the first one's.
+void TestKasbonView::debtorListBuildsNothingPerRow() {
+    TestEnv env;
+    auto widgetsFor = [](int debtors) -> qsizetype {
+        Database& db = DatabaseHelper::instance().database();
+        db.execute("DELETE FROM members");
+        db.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO members (no_wa, nama, kategori, kasbon, created_at) "
+                           "SELECT '08' || (100000 + i), 'Debitur ' || (100000 + i), 'Ecer', "
+                           "CASE WHEN i % 2 THEN 1000 * i ELSE 0 END, 'x' FROM n")
+                .arg(debtors * 2));
+        KasbonView view;
+        view.resize(1200, 800);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return -1;
+        QListView* list = debtorList(view);
+        if (list->model()->rowCount() != debtors)
+            return -2;
+        return view.findChildren<QWidget*>().size();
+    };
+    const qsizetype few = widgetsFor(20);
+    QVERIFY(few > 0);
+    QCOMPARE(widgetsFor(2000), few);
+
+    KasbonView view;
+    view.resize(1200, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QListView* list = debtorList(view);
+    const QAbstractItemModel* model = list->model();
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("Debitur 100001"));
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Debitur 100003"));
+    QCOMPARE(sisaHutang(view, "08103999"), QStringLiteral("Sisa Hutang: Rp 3.999.000"));
+    QVERIFY(klikTombol(view, "08103999", "reminderButton"));
+    QCOMPARE(env.urls().opened().size(), 1);
+    QCOMPARE(teksWA(env.urls().opened()[0]),
+             QStringLiteral("Halo Debitur 103999, sisa hutang anda Rp 3.999.000"));
 }
 
 QTEST_MAIN(TestKasbonView)

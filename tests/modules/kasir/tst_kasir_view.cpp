@@ -24,6 +24,7 @@
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "repository/member_repository.h"
 #include "routes/main_window.h"
+#include "support/read_gate.h"
 #include "support/test_env.h"
 
 namespace {
@@ -63,11 +64,11 @@ void seed() {
         {{"nama_toko", "Toko Maju"}, {"kelipatan_poin", 10000}});
 }
 
-// The page at a laptop's size, on screen.
+// The page at a laptop's size, on screen, with its catalogue read.
 bool tampilkan(KasirView& view) {
     view.resize(1280, 800);
     view.show();
-    return QTest::qWaitForWindowExposed(&view);
+    return QTest::qWaitForWindowExposed(&view) && QTest::qWaitFor([&] { return !view.memuatKatalog(); });
 }
 
 QWidget* focused() {
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void pointsSpentMeanwhileAreRefused();
     void scannerOnlySale();
     void clockBehindTheNewestSaleWarns();
+    void scansWaitForTheCatalogue();
 };
 
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
@@ -714,6 +716,51 @@ void TestKasirView::clockBehindTheNewestSaleWarns() {
     env.clock().set(QDateTime(QDate(2025, 3, 5), QTime(9, 8)));
     KasirView later;
     QVERIFY(!later.findChild<QLabel*>("jamMundurLabel"));
+}
+
+// The page shows before the catalogue is read; what is scanned or typed meanwhile waits for it, is
+// added in order with its own quantity, and the cashier sees that the list is loading.
+void TestKasirView::scansWaitForTheCatalogue() {
+    TestEnv env;
+    seed();
+    ReadGate gate;
+    KasirView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.memuatKatalog());
+    auto* memuat = view.findChild<QLabel*>("katalogMemuatLabel");
+    QVERIFY(memuat->isVisible());
+    QCOMPARE(memuat->text(), QStringLiteral("Memuat daftar barang..."));
+    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
+
+    // A scanner's code into the quantity field, then a typed quantity and code.
+    QTRY_VERIFY(qtyField->hasFocus());
+    QTest::keyClicks(qtyField, "899DUS");
+    QTest::keyClick(qtyField, Qt::Key_Return);
+    QTRY_COMPARE(qtyField->text(), QStringLiteral("1"));
+    ring(view, "3", "ind02");
+    QTRY_VERIFY(qtyField->hasFocus());
+    auto& kasir = KasirController::instance();
+    QVERIFY(kasir.cart().isEmpty());
+    // F4 before the members are read: the picker waits for them too.
+    QTest::keyClick(qtyField, Qt::Key_F4);
+    QVERIFY(!view.findChild<MemberPickerDialog*>());
+    QVERIFY(view.memuatKatalog());
+
+    gate.openAll();
+    QTRY_VERIFY(!view.memuatKatalog());
+    QTRY_COMPARE(kasir.cart().size(), 2);
+    QCOMPARE(kasir.cart().at(0).satuan, QStringLiteral("Dus"));
+    QCOMPARE(kasir.cart().at(0).qty, 1.0);
+    QCOMPARE(kasir.cart().at(1).barang.kodeItem, QStringLiteral("IND02"));
+    QCOMPARE(kasir.cart().at(1).qty, 3.0);
+    QVERIFY(!memuat->isVisible());
+    auto* picker = openDialog<MemberPickerDialog>(view);
+    QVERIFY(picker);
+    QCOMPARE(picker->findChild<QListView*>("memberList")->model()->rowCount(), 2);
+    picker->reject();
+    QTRY_VERIFY(qtyField->hasFocus());
 }
 
 QTEST_MAIN(TestKasirView)

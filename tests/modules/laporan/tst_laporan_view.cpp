@@ -18,6 +18,7 @@
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "routes/main_window.h"
+#include "support/read_gate.h"
 #include "support/test_env.h"
 
 using namespace LaporanFixture;
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void reprintAndResend();
     void periodChips();
     void failedLongReadKeepsTheRows();
+    void reportFiguresComeBeforeTheHistory();
     void f12FromCashierOpensRecap();
     void recapPanelNeedsOwnerNumber();
 };
@@ -304,6 +306,36 @@ void TestLaporanView::failedLongReadKeepsTheRows() {
     QCOMPARE(noticeText(&view), QString("Gagal memuat riwayat transaksi!"));
     QCOMPARE(table->model()->rowCount(), 3);
     QVERIFY(!view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
+}
+
+// A long period's report figures are read before its history: they are on screen while the history
+// is still on its way, and the history follows.
+void TestLaporanView::reportFiguresComeBeforeTheHistory() {
+    TestEnv env;
+    seed();
+    sale({"N-250301100000", "2025-03-01T10:00:00.000", {}, 5000, 5000, 0});
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    button(view, "laporanOmsetButton")->click();
+    QTRY_COMPARE(labelText(view, "omsetValue"), QString("Rp 105.000"));
+
+    ReadGate gate;
+    view.aturRentang(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("1/3 - 31/3"));
+    for (int i = 0; i < 100 && labelText(view, "jmlTrxValue") != QLatin1String("2 Struk"); ++i) {
+        gate.release(1);
+        QTest::qWait(10);
+    }
+    QCOMPARE(labelText(view, "omsetValue"), QString("Rp 110.000"));
+    QCOMPARE(labelText(view, "jmlTrxValue"), QString("2 Struk"));
+    QVERIFY(view.findChild<QWidget*>("riwayatLoading")->isVisibleTo(&view));
+    QCOMPARE(table->model()->rowCount(), 3);
+
+    gate.openAll();
+    QTRY_VERIFY(!view.sedangMemuat());
+    QCOMPARE(table->model()->rowCount(), 4);
+    QVERIFY(rowOf(view, "N-250301100000") == 3);
 }
 
 void TestLaporanView::f12FromCashierOpensRecap() {

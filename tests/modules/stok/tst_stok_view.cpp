@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
 #include "database/database_helper.h"
+#include "modules/stok/controller/stok_controller.h"
+#include "modules/stok/model/riwayat_stok_list_model.h"
 #include "modules/stok/view/stok_view.h"
 #include "repository/barang_repository.h"
 #include "support/demo_items.h"
@@ -38,6 +41,7 @@ class TestStokView : public QObject {
 private Q_SLOTS:
     void adjustmentFromTheKeyboard();
     void lookupChoicesAndRefusals();
+    void movementListKeepsItsPlace();
 };
 
 // Action, code, Enter, quantity and unit, Enter: the movement is stored and listed first.
@@ -166,6 +170,58 @@ void TestStokView::lookupChoicesAndRefusals() {
     QVERIFY(view.aksi().isEmpty());
     QVERIFY(!view.selectedBarang());
     QCOMPARE(jumlah->text(), QStringLiteral("1"));
+}
+
+// Scrolled down to an old movement, the user stays there while the next pages load, and while a new
+// movement joins the top; at the top of the list the new movement shows as the first row.
+void TestStokView::movementListKeepsItsPlace() {
+    TestEnv env;
+    const BarangModel kopi = StokFixture::storedItem("KP01", "Kopi Bubuk", 10);
+    db().execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                       "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, qty, satuan, no_transaksi, "
+                       "keterangan, masuk, keluar, saldo, nama_pihak, qty_konversi, stok_akhir, created_at) "
+                       "SELECT %1, 'Masuk', 1, 'PCS', 'STK-' || i, 'Update Stok: Masuk', 1, 0, i, "
+                       "'Gudang/Admin', 1, i, '2025-03-01T08:00:00.000' FROM n")
+            .arg(*kopi.id));
+    StokView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QAbstractItemModel* model = table->model();
+    auto idAt = [&](int row) { return StokController::instance().riwayat()->at(row).id.value_or(-1); };
+    auto topRow = [&] { return table->rowAt(0); };
+
+    // At the top, a new movement is the first row on screen.
+    QVERIFY(StokController::instance().prosesStok(kopi, "Masuk", "PCS", 2));
+    QCOMPARE(topRow(), 0);
+    QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("12.00"));
+
+    // Scrolling to the end of what is read loads the next page, as a user dragging down does; a
+    // screenful past row 10 000.
+    while (model->rowCount() <= 10100) {
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    table->scrollTo(model->index(10000, 0), QAbstractItemView::PositionAtTop);
+    QCOMPARE(topRow(), 10000);
+    const qint64 shown = idAt(10000);
+
+    // More pages load below: the same movement stays the first row on screen.
+    const int before = model->rowCount();
+    while (model->rowCount() < before + 1000 && model->canFetchMore({}))
+        model->fetchMore({});
+    QCoreApplication::processEvents();
+    QVERIFY(model->rowCount() > before);
+    QCOMPARE(idAt(topRow()), shown);
+
+    // A movement saved meanwhile goes to the top of the list, not under the user's eyes.
+    QVERIFY(StokController::instance().prosesStok(kopi, "Keluar", "PCS", 1));
+    QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("11.00"));
+    QCoreApplication::processEvents();
+    QCOMPARE(idAt(topRow()), shown);
+    QCOMPARE(topRow(), 10001);
 }
 
 QTEST_MAIN(TestStokView)

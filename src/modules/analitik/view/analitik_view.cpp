@@ -5,9 +5,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/config/app_color.h"
@@ -17,6 +17,8 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/kartu_delegate.h"
+#include "core/widget/kartu_list_model.h"
 #include "core/widget/notice.h"
 #include "core/widget/rentang_tanggal_dialog.h"
 #include "database/latest_read.h"
@@ -70,15 +72,14 @@ QWidget* kosong(const QString& text, const QString& name = QStringLiteral("anali
     return l;
 }
 
-// A round badge: a text on a coloured disc.
-QLabel* lencana(const QString& text, const QColor& bg, const QColor& fg, int size) {
-    auto* l = new QLabel(text);
-    l->setFixedSize(size, size);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: %3px; font-weight: bold;")
-                         .arg(bg.name(QColor::HexArgb), fg.name())
-                         .arg(size / 2));
-    return l;
+// A list of cards drawn from the query's rows: nothing is built for a row off screen.
+QListView* daftarKartu(const QString& name, const QList<QVariantMap>& rows,
+                       KartuListModel<QVariantMap>::Peran peran) {
+    auto* list = KartuDelegate::buatList(name, new KartuDelegate({}, nullptr, 64));
+    auto* model = new KartuListModel<QVariantMap>(std::move(peran), list);
+    model->setRows(rows);
+    list->setModel(model);
+    return list;
 }
 
 void kosongkan(QLayout* layout) {
@@ -481,41 +482,31 @@ QWidget* AnalitikView::_buildChartJamSibuk(const QList<QVariantMap>& rows) {
 QWidget* AnalitikView::_buildLeaderboardMember(const QList<QVariantMap>& rows) {
     if (rows.isEmpty())
         return kosong(QStringLiteral("Belum ada data member di periode ini"));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("leaderboardMember"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget;
-    auto* col = new QVBoxLayout(list);
-    const QList<QColor> trophies{QColor::fromRgba(0xFFFFC107), QColor::fromRgba(0xFF9E9E9E),
-                                 QColor::fromRgba(0xFF8D6E63)};
-    for (int i = 0; i < rows.size(); ++i) {
-        const QVariantMap& r = rows[i];
-        auto* card = new QFrame;
-        card->setObjectName(QStringLiteral("memberCard"));
-        card->setStyleSheet(
-            QStringLiteral("#memberCard { border: 1px solid #E0E0E0; border-radius: 10px; }"));
-        auto* row = new QHBoxLayout(card);
-        QLabel* rank = i < 3 ? lencana(QStringLiteral("🏆"), trophies[i], Qt::white, 36)
-                             : lencana(QString::number(i + 1), kBiru, Qt::white, 28);
-        rank->setObjectName(QStringLiteral("rankBadge"));
-        rank->setToolTip(QString::number(i + 1));
-        row->addWidget(rank);
-        auto* text = new QVBoxLayout;
-        text->addWidget(label(r.value(QStringLiteral("nama_member")).toString(),
-                              QStringLiteral("font-weight: bold;"), QStringLiteral("namaMemberLabel")));
-        text->addWidget(
-            label(r.value(QStringLiteral("total_kunjungan")).toString() + QStringLiteral(" Kali Kunjungan"),
-                  QStringLiteral("color: grey;"), QStringLiteral("kunjunganLabel")));
-        row->addLayout(text, 1);
-        row->addWidget(label(QStringLiteral("Rp ") + Format::rupiah(r.value(QStringLiteral("total_belanja"))),
-                             QStringLiteral("color: %1; font-weight: bold;").arg(kHijau.name()),
-                             QStringLiteral("belanjaLabel")));
-        col->addWidget(card);
-    }
-    col->addStretch();
-    scroll->setWidget(list);
-    return scroll;
+    return daftarKartu(QStringLiteral("leaderboardMember"), rows, [](const QVariantMap& r, int i, int role) {
+        static const QList<QColor> trophies{QColor::fromRgba(0xFFFFC107), QColor::fromRgba(0xFF9E9E9E),
+                                            QColor::fromRgba(0xFF8D6E63)};
+        switch (role) {
+            case Qt::DisplayRole:
+                return QVariant(r.value(QStringLiteral("nama_member")).toString());
+            case KartuDelegate::SubjudulRole:
+                return QVariant(r.value(QStringLiteral("total_kunjungan")).toString() +
+                                QStringLiteral(" Kali Kunjungan"));
+            case KartuDelegate::NilaiRole:
+                return QVariant(QStringLiteral("Rp ") +
+                                Format::rupiah(r.value(QStringLiteral("total_belanja"))));
+            case KartuDelegate::NilaiWarnaRole:
+                return QVariant(kHijau);
+            case KartuDelegate::LencanaRole:
+                return QVariant(i < 3 ? QStringLiteral("🏆") : QString::number(i + 1));
+            case KartuDelegate::LencanaWarnaRole:
+                return QVariant(i < 3 ? trophies[i] : kBiru);
+            case KartuDelegate::LencanaTeksRole:
+                return QVariant(QColor(Qt::white));
+            case KartuDelegate::LencanaUkuranRole:
+                return QVariant(i < 3 ? 36 : 28);
+        }
+        return QVariant();
+    });
 }
 
 QWidget* AnalitikView::_buildLeaderboardKasbon(const QList<QVariantMap>& rows) {
@@ -537,42 +528,34 @@ QWidget* AnalitikView::_buildLeaderboardKasbon(const QList<QVariantMap>& rows) {
         col->addStretch();
         return w;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("leaderboardKasbon"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget;
-    auto* col = new QVBoxLayout(list);
+    // Days overdue count from the moment the list was read, for every card alike.
     const QDateTime now = Clock::instance().now();
-    for (const QVariantMap& r : rows) {
+    return daftarKartu(QStringLiteral("leaderboardKasbon"), rows, [now](const QVariantMap& r, int, int role) {
         const QVariant tanggal = r.value(QStringLiteral("tanggal_kasbon_tertua"));
-        const qint64 hari = AnalitikChart::hariTunggakan(tanggal, now);
-        const QColor warna = AnalitikChart::warnaTunggakan(hari);
-        auto* card = new QFrame;
-        card->setObjectName(QStringLiteral("kasbonCard"));
-        card->setStyleSheet(
-            QStringLiteral("#kasbonCard { border: 1px solid #E0E0E0; border-radius: 10px; }"));
-        auto* row = new QHBoxLayout(card);
-        QColor bg = warna;
-        bg.setAlphaF(0.15f);
-        auto* badge = lencana(QStringLiteral("💸"), bg, warna, 36);
-        badge->setObjectName(QStringLiteral("kasbonBadge"));
-        badge->setProperty("warna", warna);
-        row->addWidget(badge);
-        auto* text = new QVBoxLayout;
-        text->addWidget(label(r.value(QStringLiteral("nama_penunggak")).toString(),
-                              QStringLiteral("font-weight: bold;"), QStringLiteral("namaPenunggakLabel")));
-        text->addWidget(label(AnalitikChart::subjudulTunggakan(tanggal, hari),
-                              QStringLiteral("color: %1;").arg(warna.name()),
-                              QStringLiteral("nunggakSejakLabel")));
-        row->addLayout(text, 1);
-        row->addWidget(
-            label(QStringLiteral("Rp ") + Format::rupiah(r.value(QStringLiteral("total_tunggakan"))),
-                  QStringLiteral("color: %1; font-weight: bold;").arg(kMerah.name()),
-                  QStringLiteral("tunggakanLabel")));
-        col->addWidget(card);
-    }
-    col->addStretch();
-    scroll->setWidget(list);
-    return scroll;
+        auto hari = [&] { return AnalitikChart::hariTunggakan(tanggal, now); };
+        switch (role) {
+            case Qt::DisplayRole:
+                return QVariant(r.value(QStringLiteral("nama_penunggak")).toString());
+            case KartuDelegate::SubjudulRole:
+                return QVariant(AnalitikChart::subjudulTunggakan(tanggal, hari()));
+            case KartuDelegate::SubjudulWarnaRole:
+            case KartuDelegate::LencanaTeksRole:
+                return QVariant(AnalitikChart::warnaTunggakan(hari()));
+            case KartuDelegate::LencanaWarnaRole: {
+                QColor bg = AnalitikChart::warnaTunggakan(hari());
+                bg.setAlphaF(0.15f);
+                return QVariant(bg);
+            }
+            case KartuDelegate::NilaiRole:
+                return QVariant(QStringLiteral("Rp ") +
+                                Format::rupiah(r.value(QStringLiteral("total_tunggakan"))));
+            case KartuDelegate::NilaiWarnaRole:
+                return QVariant(kMerah);
+            case KartuDelegate::LencanaRole:
+                return QVariant(QStringLiteral("💸"));
+            case KartuDelegate::LencanaUkuranRole:
+                return QVariant(36);
+        }
+        return QVariant();
+    });
 }

@@ -91,6 +91,15 @@ bool BarangController::loadBarang(QString* error) {
     }
 }
 
+bool BarangController::adoptCatalogue(QList<BarangModel> all, const Database::Mark& mark, QString* error) {
+    ++m_catalogueReads;
+    setCatalogue(all);
+    m_catalogueMark = mark;
+    setItems(std::move(all));
+    // A sale stored while the rows were on their way is in the file after the mark.
+    return loadBarang(error);
+}
+
 bool BarangController::search(const QString& keyword, QString* error) {
     if (keyword.trimmed().isEmpty())
         return loadBarang(error);

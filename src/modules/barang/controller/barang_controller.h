@@ -34,6 +34,12 @@ public:
     // is kept: the rows this program changed since are read again one by one, and only a change it
     // cannot account for (another program's write, a restored file) reads all of it again.
     bool loadBarang(QString* error = nullptr);
+    // True once a whole catalogue has been read (and kept since).
+    bool catalogueLoaded() const { return m_catalogueLoaded; }
+    // Takes in a whole catalogue read elsewhere (on the read worker's connection) after the main
+    // connection stood at `mark`: the list and the catalogue become it, and the program's own writes
+    // since the mark are read in at once, as loadBarang() would.
+    bool adoptCatalogue(QList<BarangModel> all, const Database::Mark& mark, QString* error = nullptr);
     // How many times the whole catalogue was read from the file (page-opening tests watch it).
     int catalogueReads() const { return m_catalogueReads; }
     // Changes whenever an item of the catalogue comes, goes, moves or changes its identity (code, name,

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -13,8 +13,9 @@
 #include "core/config/page_titles.h"
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
-#include "core/widget/dialog_parts.h"
 #include "core/widget/input_formatters.h"
+#include "core/widget/kartu_delegate.h"
+#include "core/widget/kartu_list_model.h"
 #include "core/widget/notice.h"
 #include "modules/kasbon/controller/bukti_kasbon.h"
 #include "modules/kasbon/controller/kasbon_controller.h"
@@ -42,19 +43,26 @@ QLabel* greyText(const QString& text, const QString& objectName) {
     return label;
 }
 
-// A scrolling column whose rows are rebuilt; the stack shows the grey text when it has none.
-QStackedWidget* listStack(QLabel* empty, QVBoxLayout** rows) {
+const QColor kMerah = QColor::fromRgba(0xFFC62828);
+
+// A list of cards; the stack shows the grey text when it has none.
+QStackedWidget* listStack(QLabel* empty, QListView* list) {
     auto* stack = new QStackedWidget;
     stack->addWidget(empty);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
-    *rows = new QVBoxLayout(holder);
-    (*rows)->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(holder);
-    stack->addWidget(scroll);
+    stack->addWidget(list);
     return stack;
+}
+
+QVariant _kartuPengeluaran(const QVariantMap& row, int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return row.value(QStringLiteral("keterangan"));
+        case KartuDelegate::NilaiRole:
+            return QStringLiteral("- Rp ") + Format::rupiah(row.value(QStringLiteral("nominal")));
+        case KartuDelegate::NilaiWarnaRole:
+            return kMerah;
+    }
+    return {};
 }
 
 }  // namespace
@@ -83,9 +91,21 @@ QWidget* KasbonView::_buildDebtorPanel() {
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(headingBar(QStringLiteral("DAFTAR PELANGGAN (KASBON)"), AppColor::primary().name()));
+    auto* delegate = new KartuDelegate(
+        {{QStringLiteral("reminderButton"), QStringLiteral("☎"), QColor::fromRgba(0xFF2E7D32),
+          QStringLiteral("Ingatkan lewat WhatsApp"), 40},
+         {QStringLiteral("bayarButton"), QStringLiteral("▭ Bayar"), AppColor::primary(), {}, 84}});
+    m_debtors = new KartuListModel<MemberModel>(
+        [](const MemberModel& m, int, int role) { return _buildKasbonCard(m, role); }, this);
+    m_debtorList = KartuDelegate::buatList(QStringLiteral("debtorList"), delegate);
+    m_debtorList->setModel(m_debtors);
+    connect(delegate, &KartuDelegate::tombolDiklik, this, &KasbonView::_tombolKartu);
+    // Enter (or a double click) on a card opens its payment.
+    connect(m_debtorList, &QListView::activated, this,
+            [this](const QModelIndex& index) { _tombolKartu(index, QStringLiteral("bayarButton")); });
     m_debtorStack = listStack(greyText(QStringLiteral("Tidak ada pelanggan yang memiliki hutang."),
                                        QStringLiteral("emptyDebtorLabel")),
-                              &m_cardsLayout);
+                              m_debtorList);
     col->addWidget(m_debtorStack, 1);
     return panel;
 }
@@ -126,9 +146,14 @@ QWidget* KasbonView::_buildExpensePanel() {
     auto* heading = new QLabel(QStringLiteral("Riwayat Pengeluaran Hari Ini"));
     heading->setStyleSheet(QStringLiteral("color: #757575; font-weight: bold;"));
     col->addWidget(heading);
+    m_pengeluaranModel = new KartuListModel<QVariantMap>(
+        [](const QVariantMap& row, int, int role) { return _kartuPengeluaran(row, role); }, this);
+    auto* pengeluaranList =
+        KartuDelegate::buatList(QStringLiteral("pengeluaranList"), new KartuDelegate({}, nullptr, 44));
+    pengeluaranList->setModel(m_pengeluaranModel);
     m_pengeluaranStack = listStack(
         greyText(QStringLiteral("Belum ada pengeluaran hari ini."), QStringLiteral("emptyPengeluaranLabel")),
-        &m_pengeluaranLayout);
+        pengeluaranList);
     col->addWidget(m_pengeluaranStack, 1);
 
     // From the keyboard: Enter in the description goes on to the amount, Enter there saves.
@@ -146,60 +171,45 @@ void KasbonView::_loadData() {
 }
 
 void KasbonView::_rebuildDebtors() {
-    DialogParts::clearLayout(m_cardsLayout);
-    int shown = 0;
-    for (const MemberModel& m : MemberController::instance().members()) {
-        if (!(m.kasbon > 0))
-            continue;
-        m_cardsLayout->addWidget(_buildKasbonCard(m));
-        ++shown;
-    }
-    m_cardsLayout->addStretch(1);
-    m_debtorStack->setCurrentIndex(shown ? List : Empty);
+    QList<MemberModel> debtors;
+    for (const MemberModel& m : MemberController::instance().members())
+        if (m.kasbon > 0)
+            debtors.append(m);
+    m_debtorStack->setCurrentIndex(debtors.isEmpty() ? Empty : List);
+    m_debtors->setRows(std::move(debtors));
 }
 
-QWidget* KasbonView::_buildKasbonCard(const MemberModel& member) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("kasbonCard_") + member.noWa);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
-            .arg(card->objectName()));
-    auto* row = new QHBoxLayout(card);
-    auto* badge = new QLabel(QStringLiteral("☺"));
-    badge->setFixedSize(40, 40);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: #FFEBEE; border-radius: 20px;"));
-    row->addWidget(badge);
-    auto* texts = new QVBoxLayout;
-    auto* nama = new QLabel(member.nama);
-    nama->setObjectName(QStringLiteral("namaLabel"));
-    nama->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    auto* sisa = new QLabel(QStringLiteral("Sisa Hutang: Rp ") + Format::rupiah(member.kasbon));
-    sisa->setObjectName(QStringLiteral("sisaHutangLabel"));
-    sisa->setStyleSheet(QStringLiteral("color: #C62828; font-weight: bold;"));
-    texts->addWidget(nama);
-    texts->addWidget(sisa);
-    row->addLayout(texts, 1);
+QVariant KasbonView::_buildKasbonCard(const MemberModel& member, int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return member.nama;
+        case Qt::UserRole:
+            return member.noWa;
+        case KartuDelegate::SubjudulRole:
+            return QStringLiteral("Sisa Hutang: Rp ") + Format::rupiah(member.kasbon);
+        case KartuDelegate::SubjudulWarnaRole:
+            return kMerah;
+        case KartuDelegate::SubjudulTebalRole:
+            return true;
+        case KartuDelegate::LencanaRole:
+            return QStringLiteral("☺");
+        case KartuDelegate::LencanaWarnaRole:
+            return QColor::fromRgba(0xFFFFEBEE);
+        case KartuDelegate::LencanaTeksRole:
+            return kMerah;
+    }
+    return {};
+}
 
-    auto* wa = new QPushButton(QStringLiteral("☎"));
-    wa->setObjectName(QStringLiteral("reminderButton"));
-    wa->setToolTip(QStringLiteral("Ingatkan lewat WhatsApp"));
-    wa->setFixedWidth(40);
-    wa->setStyleSheet(
-        QStringLiteral("background: #2E7D32; color: white; padding: 6px; border: none; border-radius: 4px;"));
-    auto* bayar = new QPushButton(QStringLiteral("▭ Bayar"));
-    bayar->setObjectName(QStringLiteral("bayarButton"));
-    bayar->setStyleSheet(
-        QStringLiteral("background: %1; color: white; padding: 6px 12px; border: none; border-radius: 4px;")
-            .arg(AppColor::primary().name()));
-    row->addWidget(wa);
-    row->addWidget(bayar);
-    connect(wa, &QPushButton::clicked, this, [member] {
+void KasbonView::_tombolKartu(const QModelIndex& index, const QString& tombol) {
+    if (!index.isValid() || index.row() >= m_debtors->rowCount())
+        return;
+    const MemberModel member = m_debtors->rowAt(index.row());
+    if (tombol == QLatin1String("reminderButton"))
         _launchWA(member.noWa, QStringLiteral("Halo ") + member.nama +
                                    QStringLiteral(", sisa hutang anda Rp ") + Format::rupiah(member.kasbon));
-    });
-    connect(bayar, &QPushButton::clicked, this, [this, member] { _tampilkanDialogBayar(member); });
-    return card;
+    else if (tombol == QLatin1String("bayarButton"))
+        _tampilkanDialogBayar(member);
 }
 
 void KasbonView::_tampilkanDialogBayar(const MemberModel& member) {
@@ -276,25 +286,6 @@ void KasbonView::_loadPengeluaran() {
 }
 
 void KasbonView::_rebuildPengeluaran() {
-    DialogParts::clearLayout(m_pengeluaranLayout);
-    for (const QVariantMap& row : m_pengeluaran) {
-        auto* box = new QFrame;
-        box->setObjectName(QStringLiteral("pengeluaranRow"));
-        box->setStyleSheet(
-            QStringLiteral("QFrame#pengeluaranRow { background: white; border: 1px solid #E0E0E0; "
-                           "border-radius: 6px; }"));
-        auto* line = new QHBoxLayout(box);
-        auto* ket = new QLabel(row.value(QStringLiteral("keterangan")).toString());
-        ket->setObjectName(QStringLiteral("keteranganLabel"));
-        ket->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        auto* nominal =
-            new QLabel(QStringLiteral("- Rp ") + Format::rupiah(row.value(QStringLiteral("nominal"))));
-        nominal->setObjectName(QStringLiteral("nominalLabel"));
-        nominal->setStyleSheet(QStringLiteral("color: #C62828;"));
-        line->addWidget(ket, 1);
-        line->addWidget(nominal);
-        m_pengeluaranLayout->addWidget(box);
-    }
-    m_pengeluaranLayout->addStretch(1);
+    m_pengeluaranModel->setRows(m_pengeluaran);
     m_pengeluaranStack->setCurrentIndex(m_pengeluaran.isEmpty() ? Empty : List);
 }

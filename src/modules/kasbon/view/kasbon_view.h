@@ -6,12 +6,15 @@
 
 #include "models/member_model.h"
 
+class KartuDelegate;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPushButton;
 class QStackedWidget;
-class QVBoxLayout;
 class BayarKasbonDialog;
+template <typename Row>
+class KartuListModel;
 struct BuktiKasbonData;
 
 // "/kasbon": the members who owe kasbon, each with a reminder and a payment, and the drawer
@@ -27,7 +30,9 @@ private:
 
     void _loadData();
     void _rebuildDebtors();
-    QWidget* _buildKasbonCard(const MemberModel& member);
+    // What one debtor's card shows under a role of KartuDelegate (Qt::UserRole: the number).
+    static QVariant _buildKasbonCard(const MemberModel& member, int role);
+    void _tombolKartu(const QModelIndex& index, const QString& tombol);
     void _tampilkanDialogBayar(const MemberModel& member);
     void _prosesPotongHutang(BayarKasbonDialog* dialog, double nominal, bool cetak);
     static QString _generateStrukWAKasbon(const BuktiKasbonData& data);
@@ -42,10 +47,11 @@ private:
     QList<QVariantMap> m_pengeluaran;
 
     QStackedWidget* m_debtorStack;
-    QVBoxLayout* m_cardsLayout;
+    KartuListModel<MemberModel>* m_debtors;
+    QListView* m_debtorList;
     QLineEdit* m_keterangan;
     QLineEdit* m_nominal;
     QPushButton* m_simpanPengeluaran;
     QStackedWidget* m_pengeluaranStack;
-    QVBoxLayout* m_pengeluaranLayout;
+    KartuListModel<QVariantMap>* m_pengeluaranModel;
 };

@@ -17,42 +17,45 @@ QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangMod
     return entries;
 }
 
-void BarangSearchIndex::rebuild(const QList<BarangModel>& items) {
-    m_namesLower.clear();
-    m_slots.clear();
-    m_firstByBarcode.clear();
-    m_namesLower.reserve(items.size());
-    m_slots.reserve(items.size() * 2);
-    m_firstByBarcode.reserve(items.size() * 2);
+BarangSearchIndex::Bagian BarangSearchIndex::build(const QList<BarangModel>& items) {
+    Bagian p;
+    p.namesLower.reserve(items.size());
+    p.slots.reserve(items.size() * 2);
+    p.firstByBarcode.reserve(items.size() * 2);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const BarangModel& b = items.at(i);
-        m_namesLower.append(b.namaBarang.toLower());
+        p.namesLower.append(b.namaBarang.toLower());
         const QList<BarangModel::Unit> units = b.units();
         for (qsizetype u = 0; u < units.size(); ++u) {
             Slot slot{i, u, units.at(u).barcode.toLower()};
             // The first entry holding a barcode wins, as in a walk in order.
-            if (!m_firstByBarcode.contains(slot.barcodeLower))
-                m_firstByBarcode.insert(slot.barcodeLower, m_slots.size());
-            m_slots.append(std::move(slot));
+            if (!p.firstByBarcode.contains(slot.barcodeLower))
+                p.firstByBarcode.insert(slot.barcodeLower, p.slots.size());
+            p.slots.append(std::move(slot));
         }
     }
+    return p;
+}
+
+void BarangSearchIndex::adopt(Bagian parts, quint64 shape) {
+    m_parts = std::move(parts);
+    m_shape = shape;
 }
 
 void BarangSearchIndex::ensureBuilt() {
     const BarangController& items = BarangController::instance();
     if (m_shape == items.catalogueShape())
         return;
-    rebuild(items.catalogue());
-    m_shape = items.catalogueShape();
+    adopt(build(items.catalogue()), items.catalogueShape());
 }
 
 int BarangSearchIndex::entryCount() {
     ensureBuilt();
-    return int(m_slots.size());
+    return int(m_parts.slots.size());
 }
 
 SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
-    const Slot& s = m_slots.at(i);
+    const Slot& s = m_parts.slots.at(i);
     const BarangModel& item = BarangController::instance().catalogue().at(s.item);
     const BarangModel::Unit unit = item.units().at(s.unit);
     return SearchEntry{item, unit.satuan, unit.pengali, unit.barcode};
@@ -60,8 +63,8 @@ SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
 
 std::optional<SearchEntry> BarangSearchIndex::findExact(const QString& text) {
     ensureBuilt();
-    const auto exact = m_firstByBarcode.constFind(text.trimmed().toLower());
-    if (exact == m_firstByBarcode.cend())
+    const auto exact = m_parts.firstByBarcode.constFind(text.trimmed().toLower());
+    if (exact == m_parts.firstByBarcode.cend())
         return std::nullopt;
     return entryAt(*exact);
 }
@@ -72,8 +75,8 @@ BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {
     result.keyword = text.trimmed().toLower();
     const QString& keyword = result.keyword;
 
-    const auto exact = m_firstByBarcode.constFind(keyword);
-    if (exact != m_firstByBarcode.cend()) {
+    const auto exact = m_parts.firstByBarcode.constFind(keyword);
+    if (exact != m_parts.firstByBarcode.cend()) {
         result.kind = Kind::One;
         result.matches.append(entryAt(*exact));
         return result;
@@ -89,9 +92,9 @@ BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {
         for (const QString& part : keyword.split(QLatin1Char('%')))
             parts.append(part.trimmed());
     }
-    for (qsizetype i = 0; i < m_slots.size(); ++i) {
-        const Slot& s = m_slots.at(i);
-        const QString& name = m_namesLower.at(s.item);
+    for (qsizetype i = 0; i < m_parts.slots.size(); ++i) {
+        const Slot& s = m_parts.slots.at(i);
+        const QString& name = m_parts.namesLower.at(s.item);
         bool match;
         if (wildcard) {
             bool inName = true;

@@ -33,7 +33,25 @@ public:
         QList<SearchEntry> matches;  // in entry order; one entry for Kind::One
     };
 
+    // One per selling unit of the whole catalogue, so kept small: the unit's label, content and
+    // barcode are read back from the item when an entry is handed out.
+    struct Slot {
+        qsizetype item;  // position in the catalogue
+        qsizetype unit;  // position in that item's units()
+        QString barcodeLower;
+    };
+    // What the index holds for one catalogue. Built from a list anywhere (the catalogue's first read
+    // builds it on the read worker) and taken in by adopt().
+    struct Bagian {
+        QList<QString> namesLower;
+        QList<Slot> slots;
+        QHash<QString, qsizetype> firstByBarcode;
+    };
+    static Bagian build(const QList<BarangModel>& items);
+
     explicit BarangSearchIndex(QObject* parent = nullptr);
+    // Takes in the parts built from the catalogue that now has this shape.
+    void adopt(Bagian parts, quint64 shape);
 
     // The entries of a list, in the order the cashier's lookups walk them.
     static QList<SearchEntry> generateVirtualItems(const QList<BarangModel>& items);
@@ -52,21 +70,11 @@ public:
     int entryCount();
 
 private:
-    // One per selling unit of the whole catalogue, so kept small: the unit's label, content and
-    // barcode are read back from the item when an entry is handed out.
-    struct Slot {
-        qsizetype item;  // position in the catalogue
-        qsizetype unit;  // position in that item's units()
-        QString barcodeLower;
-    };
     SearchEntry entryAt(qsizetype i) const;
-    void rebuild(const QList<BarangModel>& items);
 
     // The catalogue shape the slots were built from: while the catalogue keeps it, the slots' positions
     // and barcodes hold, and entries are read from the catalogue itself (with its current stock and
     // prices) instead of from a copy of it.
     std::optional<quint64> m_shape;
-    QList<QString> m_namesLower;
-    QList<Slot> m_slots;
-    QHash<QString, qsizetype> m_firstByBarcode;
+    Bagian m_parts;
 };

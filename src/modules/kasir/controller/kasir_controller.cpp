@@ -14,6 +14,9 @@
 #include "database/database_error.h"
 #include "database/database_helper.h"
 #include "database/sebab_gagal.h"
+#include "modules/barang/controller/barang_controller.h"
+#include "modules/member/controller/member_controller.h"
+#include "repository/barang_repository.h"
 #include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
 
@@ -112,6 +115,42 @@ QString KasirController::pesanQtyTidakValid(double qty) {
 bool KasirController::jumlahMasukAkal(const QString& text) {
     static const QRegularExpression plausible(QStringLiteral("^(0|[1-9][0-9]{0,5})([.,][0-9]+)?$"));
     return plausible.match(text.trimmed()).hasMatch();
+}
+
+KasirController::Katalog KasirController::bacaKatalog(bool barang, bool member) {
+    Katalog k;
+    try {
+        if (barang) {
+            k.items = BarangRepository::instance().getAll();
+            k.index = BarangSearchIndex::build(*k.items);
+        }
+        if (member)
+            k.members = MemberRepository::instance().getAllMembers();
+        k.ok = true;
+    } catch (const DatabaseError& e) {
+        k.error = e.message();
+    }
+    return k;
+}
+
+bool KasirController::terimaKatalog(Katalog katalog, const Database::Mark& mark, QString* error) {
+    if (!katalog.ok) {
+        if (error)
+            *error = katalog.error;
+        return false;
+    }
+    bool ok = true;
+    if (katalog.members)
+        ok = MemberController::instance().adoptMembers(std::move(*katalog.members), mark, error);
+    if (katalog.items) {
+        BarangController& barang = BarangController::instance();
+        const quint64 before = barang.catalogueShape();
+        ok = barang.adoptCatalogue(std::move(*katalog.items), mark, error) && ok;
+        // The index was built from the rows just taken in. Writes read in after the mark that moved
+        // an item change the shape once more, and the index is then built again at the next lookup.
+        m_index.adopt(std::move(katalog.index), before + 1);
+    }
+    return ok;
 }
 
 std::optional<SearchEntry> KasirController::scanDiJumlah(const QString& text) {

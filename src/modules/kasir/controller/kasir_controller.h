@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "database/database.h"
 #include "models/cart_item_model.h"
 #include "models/member_model.h"
 #include "modules/kasir/controller/barang_search_index.h"
@@ -78,6 +79,20 @@ public:
     // The entries the cashier picks from and the resolution of typed text.
     BarangSearchIndex& searchIndex() { return m_index; }
     BarangSearchIndex::Result findBarang(const QString& text) { return m_index.find(text); }
+
+    // The cashier's first read of the whole catalogue (and of the members, when they were not read
+    // yet), split so that the window never waits for it: bacaKatalog() runs on the read worker (its
+    // own connection) and builds the search index there; terimaKatalog() swaps them in on the window
+    // thread. `mark` is where the main connection stood before the read started (Database::mark()).
+    struct Katalog {
+        std::optional<QList<BarangModel>> items;
+        BarangSearchIndex::Bagian index;
+        std::optional<QList<MemberModel>> members;
+        QString error;
+        bool ok = false;
+    };
+    static Katalog bacaKatalog(bool barang, bool member);
+    bool terimaKatalog(Katalog katalog, const Database::Mark& mark, QString* error = nullptr);
 
     // The price of one unit for a customer category: the unit's retail, small-shop and wholesale
     // prices, where a small-shop price of 0 or less falls back to retail and a wholesale price of 0 or

@@ -26,6 +26,8 @@
 #include "core/widget/dialog_parts.h"
 #include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
+#include "database/database_helper.h"
+#include "database/latest_read.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/jam_mundur.h"
 #include "modules/kasir/controller/kasir_controller.h"
@@ -55,7 +57,7 @@ QLabel* badge(const QString& text, const QString& colour) {
 
 }  // namespace
 
-KasirView::KasirView(QWidget* parent) : QWidget(parent) {
+KasirView::KasirView(QWidget* parent) : QWidget(parent), m_bacaKatalog(new LatestRead(this)) {
     setObjectName(QStringLiteral("kasirView"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -87,12 +89,19 @@ KasirView::KasirView(QWidget* parent) : QWidget(parent) {
 
     // The lists are read afresh whenever the page opens, and so is the chosen customer, whose
     // category may have changed on the members page; the entries of the scanner are built right away
-    // so that the first scan does not wait for them.
+    // so that the first scan does not wait for them. The first read of the whole catalogue and of the
+    // members (most of a second on a large shop) goes to the read worker, so the window shows first.
     QString error;
-    if (!BarangController::instance().loadBarang(&error) ||
-        !MemberController::instance().loadMembers(&error) || !kasir.segarkanMember(&error))
+    auto& barang = BarangController::instance();
+    auto& member = MemberController::instance();
+    const bool barangSiap = barang.catalogueLoaded(), memberSiap = member.membersLoaded();
+    if ((barangSiap && !barang.loadBarang(&error)) || (memberSiap && !member.loadMembers(&error)) ||
+        !kasir.segarkanMember(&error))
         QTimer::singleShot(0, this, [this, error] { Notice::error(this, error); });
-    kasir.searchIndex().ensureBuilt();
+    if (barangSiap)
+        kasir.searchIndex().ensureBuilt();
+    if (!barangSiap || !memberSiap)
+        _muatKatalog(!barangSiap, !memberSiap);
 
     _refreshCart();
     _rebuildShortcutPanel();
@@ -130,7 +139,15 @@ QWidget* KasirView::_buildTopRow() {
     auto* searchBox = new QVBoxLayout;
     auto* searchLabel = new QLabel(QStringLiteral("Cari Barang"));
     searchLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: #757575;"));
-    searchBox->addWidget(searchLabel);
+    auto* searchHead = new QHBoxLayout;
+    searchHead->addWidget(searchLabel);
+    m_katalogMemuat = new QLabel(QStringLiteral("Memuat daftar barang..."));
+    m_katalogMemuat->setObjectName(QStringLiteral("katalogMemuatLabel"));
+    m_katalogMemuat->setStyleSheet(QStringLiteral("color: #EF6C00; font-style: italic;"));
+    m_katalogMemuat->hide();
+    searchHead->addWidget(m_katalogMemuat);
+    searchHead->addStretch(1);
+    searchBox->addLayout(searchHead);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Scan / Kode Item / Nama Barang..."));
@@ -359,6 +376,55 @@ void KasirView::showEvent(QShowEvent* event) {
     }
 }
 
+bool KasirView::memuatKatalog() const {
+    return m_bacaKatalog->busy();
+}
+
+void KasirView::_muatKatalog(bool barang, bool member) {
+    m_katalogMemuat->show();
+    // Writes after this mark (a sale of the kept cart) are read in when the rows arrive.
+    const Database::Mark mark = DatabaseHelper::instance().database().mark();
+    using Katalog = KasirController::Katalog;
+    m_bacaKatalog->start<Katalog>([barang, member] { return KasirController::bacaKatalog(barang, member); },
+                                  [this, mark](const Katalog& katalog) {
+                                      QString error;
+                                      auto& kasir = KasirController::instance();
+                                      if (!kasir.terimaKatalog(katalog, mark, &error)) {
+                                          // The worker could not read them: read them here instead.
+                                          QString again;
+                                          if (!BarangController::instance().loadBarang(&again) ||
+                                              !MemberController::instance().loadMembers(&again))
+                                              Notice::error(this, again.isEmpty() ? error : again);
+                                          kasir.searchIndex().ensureBuilt();
+                                      }
+                                      m_katalogMemuat->hide();
+                                      _prosesTertunda();
+                                      if (m_pickerTertunda) {
+                                          m_pickerTertunda = false;
+                                          _bukaMemberPicker();
+                                      }
+                                  });
+}
+
+void KasirView::_prosesTertunda() {
+    auto& kasir = KasirController::instance();
+    while (!m_tertunda.isEmpty() && !_dialogOpen()) {
+        const Tertunda t = m_tertunda.takeFirst();
+        m_qty->setText(t.qty);
+        if (t.dariJumlah) {
+            if (const auto entry = kasir.scanDiJumlah(t.text)) {
+                _tambahKeKeranjang(*entry);
+                continue;
+            }
+            Notice::error(this, QStringLiteral("Barang tidak ditemukan!"), 4000);
+            _resetInput();
+            continue;
+        }
+        if (const auto entry = _findBarang(t.text))
+            _tambahKeKeranjang(*entry);
+    }
+}
+
 bool KasirView::_dialogOpen() const {
     return m_dialog && m_dialog->isVisible();
 }
@@ -404,6 +470,15 @@ void KasirView::_resetInput() {
 }
 
 void KasirView::_onQtyEnter() {
+    if (memuatKatalog()) {
+        // A code, not a quantity: it waits for the catalogue, and the field is ready for the next.
+        const QString text = m_qty->text().trimmed();
+        if (!text.isEmpty() && !KasirController::jumlahMasukAkal(text)) {
+            m_tertunda.append({text, QStringLiteral("1"), true});
+            _resetInput();
+            return;
+        }
+    }
     // After each line the focus is back here, so a scanner's next code lands in this field.
     if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text())) {
         m_qty->setText(QStringLiteral("1"));
@@ -416,6 +491,12 @@ void KasirView::_onQtyEnter() {
 void KasirView::_onSearchEnter() {
     const QString text = m_search->text().trimmed();
     if (text.isEmpty()) {
+        _focusQty();
+        return;
+    }
+    if (memuatKatalog()) {
+        m_tertunda.append({text, m_qty->text(), false});
+        _resetInput();
         _focusQty();
         return;
     }
@@ -443,6 +524,8 @@ std::optional<SearchEntry> KasirView::_findBarang(const QString& text) {
                 _resetInput();
                 if (!_dialogOpen() || m_dialog == popup)
                     _focusQty();
+                if (!m_tertunda.isEmpty())
+                    QTimer::singleShot(0, this, &KasirView::_prosesTertunda);
             });
             popup->open();
             return std::nullopt;
@@ -485,6 +568,11 @@ void KasirView::_tambahKeKeranjang(const SearchEntry& entry) {
 void KasirView::_bukaMemberPicker() {
     if (_dialogOpen())
         return;
+    if (memuatKatalog()) {
+        // F4 before the members are in: the picker opens as soon as they are.
+        m_pickerTertunda = true;
+        return;
+    }
     auto* picker = new MemberPickerDialog(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = picker;

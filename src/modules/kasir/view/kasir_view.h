@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,6 +14,7 @@ class QStackedWidget;
 class QTableView;
 class QVBoxLayout;
 class CartTableModel;
+class LatestRead;
 
 // "/kasir": the desktop sales page, driven from the keyboard: quantity, Enter, a scanned code, Enter;
 // F4 picks the member, End opens the payment. The cart and the member live in KasirController, so
@@ -22,6 +24,10 @@ class KasirView : public QWidget {
 public:
     explicit KasirView(QWidget* parent = nullptr);
     ~KasirView() override;
+
+    // True while the catalogue, its search index and the members are read for the first time (the
+    // page is already usable; scans and F4 made meanwhile wait for them).
+    bool memuatKatalog() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +53,20 @@ private:
     void _focusQty(int delayMs = 10);
     void _resetInput();
     bool _dialogOpen() const;
+    void _muatKatalog(bool barang, bool member);
+    void _prosesTertunda();
+
+    // A scan or a typed code that came while the catalogue was still on its way, with the quantity
+    // it was entered with; resolved in order as soon as the catalogue is there.
+    struct Tertunda {
+        QString text;
+        QString qty;
+        bool dariJumlah;  // landed in the quantity field (a scanner after a line)
+    };
+    QList<Tertunda> m_tertunda;
+    bool m_pickerTertunda = false;
+    LatestRead* m_bacaKatalog;
+    QLabel* m_katalogMemuat;
 
     QLineEdit* m_qty;
     QLineEdit* m_search;

@@ -186,29 +186,41 @@ QPair<QDate, QDate> LaporanController::periode(const QString& label, const QDate
 std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QString& awal,
                                                                       const QString& akhir,
                                                                       const QString& kasir) {
-    return baca("getTransaksiList", [&] {
-        // A month holds thousands of entries: each is built straight from the statement's row, with the
-        // sort key of its time, instead of through a record and a second pass.
+    const std::optional<RiwayatPeriode> riwayat = getRiwayat(awal, akhir, kasir);
+    if (!riwayat)
+        return std::nullopt;
+    QList<QVariantMap> list;
+    list.reserve(riwayat->size());
+    for (int i = 0; i < riwayat->size(); ++i)
+        list.append(riwayat->entry(i));
+    return list;
+}
+
+std::optional<RiwayatPeriode> LaporanController::getRiwayat(const QString& awal, const QString& akhir,
+                                                            const QString& kasir) {
+    return baca("getRiwayat", [&] {
+        // Each entry goes straight from the statement's row into the compact list, with the sort key
+        // of its time. Columns: id, number, time, name, cashier, total, and for a sale the member's
+        // number.
         const QString atas = batasAtas(akhir);
-        QList<QVariantMap> list;
-        QList<std::optional<qint64>> keys;
-        auto entri = [&](const QString& sql, const QVariantList& args, const QStringList& kolom) {
-            const int tanggal = int(kolom.indexOf(QStringLiteral("tanggal")));
+        RiwayatPeriode riwayat;
+        using Tipe = RiwayatPeriode::Tipe;
+        auto entri = [&](const QString& sql, const QVariantList& args, Tipe tipe) {
             db().forEachRow(sql, args, [&](const Database::Row& row) {
-                QVariantMap e;
-                for (int i = 0; i < kolom.size(); ++i)
-                    e.insert(kolom.at(i), row.value(i));
-                keys.append(kunciWaktu(e.value(kolom.at(tanggal)).toString()));
-                list.append(std::move(e));
+                RiwayatPeriode::Teks t;
+                const qint64 id = row.integer(0);
+                t.noFaktur = tipe == Tipe::Pengeluaran ? noPengeluaran(id) : row.text(1);
+                t.tanggal = row.text(2);
+                t.namaMember = row.text(3);
+                t.namaKasir = row.text(4);
+                if (tipe == Tipe::Jual && row.kind(6) != Database::Row::Kind::Null)
+                    t.noWa = row.text(6);
+                riwayat.tambah(id, tipe, row.real(5), kunciWaktu(t.tanggal), t);
             });
         };
-        static const QStringList kJual{"id",         "no_faktur", "tanggal", "nama_member",
-                                       "nama_kasir", "total",     "tipe",    "no_wa"};
-        static const QStringList kLain{"id",         "no_faktur", "tanggal", "nama_member",
-                                       "nama_kasir", "total",     "tipe"};
         QString sql = QStringLiteral(
             "SELECT id, no_faktur, COALESCE(created_at, tanggal), COALESCE(nama_member, 'Umum'), "
-            "COALESCE(nama_kasir, '-'), grand_total, 'INV', id_member FROM transaksi WHERE tanggal >= ? AND "
+            "COALESCE(nama_kasir, '-'), grand_total, id_member FROM transaksi WHERE tanggal >= ? AND "
             "tanggal < ?");
         QVariantList args{awal, atas};
         const bool semua = kasir == kSemuaKasir;
@@ -216,38 +228,21 @@ std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QStr
             sql += QStringLiteral(" AND nama_kasir = ?");
             args << kasir;
         }
-        entri(sql, args, kJual);
+        entri(sql, args, Tipe::Jual);
         if (semua) {
             const QVariantList range{awal, atas};
-            entri(
-                QStringLiteral(
-                    "SELECT c.id, c.no_ref, COALESCE(c.created_at, c.tanggal), COALESCE(m.nama, "
-                    "'Pelanggan'), "
-                    "'-', c.nominal_bayar, 'CCL' FROM riwayat_kasbon c LEFT JOIN members m ON c.id_member = "
-                    "m.no_wa WHERE c.created_at >= ? AND c.created_at < ?"),
-                range, kLain);
-            const qsizetype awalKeluar = list.size();
-            entri(QStringLiteral(
-                      "SELECT id, NULL, COALESCE(created_at, tanggal), keterangan, '-', nominal, 'EXP' "
-                      "FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
-                  range, kLain);
-            for (qsizetype i = awalKeluar; i < list.size(); ++i)
-                list[i].insert(QStringLiteral("no_faktur"),
-                               noPengeluaran(list[i].value(QStringLiteral("id")).toLongLong()));
+            entri(QStringLiteral("SELECT c.id, c.no_ref, COALESCE(c.created_at, c.tanggal), "
+                                 "COALESCE(m.nama, 'Pelanggan'), '-', c.nominal_bayar FROM riwayat_kasbon c "
+                                 "LEFT JOIN members m ON c.id_member = m.no_wa WHERE c.created_at >= ? AND "
+                                 "c.created_at < ?"),
+                  range, Tipe::Kasbon);
+            entri(QStringLiteral("SELECT id, NULL, COALESCE(created_at, tanggal), keterangan, '-', nominal "
+                                 "FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+                  range, Tipe::Pengeluaran);
         }
         // An unparsable time sorts as the present moment.
-        const qint64 now = kunciWaktu(Clock::instance().now());
-        QList<QPair<qint64, int>> order;
-        order.reserve(list.size());
-        for (int i = 0; i < list.size(); ++i)
-            order.append({keys.at(i).value_or(now), i});
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        QList<QVariantMap> sorted;
-        sorted.reserve(list.size());
-        for (const auto& k : order)
-            sorted.append(std::move(list[k.second]));
-        return sorted;
+        riwayat.urutkan(kunciWaktu(Clock::instance().now()));
+        return riwayat;
     });
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/util/rupiah.h"
+#include "modules/laporan/controller/riwayat_periode.h"
 
 // The queries of the reports page: the history of sales, kasbon payments and drawer expenses, a sale's
 // lines, revenue and profit, low stock, the drawer recap, and the sales return. No state of its own.
@@ -27,6 +28,9 @@ public:
     // sales also no_wa; newest first. Dates are "yyyy-MM-dd"; kasir "Semua Kasir" lists every kind.
     std::optional<QList<QVariantMap>> getTransaksiList(const QString& tanggalAwal,
                                                        const QString& tanggalAkhir, const QString& kasir);
+    // The same entries in the same order, held compactly: what the reports page keeps for a period.
+    std::optional<RiwayatPeriode> getRiwayat(const QString& tanggalAwal, const QString& tanggalAkhir,
+                                             const QString& kasir);
     // The lines of one sale in the order they were stored, with nama_barang and kode_item.
     std::optional<QList<QVariantMap>> getDetailTransaksi(qint64 idTransaksi);
 

@@ -280,29 +280,32 @@ bool LaporanView::sedangMemuat() const {
     return m_bacaRiwayat->busy() || m_bacaLaporan->busy();
 }
 
+int LaporanView::jumlahRiwayat() const {
+    return m_model->rowCount();
+}
+
 void LaporanView::_loadDataTransaksi() {
     const QString awal = iso(m_awal), akhir = iso(m_akhir), kasir = m_kasir;
-    using Rows = std::optional<QList<QVariantMap>>;
+    using Rows = std::optional<RiwayatPeriode>;
     if (m_awal == m_akhir) {
         // One day is a short range read on the index: at once, so the page opens with its rows.
         m_bacaRiwayat->cancel();
         m_riwayatLoading->hide();
-        _terapkanRiwayat(LaporanController::instance().getTransaksiList(awal, akhir, kasir));
+        _terapkanRiwayat(LaporanController::instance().getRiwayat(awal, akhir, kasir));
         return;
     }
     // A long period can hold tens of thousands of entries: the previous rows stay until they are read.
     m_riwayatLoading->show();
-    m_bacaRiwayat->start<Rows>(
-        [=] { return LaporanController::instance().getTransaksiList(awal, akhir, kasir); },
-        [this](const Rows& list) {
-            m_riwayatLoading->hide();
-            _terapkanRiwayat(list);
-            if (!m_selected.isEmpty() && m_report.isEmpty())
-                _redraw();  // the selected entry's panel shows its reloaded figures
-        });
+    m_bacaRiwayat->start<Rows>([=] { return LaporanController::instance().getRiwayat(awal, akhir, kasir); },
+                               [this](const Rows& list) {
+                                   m_riwayatLoading->hide();
+                                   _terapkanRiwayat(list);
+                                   if (!m_selected.isEmpty() && m_report.isEmpty())
+                                       _redraw();  // the selected entry's panel shows its reloaded figures
+                               });
 }
 
-void LaporanView::_terapkanRiwayat(const std::optional<QList<QVariantMap>>& list) {
+void LaporanView::_terapkanRiwayat(const std::optional<RiwayatPeriode>& list) {
     if (!list) {
         Notice::error(this, QStringLiteral("Gagal memuat riwayat transaksi!"));
         return;
@@ -365,19 +368,32 @@ void LaporanView::_updateReportButtons() {
 }
 
 void LaporanView::_aturFilterTanggal(const QString& labelText) {
-    const QDate today = Clock::instance().now().date();
     if (labelText == QLatin1String("Pilih Tanggal")) {
         RentangTanggalDialog dialog(m_awal, m_akhir, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        m_awal = dialog.awal();
-        m_akhir = dialog.akhir();
-    } else {
-        const auto p = LaporanController::periode(labelText, today);
-        m_awal = p.first;
-        m_akhir = p.second;
+        _terapkanPeriode(labelText, dialog.awal(), dialog.akhir());
+        return;
     }
-    m_periodLabel = labelText;
+    const auto p = LaporanController::periode(labelText, Clock::instance().now().date());
+    _terapkanPeriode(labelText, p.first, p.second);
+}
+
+void LaporanView::aturRentang(const QDate& awal, const QDate& akhir) {
+    _terapkanPeriode(QStringLiteral("Pilih Tanggal"), awal, akhir);
+}
+
+void LaporanView::_terapkanPeriode(const QString& label, const QDate& awal, const QDate& akhir) {
+    m_periodLabel = label;
+    m_awal = awal;
+    m_akhir = akhir;
+    if (!m_report.isEmpty()) {
+        // The report's figures are read first: the user asked for them, and a year's history behind
+        // them would otherwise hold them up on the one read worker.
+        _redraw();
+        _loadDataTransaksi();
+        return;
+    }
     _loadDataTransaksi();
     _redraw();
 }

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "modules/laporan/controller/riwayat_periode.h"
+
 class LatestRead;
 class QComboBox;
 class QLabel;
@@ -38,6 +40,10 @@ public:
     void pilihBaris(int row);
     void pilihLaporan(const QString& report);
     void _aturFilterTanggal(const QString& label);
+    // The period as the range picker sets it ("Pilih Tanggal").
+    void aturRentang(const QDate& awal, const QDate& akhir);
+    // The history rows on show.
+    int jumlahRiwayat() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +52,8 @@ private:
     QWidget* _buildLeft();
     void _loadKasir();
     void _loadDataTransaksi();
-    void _terapkanRiwayat(const std::optional<QList<QVariantMap>>& list);
+    void _terapkanRiwayat(const std::optional<RiwayatPeriode>& list);
+    void _terapkanPeriode(const QString& label, const QDate& awal, const QDate& akhir);
     void _loadDetailTransaksi(qint64 idTransaksi);
     void _redraw();
     void _updateReportButtons();

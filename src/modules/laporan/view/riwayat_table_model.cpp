@@ -22,20 +22,26 @@ QColor RiwayatTableModel::warnaTipe(const QString& tipe) {
     return AppColor::primary();
 }
 
-void RiwayatTableModel::setEntries(const QList<QVariantMap>& entries) {
+void RiwayatTableModel::setEntries(RiwayatPeriode entries) {
     beginResetModel();
-    m_entries = entries;
+    m_entries = std::move(entries);
     endResetModel();
 }
 
+void RiwayatTableModel::clear() {
+    setEntries({});
+}
+
+QVariantMap RiwayatTableModel::entry(int row) const {
+    if (row < 0 || row >= m_entries.size())
+        return {};
+    return m_entries.entry(row);
+}
+
 int RiwayatTableModel::rowOf(const QVariant& id, const QString& tipe) const {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const QVariantMap& e = m_entries.at(i);
-        if (e.value(QStringLiteral("tipe")).toString() == tipe &&
-            e.value(QStringLiteral("id")).toLongLong() == id.toLongLong())
-            return i;
-    }
-    return -1;
+    if (!id.isValid())
+        return -1;
+    return m_entries.indexOf(id.toLongLong(), tipe);
 }
 
 void RiwayatTableModel::setSelected(const QVariant& id, const QString& tipe) {
@@ -59,40 +65,39 @@ int RiwayatTableModel::columnCount(const QModelIndex& parent) const {
 QVariant RiwayatTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_entries.size())
         return {};
-    const QVariantMap& e = m_entries.at(index.row());
-    const QString tipe = e.value(QStringLiteral("tipe")).toString();
+    const int i = index.row();
+    using Tipe = RiwayatPeriode::Tipe;
+    const Tipe tipe = m_entries.tipe(i);
     switch (role) {
         case Qt::DisplayRole:
             switch (index.column()) {
                 case 0: {
-                    const QString icon = tipe == QLatin1String("CCL")   ? QStringLiteral("◫")
-                                         : tipe == QLatin1String("EXP") ? QStringLiteral("⇥")
-                                                                        : QStringLiteral("⊞");
-                    return icon + QStringLiteral("  ") + e.value(QStringLiteral("no_faktur")).toString();
+                    const QString icon = tipe == Tipe::Kasbon        ? QStringLiteral("◫")
+                                         : tipe == Tipe::Pengeluaran ? QStringLiteral("⇥")
+                                                                     : QStringLiteral("⊞");
+                    return icon + QStringLiteral("  ") + m_entries.noFaktur(i);
                 }
                 case 1:
-                    return LaporanController::formatTanggalSingkat(
-                        e.value(QStringLiteral("tanggal")).toString());
+                    return LaporanController::formatTanggalSingkat(m_entries.tanggal(i));
                 case 2:
-                    return e.value(QStringLiteral("nama_member")).toString();
+                    return m_entries.namaMember(i);
                 case 3:
-                    return (tipe == QLatin1String("EXP") ? QStringLiteral("- Rp ") : QStringLiteral("Rp ")) +
-                           Format::rupiah(e.value(QStringLiteral("total")));
+                    return (tipe == Tipe::Pengeluaran ? QStringLiteral("- Rp ") : QStringLiteral("Rp ")) +
+                           Format::rupiah(m_entries.total(i));
             }
             break;
         case Qt::ForegroundRole:
             if (index.column() == 0)
-                return tipe == QLatin1String("CCL")   ? kOranyeTua
-                       : tipe == QLatin1String("EXP") ? kMerahTua
-                                                      : AppColor::kTextDark;
+                return tipe == Tipe::Kasbon        ? kOranyeTua
+                       : tipe == Tipe::Pengeluaran ? kMerahTua
+                                                   : AppColor::kTextDark;
             if (index.column() == 3)
-                return warnaTipe(tipe);
+                return warnaTipe(RiwayatPeriode::tipeTeks(tipe));
             break;
         case Qt::BackgroundRole:
-            if (tipe == m_selectedTipe &&
-                e.value(QStringLiteral("id")).toLongLong() == m_selectedId.toLongLong() &&
-                m_selectedId.isValid()) {
-                QColor tint = warnaTipe(tipe);
+            if (m_selectedId.isValid() && m_entries.id(i) == m_selectedId.toLongLong() &&
+                RiwayatPeriode::tipeTeks(tipe) == m_selectedTipe) {
+                QColor tint = warnaTipe(m_selectedTipe);
                 tint.setAlphaF(0.1f);
                 return tint;
             }
@@ -109,7 +114,7 @@ QVariant RiwayatTableModel::data(const QModelIndex& index, int role) const {
             }
             break;
         case Qt::UserRole:
-            return e;
+            return m_entries.entry(i);
     }
     return {};
 }

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QList>
 #include <QVariantMap>
 
+#include "modules/laporan/controller/riwayat_periode.h"
+
 // The history of a period as the table shows it: No Faktur, Waktu, Pelanggan, Total. The whole period
-// is held here; the view asks only for the rows it draws. The selected entry, found by (id, tipe),
-// is tinted with its kind's colour.
+// is held here, compactly; a cell's text is made when the view draws it. The selected entry, found by
+// (id, tipe), is tinted with its kind's colour.
 class RiwayatTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setEntries(const QList<QVariantMap>& entries);
-    const QList<QVariantMap>& entries() const { return m_entries; }
-    QVariantMap entry(int row) const { return m_entries.value(row); }
+    void setEntries(RiwayatPeriode entries);
+    // Lets the period go (a page that closes keeps nothing).
+    void clear();
+    const RiwayatPeriode& entries() const { return m_entries; }
+    // Empty for a row that is not there.
+    QVariantMap entry(int row) const;
     // -1 when the pair is not in the list.
     int rowOf(const QVariant& id, const QString& tipe) const;
     void setSelected(const QVariant& id, const QString& tipe);
@@ -27,7 +31,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<QVariantMap> m_entries;
+    RiwayatPeriode m_entries;
     QVariant m_selectedId;
     QString m_selectedTipe;
 };

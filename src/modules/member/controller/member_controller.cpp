@@ -46,23 +46,31 @@ const QList<MemberModel>& MemberController::allMembers() {
     if (m_allLoaded)
         touched = db.changedRowsSince(m_allMark, QStringLiteral("members"));
     if (!touched || !touched->isEmpty()) {
-        const Database::Mark mark = db.mark();
-        QList<MemberModel> all = repository.getAllMembers();
-        ++m_memberReads;
-        m_foldedNama.clear();
-        m_foldedNoWa.clear();
-        m_foldedNama.reserve(all.size());
-        m_foldedNoWa.reserve(all.size());
-        for (const MemberModel& m : all) {
-            m_foldedNama << LikeMatcher::foldAscii(m.nama);
-            m_foldedNoWa << LikeMatcher::foldAscii(m.noWa);
-        }
-        m_all = std::move(all);
         // Reading changes nothing, so the mark taken before the read still describes the list.
-        m_allMark = mark;
-        m_allLoaded = true;
+        const Database::Mark mark = db.mark();
+        keepAll(repository.getAllMembers(), mark);
     }
     return m_all;
+}
+
+void MemberController::keepAll(QList<MemberModel> all, const Database::Mark& mark) {
+    ++m_memberReads;
+    m_foldedNama.clear();
+    m_foldedNoWa.clear();
+    m_foldedNama.reserve(all.size());
+    m_foldedNoWa.reserve(all.size());
+    for (const MemberModel& m : all) {
+        m_foldedNama << LikeMatcher::foldAscii(m.nama);
+        m_foldedNoWa << LikeMatcher::foldAscii(m.noWa);
+    }
+    m_all = std::move(all);
+    m_allMark = mark;
+    m_allLoaded = true;
+}
+
+bool MemberController::adoptMembers(QList<MemberModel> all, const Database::Mark& mark, QString* error) {
+    keepAll(std::move(all), mark);
+    return loadMembers(error);
 }
 
 bool MemberController::loadMembers(QString* error) {

@@ -20,6 +20,11 @@ public:
 
     // Replaces the list with every member ordered by name.
     bool loadMembers(QString* error = nullptr);
+    // True once every member has been read (and kept since).
+    bool membersLoaded() const { return m_allLoaded; }
+    // Takes in every member read elsewhere (on the read worker's connection) after the main
+    // connection stood at `mark`, then reads in the program's own writes since, as loadMembers() does.
+    bool adoptMembers(QList<MemberModel> all, const Database::Mark& mark, QString* error = nullptr);
     // Blank text loads every member; other text (untrimmed) narrows to names or numbers holding it,
     // with the rule of SQL LIKE '%text%' (ASCII letters in any case, "%" and "_" as wildcards).
     bool search(const QString& text, QString* error = nullptr);
@@ -51,6 +56,7 @@ private:
     // Every member ordered by name, read again only when the members table may have changed since the
     // last read: a search on each keystroke over 20 000 members then filters in memory.
     const QList<MemberModel>& allMembers();
+    void keepAll(QList<MemberModel> all, const Database::Mark& mark);
 
     QList<MemberModel> m_members;
     QList<MemberModel> m_all;

@@ -28,6 +28,10 @@ bool StokController::loadRiwayat(QString* error) {
     return m_riwayat->reload(error);
 }
 
+void StokController::lepasRiwayat() {
+    m_riwayat->release();
+}
+
 bool StokController::prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan,
                                 double qty, QString* error) {
     if (!HakAkses::periksa(HakAkses::Operasi::KelolaStok, error))
@@ -52,7 +56,8 @@ bool StokController::prosesStok(const BarangModel& item, const QString& aksi, co
     } catch (const DatabaseError& e) {
         return failed(e, error);
     }
-    loadRiwayat();
+    // The rows below stay where they are, so a user who scrolled down keeps the place.
+    m_riwayat->takeNewest();
     // Only this item changed: re-reading it keeps the shared list current without the full read of the
     // catalogue (which takes most of a second on a large shop).
     if (item.id)

@@ -28,12 +28,15 @@ public:
     RiwayatStokListModel* riwayat() const { return m_riwayat; }
     // Reads the list again from its newest row.
     bool loadRiwayat(QString* error = nullptr);
+    // Forgets the rows read, when the page that showed them closes.
+    void lepasRiwayat();
 
     // Applies one adjustment in one transaction: the stored stock read, the ledger row written and
     // the item's stock set, through the one ledger writer. The unit label is converted by the
     // unit rule (BarangModel::pengali). Refuses a quantity that is not above 0 with
     // "Jumlah harus lebih dari 0!" and an item that is no longer stored, writing nothing. Afterwards
-    // the movement list starts again from the new row and the item is re-read into the shared list.
+    // the new row joins the top of the movement list (the rows below stay) and the item is re-read into the
+    // shared list.
     bool prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan, double qty,
                     QString* error = nullptr);
 

@@ -17,9 +17,42 @@ bool RiwayatStokListModel::reload(QString* error) {
     beginResetModel();
     m_rows.clear();
     m_atEnd = false;
+    m_loaded = true;
     const bool ok = readPage(error);
     endResetModel();
     return ok;
+}
+
+bool RiwayatStokListModel::takeNewest(QString* error) {
+    if (!m_loaded)
+        return true;
+    if (m_rows.isEmpty() || !m_rows.first().id)
+        return reload(error);
+    QList<RiwayatStokModel> fresh;
+    try {
+        // One more than a page tells a burst of writes (an import) from a few movements.
+        fresh = RiwayatStokRepository::instance().getMovementsAfter(*m_rows.first().id, m_pageSize + 1);
+    } catch (const DatabaseError& e) {
+        return failed(e, error);
+    }
+    if (fresh.size() > m_pageSize)
+        return reload(error);
+    if (!fresh.isEmpty()) {
+        beginInsertRows({}, 0, int(fresh.size()) - 1);
+        fresh.append(m_rows);
+        m_rows.swap(fresh);
+        endInsertRows();
+    }
+    return true;
+}
+
+void RiwayatStokListModel::release() {
+    beginResetModel();
+    m_rows.clear();
+    m_rows.squeeze();
+    m_atEnd = true;
+    m_loaded = false;
+    endResetModel();
 }
 
 bool RiwayatStokListModel::readPage(QString* error) {

@@ -23,6 +23,12 @@ public:
     // Drops what was read and reads the newest page again. False (with the list empty) when the read
     // failed; error then holds the message.
     bool reload(QString* error = nullptr);
+    // Puts the rows written since the newest one shown at the top, keeping every row already read (and
+    // so the place of a user who scrolled down). Reads the first page when nothing was read yet, and
+    // nothing while the list is released.
+    bool takeNewest(QString* error = nullptr);
+    // Drops every row read, until the next reload: the list of a closed page holds no memory.
+    void release();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,4 +52,5 @@ private:
     QList<RiwayatStokModel> m_rows;
     int m_pageSize;
     bool m_atEnd = true;
+    bool m_loaded = false;
 };

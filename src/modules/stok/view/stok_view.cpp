@@ -95,7 +95,19 @@ QPushButton* actionButton(const QString& text, const QString& name, const QStrin
 
 }  // namespace
 
+namespace {
+// Pages being replaced overlap for a moment: the list is let go only when the last one closes.
+int s_openPages = 0;
+}  // namespace
+
+StokView::~StokView() {
+    StokController::instance().riwayat()->disconnect(this);
+    if (--s_openPages == 0)
+        StokController::instance().lepasRiwayat();
+}
+
 StokView::StokView(QWidget* parent) : QWidget(parent) {
+    ++s_openPages;
     setObjectName(QStringLiteral("stokView"));
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -176,8 +188,19 @@ QWidget* StokView::_buildRiwayat() {
     col->addWidget(m_riwayatStack, 1);
 
     auto* model = StokController::instance().riwayat();
-    connect(model, &QAbstractItemModel::modelReset, this, &StokView::_refreshRiwayatState);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &StokView::_refreshRiwayatState);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        _refreshRiwayatState();
+        m_table->scrollToTop();
+    });
+    // Rows come at the end (the next page, as the user scrolls) or at the top (a new movement); the
+    // list never jumps for either.
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first) {
+        m_topBeforeInsert = first == 0 ? m_table->rowAt(0) : -1;
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        _refreshRiwayatState();
+        _keepPlace(first, last);
+    });
     return box;
 }
 
@@ -308,8 +331,15 @@ void StokView::_spreadColumns() {
 void StokView::_refreshRiwayatState() {
     auto* model = StokController::instance().riwayat();
     m_riwayatStack->setCurrentIndex(model->rowCount() == 0 && !model->canFetchMore() ? Empty : Rows);
-    if (model->rowCount() > 0)
-        m_table->scrollToTop();
+}
+
+void StokView::_keepPlace(int first, int last) {
+    const int top = m_topBeforeInsert;
+    m_topBeforeInsert = -1;
+    // At the top the new movement shows as the first row; further down the same rows stay on screen.
+    if (first != 0 || top <= 0)
+        return;
+    m_table->scrollTo(m_table->model()->index(top + last - first + 1, 0), QAbstractItemView::PositionAtTop);
 }
 
 void StokView::_pilihAksi(const QString& aksi) {

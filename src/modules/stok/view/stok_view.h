@@ -19,6 +19,7 @@ class StokView : public QWidget {
     Q_OBJECT
 public:
     explicit StokView(QWidget* parent = nullptr);
+    ~StokView() override;
 
     QString aksi() const { return m_aksi; }
     const std::optional<BarangModel>& selectedBarang() const { return m_barang; }
@@ -38,6 +39,7 @@ private:
     void _batal();
     void _redraw();
     void _refreshRiwayatState();
+    void _keepPlace(int first, int last);
     void _spreadColumns();
 
     QString m_aksi;
@@ -45,6 +47,8 @@ private:
     QString m_satuan;
 
     QTableView* m_table = nullptr;
+    // The first row on screen before rows were put above it, or -1 at the top of the list.
+    int m_topBeforeInsert = -1;
     QStackedWidget* m_riwayatStack;
     QStackedWidget* m_panelStack;
     QFrame* m_panel;
