@@ -11,6 +11,7 @@
 #include "core/platform/print_service.h"
 #include "core/platform/widgets/dialog_print_service.h"
 #include "core/platform/widgets/native_file_dialogs.h"
+#include "core/widget/terjemahan_qt.h"
 #include "database/database_helper.h"
 #include "modules/auth/controller/owner_recovery.h"
 #include "routes/main_window.h"
@@ -53,6 +54,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     setNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Lumera App"));
+    if (!TerjemahanQt::pasang(&app))
+        qWarning("Error: katalog terjemahan dialog Qt tidak dapat dimuat");
 
     // Make sure the SQLite driver loads before anything depends on it.
     {

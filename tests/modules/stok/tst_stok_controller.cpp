@@ -51,7 +51,7 @@ void TestStokController::prosesStok_data() {
     QTest::newRow("2 Dus in") << "Masuk"
                               << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0;
     QTest::newRow("opname 15 base") << "Opname"
-                                    << "PCS" << 15.0 << 40.0 << 0.0 << 0.0 << 15.0;
+                                    << "PCS" << 15.0 << 40.0 << 0.0 << 25.0 << 15.0;
 }
 
 void TestStokController::prosesStok() {

@@ -17,6 +17,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/icons.h"
 #include "core/widget/notice.h"
 #include "database/latest_read.h"
 #include "modules/analitik/controller/analitik_chart.h"
@@ -33,17 +34,17 @@ const QColor kGelap = QColor::fromRgba(0xFF263238);
 
 struct ViewInfo {
     QString name;
-    QString icon;
+    QString icon;  // a sign of the program's resources
     QString objectName;
 };
 
 const QList<ViewInfo>& views() {
     static const QList<ViewInfo> list{
-        {QStringLiteral("Tren Omset"), QStringLiteral("📈"), QStringLiteral("viewTrenOmsetButton")},
-        {QStringLiteral("Top 10 Barang"), QStringLiteral("📊"), QStringLiteral("viewTopBarangButton")},
-        {QStringLiteral("Jam Sibuk"), QStringLiteral("🕒"), QStringLiteral("viewJamSibukButton")},
-        {QStringLiteral("Top Member"), QStringLiteral("🏅"), QStringLiteral("viewTopMemberButton")},
-        {QStringLiteral("Analisa Kasbon"), QStringLiteral("◔"), QStringLiteral("viewAnalisaKasbonButton")},
+        {QStringLiteral("Tren Omset"), QStringLiteral("trend"), QStringLiteral("viewTrenOmsetButton")},
+        {QStringLiteral("Top 10 Barang"), QStringLiteral("chart"), QStringLiteral("viewTopBarangButton")},
+        {QStringLiteral("Jam Sibuk"), QStringLiteral("clock"), QStringLiteral("viewJamSibukButton")},
+        {QStringLiteral("Top Member"), QStringLiteral("medal"), QStringLiteral("viewTopMemberButton")},
+        {QStringLiteral("Analisa Kasbon"), QStringLiteral("pie"), QStringLiteral("viewAnalisaKasbonButton")},
     };
     return list;
 }
@@ -78,6 +79,13 @@ QLabel* lencana(const QString& text, const QColor& bg, const QColor& fg, int siz
     l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: %3px; font-weight: bold;")
                          .arg(bg.name(QColor::HexArgb), fg.name())
                          .arg(size / 2));
+    return l;
+}
+
+// The same badge with a sign of the program's resources on the disc.
+QLabel* lencanaIkon(const QString& icon, const QColor& bg, const QColor& fg, int size) {
+    QLabel* l = lencana(QString(), bg, fg, size);
+    l->setPixmap(Icons::pixmap(icon, fg, size * 5 / 9, l->devicePixelRatioF()));
     return l;
 }
 
@@ -116,8 +124,10 @@ AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new Latest
     col->setContentsMargins(0, 0, 0, 0);
     auto* strip = new QHBoxLayout;
     for (const ViewInfo& v : views()) {
-        auto* b = new QPushButton(v.icon + QStringLiteral("  ") + v.name);
+        auto* b = new QPushButton(v.name);
         b->setObjectName(v.objectName);
+        b->setIcon(Icons::icon(v.icon, kGelap, 18));
+        b->setToolTip(v.name);
         b->setProperty("chart", v.name);
         b->setMinimumHeight(40);
         connect(b, &QPushButton::clicked, this, [this, name = v.name] { pilihChart(name); });
@@ -465,7 +475,7 @@ QWidget* AnalitikView::_buildChartJamSibuk(const QList<QVariantMap>& rows) {
     for (int h = 0; h < 24; ++h) {
         values << buckets[h];
         bars.append({double(buckets[h]), opaque[h] ? AppColor::primary() : faded,
-                     buckets[h] >= 1 ? QString::number(buckets[h]) : QString(), AnalitikChart::labelJam(h)});
+                     buckets[h] >= 1 ? QString::number(buckets[h]) : QString(), QString()});
     }
     BatangChartView::Gaya g;
     g.lebar = 14;
@@ -473,6 +483,12 @@ QWidget* AnalitikView::_buildChartJamSibuk(const QList<QVariantMap>& rows) {
     g.fontLabel.setPointSize(10);
     g.fontLabel.setBold(true);
     g.warnaLabel = AppColor::primary();
+    g.kategoriMenurutLebar = [](double lebar) {
+        QStringList jam;
+        for (int h = 0; h < 24; ++h)
+            jam << AnalitikChart::labelJam(h, lebar);
+        return jam;
+    };
     auto* chart = new BatangChartView(bars, g);
     chart->setObjectName(QStringLiteral("chartJamSibuk"));
     return chart;
@@ -496,7 +512,7 @@ QWidget* AnalitikView::_buildLeaderboardMember(const QList<QVariantMap>& rows) {
         card->setStyleSheet(
             QStringLiteral("#memberCard { border: 1px solid #E0E0E0; border-radius: 10px; }"));
         auto* row = new QHBoxLayout(card);
-        QLabel* rank = i < 3 ? lencana(QStringLiteral("🏆"), trophies[i], Qt::white, 36)
+        QLabel* rank = i < 3 ? lencanaIkon(QStringLiteral("trophy"), trophies[i], Qt::white, 36)
                              : lencana(QString::number(i + 1), kBiru, Qt::white, 28);
         rank->setObjectName(QStringLiteral("rankBadge"));
         rank->setToolTip(QString::number(i + 1));
@@ -555,7 +571,7 @@ QWidget* AnalitikView::_buildLeaderboardKasbon(const QList<QVariantMap>& rows) {
         auto* row = new QHBoxLayout(card);
         QColor bg = warna;
         bg.setAlphaF(0.15f);
-        auto* badge = lencana(QStringLiteral("💸"), bg, warna, 36);
+        auto* badge = lencanaIkon(QStringLiteral("money"), bg, warna, 36);
         badge->setObjectName(QStringLiteral("kasbonBadge"));
         badge->setProperty("warna", warna);
         row->addWidget(badge);
