@@ -102,7 +102,7 @@ void TestPageGeometry::pageFits_data() {
         {"/member",
          {"searchField", "tambahBaruButton"},
          "memberTable",
-         {"No WA", "Nama", "Total Belanja", "Poin", "Kasbon"}},
+         {"No WA (ID)", "Nama Pelanggan", "Total Belanja", "Poin", "Kasbon"}},
         {"/supplier", {"addSupplierButton", "chatButton", "bayarButton"}, "", {}},
         {"/kasbon", {"keteranganField", "nominalPengeluaranField", "simpanPengeluaranButton"}, "", {}},
         {"/analitik",

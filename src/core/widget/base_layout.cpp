@@ -123,7 +123,7 @@ QWidget* BaseLayout::buildMenu() {
         button->setIcon(Icons::icon(entry.icon, active ? AppColor::primary() : QColor(0x757575), 20));
         button->setIconSize(QSize(20, 20));
         button->setToolTip(entry.label);
-        m_menuButtons.append({button, text});
+        m_menuButtons.append({button, text, QString()});
         button->setProperty("active", active);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -134,6 +134,7 @@ QWidget* BaseLayout::buildMenu() {
                          .arg(rgba(AppColor::primaryLight()), AppColor::primary().name())
                    : QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; border-radius: 8px;"
                                     " color: #212121; } QPushButton:hover { background: #F5F5F5; }"));
+        m_menuButtons.last().style = button->styleSheet();
         const QString route = entry.route;
         connect(button, &QPushButton::clicked, this, [this, route] {
             if (route == m_activeRoute)
@@ -151,7 +152,7 @@ QWidget* BaseLayout::buildMenu() {
     logout->setIcon(Icons::icon(QStringLiteral("logout"), QColor(0xC62828), 20));
     logout->setIconSize(QSize(20, 20));
     logout->setToolTip(QStringLiteral("Logout"));
-    m_menuButtons.append({logout, QStringLiteral("Logout")});
+    m_menuButtons.append({logout, QStringLiteral("Logout"), QString()});
     logout->setFlat(true);
     logout->setCursor(Qt::PointingHandCursor);
     logout->setFocusPolicy(Qt::NoFocus);
@@ -164,6 +165,7 @@ QWidget* BaseLayout::buildMenu() {
         KasirController::instance().reset();
         Navigator::instance().replace(QStringLiteral("/login"));
     });
+    m_menuButtons.last().style = logout->styleSheet();
     col->addWidget(logout);
 
     auto* footer = new QLabel(QStringLiteral("Lumera Desktop v1.0.0"));
@@ -246,8 +248,14 @@ void BaseLayout::setTerlipat(bool terlipat) {
     m_brand->setText(terlipat ? QStringLiteral("L") : QStringLiteral("LUMERA"));
     m_brand->setAlignment(terlipat ? Qt::AlignHCenter : Qt::AlignLeft);
     m_footer->setVisible(!terlipat);
-    for (const MenuButton& entry : m_menuButtons)
+    // Folded on a short screen the signs stand closer, so every entry fits without a scroll bar.
+    for (const MenuButton& entry : m_menuButtons) {
         entry.button->setText(terlipat ? QString() : entry.text);
+        QString style = entry.style;
+        if (terlipat)
+            style.replace(QStringLiteral("padding: 10px 12px"), QStringLiteral("padding: 6px 12px"));
+        entry.button->setStyleSheet(style);
+    }
 }
 
 void BaseLayout::fitHeader() {

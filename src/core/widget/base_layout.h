@@ -43,6 +43,7 @@ private:
     struct MenuButton {
         QPushButton* button;
         QString text;
+        QString style;  // as built, for the whole menu
     };
 
     QWidget* buildMenu();

@@ -300,7 +300,17 @@ bool MobileKasirPage::dialogOpen() const {
 void MobileKasirPage::resetInput() {
     m_search->clear();
     m_qty->setText(QStringLiteral("1"));
-    m_search->setFocus();
+    fokusCari();
+}
+
+void MobileKasirPage::fokusCari() {
+    // After the event that closed a dialog, so the dialog's own hand-back of the focus comes first.
+    QTimer::singleShot(0, m_search, [this] {
+        if (dialogOpen())
+            return;
+        window()->activateWindow();
+        m_search->setFocus();
+    });
 }
 
 void MobileKasirPage::tambah() {
@@ -369,7 +379,7 @@ void MobileKasirPage::pilihMember() {
     connect(picker, &QDialog::finished, this, [this, picker] {
         if (picker->chosen())
             KasirController::instance().setSelectedMember(picker->chosen());
-        m_search->setFocus();
+        fokusCari();
     });
     picker->open();
 }
@@ -392,7 +402,7 @@ void MobileKasirPage::bayar() {
                 if (PenjualanSelesai::proses(this, dialog, pilihan, QString()))
                     resetInput();
             });
-    connect(dialog, &QDialog::rejected, this, [this] { m_search->setFocus(); });
+    connect(dialog, &QDialog::rejected, this, &MobileKasirPage::fokusCari);
     dialog->open();
 }
 

@@ -41,6 +41,7 @@ private:
     void pilihMember();
     void bayar();
     void resetInput();
+    void fokusCari();
     bool dialogOpen() const;
 
     QFrame* m_badge = nullptr;

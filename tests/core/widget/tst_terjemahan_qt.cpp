@@ -2,11 +2,13 @@
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -21,6 +23,12 @@ QStringList texts(QWidget* root) {
         out << l->text();
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
         out << b->text();
+    for (QGroupBox* g : root->findChildren<QGroupBox*>())
+        out << g->title();
+    for (QTabWidget* t : root->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < t->count(); ++i)
+            out << t->tabText(i);
+    }
     return out;
 }
 
@@ -52,8 +60,10 @@ void TestTerjemahanQt::dialogTexts_data() {
     QTest::newRow("save file") << "file"
                                << QStringList{"Lihat di:", "&Nama file:", "Jenis file:", "&Simpan", "Batal"}
                                << QStringList{"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"};
-    QTest::newRow("print") << "print" << QStringList{"Printer", "&Nama:", "&Cetak", "Batal"}
-                           << QStringList{"&Name:", "&Print", "Cancel", "P&roperties", "Options"};
+    QTest::newRow("print") << "print"
+                           << QStringList{"Printer", "&Nama:", "&Cetak", "Batal", "&Pilihan >>", "Salinan:"}
+                           << QStringList{"&Name:",      "&Print",      "Cancel",
+                                          "P&roperties", "&Options >>", "Copies:"};
 }
 
 void TestTerjemahanQt::dialogTexts() {

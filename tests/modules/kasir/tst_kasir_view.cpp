@@ -119,6 +119,8 @@ private Q_SLOTS:
     void afterTheSaleNotices();
     void memberDeletedMeanwhile();
     void scannerOnlySale();
+    void popupSaysWhatIsAvailable_data();
+    void popupSaysWhatIsAvailable();
 };
 
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
@@ -245,8 +247,11 @@ void TestKasirView::popupStockOutAndRefusals() {
     auto* popup = openDialog<ItemSearchPopup>(view);
     QVERIFY(popup);
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->rowCount(), 3);
+    // 100 base units in cartons of 40: two whole cartons and what is left in pieces, never "2.5".
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->index(1, 2).data().toString(),
-             QStringLiteral("2.5"));  // 100 base units in cartons of 40
+             QStringLiteral("2 + 20 PCS"));
+    QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->index(0, 2).data().toString(),
+             QStringLiteral("100"));
     // Barcodes show whole, so a pack row and a carton row never look alike.
     auto* itemTable = popup->findChild<QTableView*>("itemTable");
     for (int row = 0; row < itemTable->model()->rowCount(); ++row) {
@@ -579,6 +584,26 @@ void TestKasirView::scannerOnlySale() {
                         l.value("qty").toString());
     QCOMPARE(got, (QStringList{"IND01/PCS/1", "8991040000017/PCS/1", "IND01/Dus/1", "IND02/PCS/2"}));
     QCOMPARE(db.scalar("SELECT stok FROM barang WHERE kode_item = 'IND01'").toDouble(), 100.0 - 1 - 40);
+}
+
+void TestKasirView::popupSaysWhatIsAvailable_data() {
+    QTest::addColumn<double>("stok");
+    QTest::addColumn<double>("pengali");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("70 of a carton of 72") << 70.0 << 72.0 << "0 + 70 PCS";
+    QTest::newRow("two whole cartons") << 144.0 << 72.0 << "2";
+    QTest::newRow("whole and some") << 150.0 << 72.0 << "2 + 6 PCS";
+    QTest::newRow("base unit whole") << 7.0 << 1.0 << "7";
+    QTest::newRow("base unit fraction") << 7.5 << 1.0 << "7.5";
+    QTest::newRow("below zero") << -3.0 << 12.0 << "-3 PCS";
+}
+
+// The popup never rounds a carton into being: whole units, and the rest in the base unit.
+void TestKasirView::popupSaysWhatIsAvailable() {
+    QFETCH(double, stok);
+    QFETCH(double, pengali);
+    QFETCH(QString, text);
+    QCOMPARE(ItemSearchPopup::stokText(stok, pengali, QStringLiteral("PCS")), text);
 }
 
 QTEST_MAIN(TestKasirView)

@@ -202,7 +202,12 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QVERIFY(!tempo->isChecked());
     QCOMPARE(dp->text(), QString());
     QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 0"));
-    QCOMPARE(BarangController::instance().items().first().stok, 82.0);
+    double stokKopi = -1;
+    for (const BarangModel& b : BarangController::instance().items()) {
+        if (b.kodeItem == QLatin1String("KP01"))
+            stokKopi = b.stok;
+    }
+    QCOMPARE(stokKopi, 82.0);
 }
 
 QTEST_MAIN(TestPembelianView)

@@ -10,6 +10,7 @@
 #include "core/widget/notice.h"
 #include "core/widget/responsive_layout.h"
 #include "database/database_helper.h"
+#include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/view/item_search_popup.h"
 #include "modules/kasir/view/member_picker_dialog.h"
@@ -190,7 +191,10 @@ void TestMobilePages::compactCashierSharesTheDesktopCart() {
     seed();
     SessionManager::loginUser(1, QStringLiteral("Owner Toko"), QStringLiteral("OWNER"));
     KasirController::instance().reset();
+    BarangController::instance().loadBarang();
+    KasirController::instance().searchIndex().ensureBuilt();
     const auto soto = KasirController::instance().findBarang("IND02");
+    QCOMPARE(soto.kind, BarangSearchIndex::Kind::One);
     QCOMPARE(KasirController::instance().tambahKeKeranjang(soto.matches.first(), "3").status,
              KasirController::TambahStatus::Ditambah);
 

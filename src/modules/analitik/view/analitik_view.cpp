@@ -126,6 +126,7 @@ AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new Latest
     for (const ViewInfo& v : views()) {
         auto* b = new QPushButton(v.name);
         b->setObjectName(v.objectName);
+        b->setProperty("ikon", v.icon);
         b->setIcon(Icons::icon(v.icon, kGelap, 18));
         b->setToolTip(v.name);
         b->setProperty("chart", v.name);
@@ -316,6 +317,8 @@ void AnalitikView::_redraw() {
     for (QPushButton* b : m_chartButtons) {
         const bool on = b->property("chart").toString() == m_chart;
         b->setStyleSheet(DialogParts::choiceButtonStyle(on));
+        // The sign follows the text: white on the filled button, dark on the others.
+        b->setIcon(Icons::icon(b->property("ikon").toString(), on ? QColor(Qt::white) : kGelap, 18));
     }
     m_judul->setText(m_chart.toUpper());
     m_filterLabel->setText(QStringLiteral("Menampilkan data berdasarkan filter: ") + m_periodLabel);

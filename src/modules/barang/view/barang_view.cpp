@@ -21,6 +21,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/error_dialog.h"
 #include "core/widget/input_formatters.h"
+#include "core/widget/kolom_lentur.h"
 #include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -135,7 +136,7 @@ QWidget* BarangView::_buildList() {
     for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, BarangTableModel::columnWidth(c));
     // The name takes what the figures leave, so the stock and prices stay in view.
-    header->setSectionResizeMode(BarangTableModel::Nama, QHeaderView::Stretch);
+    KolomLentur::pasang(m_table, BarangTableModel::Nama, 150);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -309,9 +309,13 @@ void LaporanView::_terapkanRiwayat(const std::optional<QList<QVariantMap>>& list
     }
     m_model->setEntries(*list);
     // The message takes the table's place and names the period that was chosen.
+    const QString periode = m_periodLabel == QLatin1String("Pilih Tanggal")
+                                ? m_awal.toString(QStringLiteral("d/M")) + QStringLiteral(" - ") +
+                                      m_akhir.toString(QStringLiteral("d/M"))
+                                : m_periodLabel;
     m_empty->setText(m_periodLabel == QLatin1String("Hari Ini")
                          ? QStringLiteral("Belum ada transaksi hari ini")
-                         : QStringLiteral("Belum ada transaksi pada periode ini (%1)").arg(m_periodLabel));
+                         : QStringLiteral("Belum ada transaksi pada periode ini (%1)").arg(periode));
     m_empty->setVisible(list->isEmpty());
     m_table->setVisible(!list->isEmpty());
     if (!m_selected.isEmpty()) {

@@ -22,6 +22,7 @@
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/error_dialog.h"
+#include "core/widget/kolom_lentur.h"
 #include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/member/controller/member_controller.h"
@@ -157,7 +158,7 @@ QWidget* MemberView::_buildTablePanel() {
     for (int c = 0; c < MemberTableModel::ColumnCount; ++c)
         header->resizeSection(c, MemberTableModel::columnWidth(MemberTableModel::Column(c)));
     // The name takes what the figures leave, so points and credit stay in view.
-    header->setSectionResizeMode(MemberTableModel::Nama, QHeaderView::Stretch);
+    KolomLentur::pasang(m_table, MemberTableModel::Nama, 120);
     connect(m_table, &QTableView::clicked, this,
             [this](const QModelIndex& index) { _onRowSelected(index.row()); });
     connect(m_table, &QTableView::activated, this,

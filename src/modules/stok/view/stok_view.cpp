@@ -100,8 +100,8 @@ StokView::StokView(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(_buildRiwayat(), 6);
-    row->addWidget(_buildPanel(), 4);
+    row->addWidget(_buildRiwayat(), 13);
+    row->addWidget(_buildPanel(), 7);
 
     const PageTitle t = PageTitles::forRoute(QStringLiteral("/stok"));
     auto* outer = new QVBoxLayout(this);
@@ -309,12 +309,13 @@ bool StokView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// "Tanggal" 2 shares, "Nama Barang" 3, "Qty" 1, "Satuan" 1, "Stok Akhir" 2, "Jenis" 2.
+// "Tanggal" 3 shares (its sign and the whole time), "Nama Barang" 3, "Qty" 1, "Satuan" 1,
+// "Stok Akhir" 2, "Jenis" 2.
 void StokView::_spreadColumns() {
-    static const int shares[] = {2, 3, 1, 1, 2, 2};
+    static const int shares[] = {3, 3, 1, 1, 2, 2};
     const int width = m_table->viewport()->width();
     for (int c = 0; c < RiwayatStokListModel::ColumnCount; ++c)
-        m_table->setColumnWidth(c, width * shares[c] / 11);
+        m_table->setColumnWidth(c, width * shares[c] / 12);
 }
 
 void StokView::_refreshRiwayatState() {
