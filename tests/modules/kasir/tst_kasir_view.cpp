@@ -594,7 +594,7 @@ void TestKasirView::popupSaysWhatIsAvailable_data() {
     QTest::newRow("two whole cartons") << 144.0 << 72.0 << "2";
     QTest::newRow("whole and some") << 150.0 << 72.0 << "2 + 6 PCS";
     QTest::newRow("base unit whole") << 7.0 << 1.0 << "7";
-    QTest::newRow("base unit fraction") << 7.5 << 1.0 << "7.5";
+    QTest::newRow("base unit fraction") << 7.5 << 1.0 << "7,5";
     QTest::newRow("below zero") << -3.0 << 12.0 << "-3 PCS";
 }
 
