@@ -10,7 +10,7 @@ mode="${1:-run}"
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev qt6-l10n-tools
   libssl-dev libsqlite3-dev sqlite3 fonts-liberation2 fonts-dejavu-core poppler-utils
   xvfb xauth
   clang libclang-rt-14-dev clang-format

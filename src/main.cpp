@@ -12,6 +12,7 @@
 #include "core/platform/widgets/dialog_print_service.h"
 #include "core/platform/widgets/native_file_dialogs.h"
 #include "core/widget/notice.h"
+#include "core/widget/terjemahan_qt.h"
 #include "database/database_helper.h"
 #include "modules/auth/controller/owner_recovery.h"
 #include "modules/pengaturan/controller/auto_backup.h"
@@ -59,6 +60,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     setNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Lumera App"));
+    if (!TerjemahanQt::pasang(&app))
+        qWarning("Error: katalog terjemahan dialog Qt tidak dapat dimuat");
 
     // Make sure the SQLite driver loads before anything depends on it.
     {

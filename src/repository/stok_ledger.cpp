@@ -73,7 +73,7 @@ StokLedger::Movement StokLedger::purchase(qint64 idBarang, double qty, const QSt
 }
 
 StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QString& aksi,
-                                            const QString& satuan, double qty) {
+                                            const QString& satuan, double qty, const QString& alasan) {
     Movement m;
     m.idBarang = item.id.value_or(0);
     m.jenisTransaksi = aksi;
@@ -86,6 +86,8 @@ StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QStri
     m.recordKonversi = true;
     m.noTransaksi = clockReference(QStringLiteral("STK-"));
     m.keterangan = QStringLiteral("Update Stok: ") + aksi;
+    if (!alasan.trimmed().isEmpty())
+        m.keterangan += QStringLiteral(" - ") + alasan.trimmed();
     m.namaPihak = QStringLiteral("Gudang/Admin");
     m.waktu = Clock::nowTimestamp();
     return m;
@@ -130,7 +132,13 @@ std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement&
                 e.saldo = e.stokSebelum - m.base;
                 break;
             case Effect::Set:
+                // A count says how far the stock was off: the difference goes in as masuk or keluar,
+                // so every row still reads stock before + masuk - keluar = saldo.
                 e.saldo = m.base;
+                if (e.saldo > e.stokSebelum)
+                    e.masuk = e.saldo - e.stokSebelum;
+                else
+                    e.keluar = e.stokSebelum - e.saldo;
                 break;
         }
         QString satuan = m.satuan;

@@ -57,9 +57,10 @@ public:
                              std::optional<double> hargaModal, const QString& waktu);
     // A stock adjustment: aksi must be "Masuk", "Keluar" or "Opname" (the caller offers only these); the
     // unit label as chosen on the screen is converted by BarangModel::pengali. Reference and
-    // time come from the clock.
+    // time come from the clock. The reason, when given, follows the kind in the row's keterangan
+    // ("Update Stok: Opname - Rusak"). An opname records how far the stock was off as masuk or keluar.
     static Movement adjustment(const BarangModel& item, const QString& aksi, const QString& satuan,
-                               double qty);
+                               double qty, const QString& alasan = QString());
     // A sales return ("Retur") of baseQty base units, written under the item's stored base unit.
     static Movement salesReturn(qint64 idBarang, double baseQty, const QString& noFaktur,
                                 const QString& waktu);

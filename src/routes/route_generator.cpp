@@ -19,7 +19,6 @@
 #include "modules/user/view/data_user_view.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "ui/mobile/mobile_kasir_page.h"
-#include "ui/mobile/mobile_welcome_page.h"
 
 QWidget* RouteGenerator::notFoundPage() {
     auto* page = new QWidget;
@@ -49,11 +48,8 @@ QWidget* RouteGenerator::generateRoute(const QString& name) {
         {QStringLiteral("/analitik"), [] { return new AnalitikView; }},
         {QStringLiteral("/data-user"), [] { return new DataUserView; }},
         {QStringLiteral("/pengaturan"), [] { return new PengaturanView; }},
-        {QStringLiteral("/welcome"),
-         [] {
-             return new ResponsiveLayout([] { return new MobileWelcomePage; },
-                                         [] { return new WelcomeView; });
-         }},
+        // One first-run page at every width: it narrows itself, so a narrow window still sets up the shop.
+        {QStringLiteral("/welcome"), [] { return new WelcomeView; }},
     };
     for (const auto& [route, factory] : table) {
         if (route == name) {

@@ -113,18 +113,32 @@ void TestStokLedger::adjustment_data() {
     QTest::addColumn<double>("keluar");
     QTest::addColumn<double>("saldo");
     QTest::addColumn<double>("konversi");
+    QTest::addColumn<QString>("alasan");  // as the page puts it together; blanks around it dropped
+    QTest::addColumn<QString>("keterangan");
     QTest::newRow("Masuk 2 Dus") << "Masuk"
-                                 << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0 << 48.0;
-    QTest::newRow("Keluar by pak label") << "Keluar"
-                                         << "rcg" << 1.0 << 42.0 << 0.0 << 10.0 << 32.0 << 10.0;
+                                 << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0 << 48.0 << QStringLiteral("")
+                                 << QStringLiteral("Update Stok: Masuk");
+    QTest::newRow("Keluar by pak label")
+        << "Keluar"
+        << "rcg" << 1.0 << 42.0 << 0.0 << 10.0 << 32.0 << 10.0 << QStringLiteral("Rusak: pecah 1 pak ")
+        << QStringLiteral("Update Stok: Keluar - Rusak: pecah 1 pak");
     QTest::newRow("Keluar past zero") << "Keluar"
-                                      << "PCS" << 50.0 << 42.0 << 0.0 << 50.0 << -8.0 << 50.0;
-    QTest::newRow("Opname ignores stock") << "Opname"
-                                          << "PCS" << 30.0 << 42.0 << 0.0 << 0.0 << 30.0 << 30.0;
-    QTest::newRow("Opname 2 Dus") << "Opname"
-                                  << "Dus" << 2.0 << 42.0 << 0.0 << 0.0 << 48.0 << 48.0;
+                                      << "PCS" << 50.0 << 42.0 << 0.0 << 50.0 << -8.0 << 50.0
+                                      << QStringLiteral("") << QStringLiteral("Update Stok: Keluar");
+    // A count sets the stock and writes how far it was off.
+    QTest::newRow("Opname short") << "Opname"
+                                  << "PCS" << 30.0 << 42.0 << 0.0 << 12.0 << 30.0 << 30.0
+                                  << QStringLiteral("Hitung fisik")
+                                  << QStringLiteral("Update Stok: Opname - Hitung fisik");
+    QTest::newRow("Opname 2 Dus over") << "Opname"
+                                       << "Dus" << 2.0 << 42.0 << 6.0 << 0.0 << 48.0 << 48.0
+                                       << QStringLiteral("  ") << QStringLiteral("Update Stok: Opname");
+    QTest::newRow("Opname as stored") << "Opname"
+                                      << "PCS" << 42.0 << 42.0 << 0.0 << 0.0 << 42.0 << 42.0
+                                      << QStringLiteral("") << QStringLiteral("Update Stok: Opname");
     QTest::newRow("Masuk fraction") << "Masuk"
-                                    << "PCS" << 1.5 << 0.0 << 1.5 << 0.0 << 1.5 << 1.5;
+                                    << "PCS" << 1.5 << 0.0 << 1.5 << 0.0 << 1.5 << 1.5 << QStringLiteral("")
+                                    << QStringLiteral("Update Stok: Masuk");
 }
 
 void TestStokLedger::adjustment() {
@@ -136,11 +150,13 @@ void TestStokLedger::adjustment() {
     QFETCH(double, keluar);
     QFETCH(double, saldo);
     QFETCH(double, konversi);
+    QFETCH(QString, alasan);
+    QFETCH(QString, keterangan);
     TestEnv env;
     env.clock().set(QDateTime::fromMSecsSinceEpoch(1741919405123));
     const BarangModel b = storedItem("A001", stokAwal, 10, 24);
     // Not inside a caller's transaction: the adjustment opens its own.
-    const auto entry = StokLedger::apply(db(), StokLedger::adjustment(b, aksi, satuan, qty));
+    const auto entry = StokLedger::apply(db(), StokLedger::adjustment(b, aksi, satuan, qty, alasan));
     QVERIFY(entry.has_value());
     QVERIFY(!db().inTransaction());
     const QVariantMap r = ledger().last();
@@ -153,7 +169,7 @@ void TestStokLedger::adjustment() {
     QCOMPARE(r.value("stok_akhir").toDouble(), saldo);
     QCOMPARE(r.value("qty_konversi").toDouble(), konversi);
     QCOMPARE(r.value("no_transaksi").toString(), QStringLiteral("STK-1741919405123"));
-    QCOMPARE(r.value("keterangan").toString(), QStringLiteral("Update Stok: ") + aksi);
+    QCOMPARE(r.value("keterangan").toString(), keterangan);
     QCOMPARE(r.value("nama_pihak").toString(), QStringLiteral("Gudang/Admin"));
     QCOMPARE(r.value("created_at").toString(), Clock::nowTimestamp());
     QCOMPARE(storedStok(*b.id), saldo);

@@ -75,6 +75,15 @@ void StrukLayout::teks(const QString& text) {
 }
 
 void StrukLayout::kolom(const QString& kiri, const QString& kanan, bool bold, int size) {
+    // A row that misses one line by a little (a long invoice number beside the date) is set up to two
+    // points smaller so the header keeps its two columns on 58 mm paper.
+    for (int kecil = size; kecil >= size - 2 && kecil >= 7 && !kanan.isEmpty(); --kecil) {
+        const QFontMetricsF m(font(bold, kecil));
+        if (m.horizontalAdvance(kiri) + kJarakKolom + m.horizontalAdvance(kanan) <= contentWidth()) {
+            size = kecil;
+            break;
+        }
+    }
     const QFont f = font(bold, size);
     const QFontMetricsF fm(f);
     const qreal wKanan = fm.horizontalAdvance(kanan);
@@ -82,8 +91,8 @@ void StrukLayout::kolom(const QString& kiri, const QString& kanan, bool bold, in
         m_baris.append({text, QRectF(x, top, fm.horizontalAdvance(text), fm.height()), top + fm.ascent(), f,
                         Qt::black, false});
     };
-    // On 58 mm paper a long invoice number and the date do not fit side by side. Rather than let the
-    // parts overlap, the left part keeps its line and the right part goes below it, still at the right.
+    // Parts that do not fit side by side even then never overlap: the left part keeps its line and the
+    // right part goes below it, still at the right.
     qreal lastRight = kMargin;
     qreal lastTop = m_y;
     for (const QString& line : wrap(kiri, f, contentWidth())) {

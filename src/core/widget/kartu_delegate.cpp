@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include "core/widget/icons.h"
+
 namespace {
 
 constexpr int kJarak = 4;  // between two cards
@@ -78,7 +80,8 @@ void KartuDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
 
     int left = card.left() + kTepi;
     const QString lencana = index.data(LencanaRole).toString();
-    if (!lencana.isEmpty()) {
+    const QString ikon = index.data(LencanaIkonRole).toString();
+    if (!lencana.isEmpty() || !ikon.isEmpty()) {
         const int d = index.data(LencanaUkuranRole).isValid() ? index.data(LencanaUkuranRole).toInt() : 40;
         const QRect disc(left, card.center().y() - d / 2, d, d);
         p->setPen(Qt::NoPen);
@@ -87,8 +90,15 @@ void KartuDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
         QFont f = option.font;
         f.setBold(true);
         p->setFont(f);
-        p->setPen(warna(index, LencanaTeksRole, Qt::black));
-        p->drawText(disc, Qt::AlignCenter, lencana);
+        const QColor teks = warna(index, LencanaTeksRole, Qt::black);
+        if (!ikon.isEmpty()) {
+            const int s = d * 5 / 9;
+            const QRect kotak(disc.center().x() - s / 2, disc.center().y() - s / 2, s, s);
+            p->drawPixmap(kotak, Icons::pixmap(ikon, teks, s, p->device()->devicePixelRatioF()));
+        } else {
+            p->setPen(teks);
+            p->drawText(disc, Qt::AlignCenter, lencana);
+        }
         left = disc.right() + 1 + kSela + 4;
     }
 

@@ -24,6 +24,7 @@ public:
         LencanaWarnaRole,   // QColor of the disc
         LencanaTeksRole,    // QColor of the text on it
         LencanaUkuranRole,  // diameter; 40 without one
+        LencanaIkonRole,    // a sign of the program's resources drawn on the disc instead of a text
     };
 
     struct Tombol {

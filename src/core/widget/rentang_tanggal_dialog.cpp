@@ -5,6 +5,8 @@
 #include <QFormLayout>
 #include <QPushButton>
 
+#include "core/widget/terjemahan_qt.h"
+
 RentangTanggalDialog::RentangTanggalDialog(const QDate& awal, const QDate& akhir, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("rentangTanggalDialog"));
@@ -15,6 +17,7 @@ RentangTanggalDialog::RentangTanggalDialog(const QDate& awal, const QDate& akhir
         auto* e = new QDateEdit(d);
         e->setObjectName(QLatin1String(name));
         e->setDisplayFormat(QStringLiteral("d/M/yyyy"));
+        e->setLocale(TerjemahanQt::lokalKalender());
         e->setCalendarPopup(true);
         e->setDateRange(QDate(2020, 1, 1), QDate(2050, 1, 1));
         return e;

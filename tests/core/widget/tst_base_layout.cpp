@@ -31,6 +31,8 @@ private Q_SLOTS:
     void logoutClearsSession();
     void themeColourReachesNextPage();
     void f12OpensDrawerClosing();
+    void narrowFrameFoldsAndKeepsTheTitle_data();
+    void narrowFrameFoldsAndKeepsTheTitle();
 };
 
 void TestBaseLayout::menuPerRole_data() {
@@ -137,6 +139,65 @@ void TestBaseLayout::f12OpensDrawerClosing() {
     QTest::keyClick(field, Qt::Key_F12);
     QCOMPARE(openedOn, &frame);
     BaseLayout::setTutupKasirOpener(nullptr);
+}
+
+void TestBaseLayout::narrowFrameFoldsAndKeepsTheTitle_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("folded");
+    QTest::addColumn<int>("leastShown");  // of the header's pill, clock and user
+    QTest::newRow("1366") << 1366 << false << 3;
+    QTest::newRow("1100") << 1100 << false << 1;
+    QTest::newRow("1099") << 1099 << true << 2;
+    QTest::newRow("1024") << 1024 << true << 2;
+    QTest::newRow("800") << 800 << true << 0;
+    QTest::newRow("600") << 600 << true << 0;
+}
+
+// Below the fold width the menu keeps only its signs (the names as tooltips), and the header's
+// extras give way in order, the pill first, then the clock, then the user, before the longest title
+// would be cut.
+void TestBaseLayout::narrowFrameFoldsAndKeepsTheTitle() {
+    QFETCH(int, width);
+    QFETCH(bool, folded);
+    QFETCH(int, leastShown);
+    TestEnv env;
+    SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
+    BaseLayout frame(QStringLiteral("KASBON & PENGELUARAN"),
+                     QStringLiteral("Manajemen Hutang Pelanggan & Pengeluaran Laci"), new QLabel,
+                     QStringLiteral("/kasbon"));
+    frame.resize(width, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_COMPARE(frame.menuTerlipat(), folded);
+    auto* menu = frame.findChild<QWidget*>("menuColumn");
+    QCOMPARE(menu->width(), folded ? BaseLayout::kLebarMenuTerlipat : BaseLayout::kLebarMenu);
+    auto* entry = frame.findChild<QPushButton*>("menu/kasbon");
+    QCOMPARE(entry->text(), folded ? QString() : QStringLiteral("KASBON && PENGELUARAN"));
+    QCOMPARE(entry->toolTip(), QStringLiteral("KASBON & PENGELUARAN"));
+    QVERIFY(!entry->icon().isNull());
+    QCOMPARE(frame.findChild<QLabel*>("footerLabel")->isVisible(), !folded);
+
+    QList<bool> shown;
+    for (const char* name : {"onlinePill", "clockLabel", "userLabel"})
+        shown << frame.findChild<QLabel*>(name)->isVisible();
+    QVERIFY(shown.count(true) >= leastShown);
+    // Hidden ones are the first in the giving-way order: never the user while the pill still shows.
+    QVERIFY(!(shown[0] && !shown[1]) && !(shown[1] && !shown[2]));
+    auto* title = frame.findChild<QLabel*>("pageTitle");
+    QTRY_VERIFY(title->width() >= title->sizeHint().width());
+    auto* subtitle = frame.findChild<QLabel*>("pageSubtitle");
+    QVERIFY(subtitle->width() >= subtitle->sizeHint().width());
+    // Every shown extra sits right of the titles, inside the header.
+    auto* header = frame.findChild<QWidget*>("header");
+    for (const char* name : {"onlinePill", "clockLabel", "userLabel"}) {
+        auto* extra = frame.findChild<QLabel*>(name);
+        if (!extra->isVisible())
+            continue;
+        const QRect r(extra->mapTo(header, QPoint(0, 0)), extra->size());
+        QVERIFY2(header->rect().contains(r), name);
+        QVERIFY2(r.left() >= title->mapTo(header, QPoint(title->width(), 0)).x(), name);
+    }
+    QCOMPARE(frame.width(), width);
 }
 
 QTEST_MAIN(TestBaseLayout)

@@ -99,10 +99,14 @@ void TestAnalitikChart::jamSibuk() {
     QVERIFY(opaque[8]);
     QVERIFY(!opaque[13]);
     QCOMPARE(opaque.count(true), 1);
-    QCOMPARE(AnalitikChart::labelJam(0), QString("00:00"));
-    QCOMPARE(AnalitikChart::labelJam(21), QString("21:00"));
-    QCOMPARE(AnalitikChart::labelJam(8), QString());
-    QCOMPARE(AnalitikChart::labelJam(13), QString());
+    // Wide bars: every hour in two digits; tighter, every third; tighter still, every sixth.
+    QCOMPARE(AnalitikChart::labelJam(8, 30), QString("08"));
+    QCOMPARE(AnalitikChart::labelJam(13, 22), QString("13"));
+    QCOMPARE(AnalitikChart::labelJam(0, 15), QString("00"));
+    QCOMPARE(AnalitikChart::labelJam(21, 15), QString("21"));
+    QCOMPARE(AnalitikChart::labelJam(8, 15), QString());
+    QCOMPARE(AnalitikChart::labelJam(18, 5), QString("18"));
+    QCOMPARE(AnalitikChart::labelJam(9, 5), QString());
 }
 
 void TestAnalitikChart::tunggakan_data() {

@@ -174,7 +174,13 @@ void TestAnalitikView::viewsShowTheirFigures() {
     QCOMPARE(c.axisMax, 2.4);
     QCOMPARE(c.colours[8].alpha(), 255);
     QCOMPARE(c.colours[13].alpha(), 153);
-    QCOMPARE(c.categories.mid(0, 4), QStringList({"00:00", "", "", "03:00"}));
+    // Every hour that is labelled reads as its own two digits; midnight and three o'clock always are.
+    QCOMPARE(c.categories.size(), 24);
+    for (int h = 0; h < 24; ++h)
+        QVERIFY2(c.categories[h].isEmpty() || c.categories[h] == QString::asprintf("%02d", h),
+                 qPrintable(c.categories[h]));
+    QCOMPARE(c.categories[0], QString("00"));
+    QCOMPARE(c.categories[3], QString("03"));
     QCOMPARE(view.findChild<QLabel*>("tanpaFilterLabel")->text(),
              QString("Tidak ada filter tambahan untuk Jam Sibuk."));
 
@@ -185,7 +191,8 @@ void TestAnalitikView::viewsShowTheirFigures() {
              QStringList({"1 Kali Kunjungan", "2 Kali Kunjungan"}));
     QCOMPARE(cards(view, "leaderboardMember", KartuDelegate::NilaiRole),
              QStringList({"Rp 1.900.000", "Rp 630.000"}));
-    QCOMPARE(cards(view, "leaderboardMember", KartuDelegate::LencanaRole), QStringList({"🏆", "🏆"}));
+    QCOMPARE(cards(view, "leaderboardMember", KartuDelegate::LencanaIkonRole),
+             QStringList({"trophy", "trophy"}));
     pick(view, "sortKunjunganRadio");
     QTRY_VERIFY(!view.sedangMemuat());
     QCOMPARE(cards(view, "leaderboardMember", Qt::DisplayRole), QStringList({"Bu Ani", "Pak Budi"}));

@@ -91,8 +91,9 @@ QString cell(QWidget& view, const QString& kode, int column) {
     return model->index(rowOfKode(view, kode), column).data().toString();
 }
 
+// No item chosen: the detail panel gives its room to the table.
 bool showsEmptyPanel(QWidget& view) {
-    return view.findChild<QLabel*>("emptyDetailLabel")->isVisible();
+    return !view.findChild<QWidget*>("detailPanel")->isVisible();
 }
 
 ErrorDialog* errorDialog(QWidget& view) {
@@ -464,8 +465,10 @@ void TestBarangView::columnsReachableByScrolling() {
     // The table keeps its full width and scrolls sideways where the list is narrower, so every
     // column, Stok and the price included, can be brought into view whole.
     QTest::qWait(50);
-    for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
-        QCOMPARE(table->columnWidth(c), BarangTableModel::columnWidth(c));
+    for (int c = 0; c < BarangTableModel::ColumnCount; ++c) {
+        if (c != BarangTableModel::Nama)  // the name takes what is left
+            QCOMPARE(table->columnWidth(c), BarangTableModel::columnWidth(c));
+    }
     auto* bar = table->horizontalScrollBar();
     bar->setValue(bar->maximum());
     QVERIFY2(table->columnViewportPosition(BarangTableModel::HargaJual) +

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void scannerOnlySale();
     void clockBehindTheNewestSaleWarns();
     void scansWaitForTheCatalogue();
+    void popupSaysWhatIsAvailable_data();
+    void popupSaysWhatIsAvailable();
 };
 
 void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
@@ -761,6 +763,26 @@ void TestKasirView::scansWaitForTheCatalogue() {
     QCOMPARE(picker->findChild<QListView*>("memberList")->model()->rowCount(), 2);
     picker->reject();
     QTRY_VERIFY(qtyField->hasFocus());
+}
+
+void TestKasirView::popupSaysWhatIsAvailable_data() {
+    QTest::addColumn<double>("stok");
+    QTest::addColumn<double>("pengali");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("70 of a carton of 72") << 70.0 << 72.0 << "0 + 70 PCS";
+    QTest::newRow("two whole cartons") << 144.0 << 72.0 << "2";
+    QTest::newRow("whole and some") << 150.0 << 72.0 << "2 + 6 PCS";
+    QTest::newRow("base unit whole") << 7.0 << 1.0 << "7";
+    QTest::newRow("base unit fraction") << 7.5 << 1.0 << "7,5";
+    QTest::newRow("below zero") << -3.0 << 12.0 << "-3 PCS";
+}
+
+// The popup never rounds a carton into being: whole units, and the rest in the base unit.
+void TestKasirView::popupSaysWhatIsAvailable() {
+    QFETCH(double, stok);
+    QFETCH(double, pengali);
+    QFETCH(QString, text);
+    QCOMPARE(ItemSearchPopup::stokText(stok, pengali, QStringLiteral("PCS")), text);
 }
 
 QTEST_MAIN(TestKasirView)

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void fontHasHelveticaMetrics();
     void pageIsRollWideAndAsLongAsItsContent();
     void everyLineInOrder();
+    void longInvoiceKeepsItsDateBeside();
     void layoutStyles();
     void printsStoredSaleTimeAndReportsFailures();
     void pageBoxFailuresAreReported_data();
@@ -158,6 +159,31 @@ void TestStrukPdf::everyLineInOrder() {
     QVERIFY2(inOrder(text, expected, &missing), qPrintable(missing + QStringLiteral(" in:\n") + text));
     // With a points discount the BRS row carries no amount.
     QVERIFY2(!simplified(text).contains(QStringLiteral("QTY=3,5 52.500")), qPrintable(text));
+}
+
+// The longest invoice number (December, a two-digit hour) and the date share the header's first line
+// on 58 mm paper, inside the margins and apart.
+void TestStrukPdf::longInvoiceKeepsItsDateBeside() {
+    TestEnv env;
+    StrukData d = penjualanLengkap(1);
+    d.noFaktur = QStringLiteral("N-251231235959");
+    d.waktu = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
+    const StrukLayout layout = StrukBuilder::layout(d);
+    const StrukLayout::Baris* nomor = nullptr;
+    const StrukLayout::Baris* tanggal = nullptr;
+    for (const StrukLayout::Baris& b : layout.baris()) {
+        if (b.text == QStringLiteral("No. : N-251231235959"))
+            nomor = &b;
+        if (b.text == d.tanggal())
+            tanggal = &b;
+    }
+    QVERIFY(nomor && tanggal);
+    QCOMPARE(tanggal->baseline, nomor->baseline);
+    QVERIFY(nomor->rect.right() < tanggal->rect.left());
+    QVERIFY(nomor->rect.left() >= StrukLayout::kMargin - 0.01);
+    QVERIFY(tanggal->rect.right() <= StrukLayout::kLebarKertas - StrukLayout::kMargin + 0.01);
+    // Smaller only as far as it must be: never under 7 points.
+    QVERIFY(nomor->font.pixelSize() >= 7);
 }
 
 void TestStrukPdf::layoutStyles() {

@@ -244,8 +244,13 @@ void TestLaporanView::periodChips() {
     QVERIFY(view.isVisible());
     auto* table = view.findChild<QTableView*>("riwayatTable");
     QCOMPARE(table->model()->rowCount(), 0);
-    QVERIFY(view.findChild<QLabel*>("riwayatKosong")->isVisible());
+    auto* kosong = view.findChild<QLabel*>("riwayatKosong");
+    QVERIFY(kosong->isVisible());
+    QCOMPARE(kosong->text(), QString("Belum ada transaksi hari ini"));
+    QVERIFY(!table->isVisible());  // the message takes the table's place
     button(view, "rugiLabaButton")->click();
+    // The figures are the whole shop's, and the panel says so.
+    QCOMPARE(labelText(view, "cakupanLabel"), QString("Angka di bawah untuk seluruh toko (semua kasir)."));
     button(view, "chipMingguIni")->click();
     QCOMPARE(view.tanggalAwal(), QDate(2025, 3, 3));
     // A week is read off the window thread: the indicator first, then the rows and the figures.
@@ -280,6 +285,16 @@ void TestLaporanView::periodChips() {
     QCOMPARE(button(view, "chipPilihTanggal")->text(), QString("1/3 - 4/3"));
     QTRY_COMPARE(table->model()->rowCount(), 0);
     QTRY_COMPARE(labelText(view, "labaBersihValue"), QString("Rp 0"));
+    // An empty period other than today says so by name.
+    QCOMPARE(kosong->text(), QString("Belum ada transaksi pada periode ini (1/3 - 4/3)"));
+    QVERIFY(kosong->isVisible());
+
+    // A cashier chosen for the history: the panel says its figures are still the whole shop's.
+    auto* kasir = view.findChild<QComboBox*>("kasirFilter");
+    QVERIFY(kasir->count() > 1);
+    kasir->setCurrentIndex(1);
+    Q_EMIT kasir->activated(1);
+    QTRY_VERIFY(labelText(view, "cakupanLabel").contains("bukan hanya " + kasir->itemData(1).toString()));
 }
 
 void TestLaporanView::failedLongReadKeepsTheRows() {

@@ -323,6 +323,18 @@ void TestPembelianController::searchEntries() {
     QCOMPARE(labels("celup"), QStringList{"TH01/PCS"});
     QCOMPARE(labels("gula"), QStringList{});
     QCOMPARE(labels("  "), QStringList{});
+
+    // An exact code is one unit at once: the code is the base unit even though the pack shares it;
+    // a carton's own barcode is the carton; part of a code is no exact code.
+    auto persis = [&](const QString& text) {
+        const auto e = search.kodePersis(text);
+        return e ? e->barang.kodeItem + "/" + e->unit.satuan : QString();
+    };
+    QCOMPARE(persis(" kp01 "), QString("KP01/PCS"));
+    QCOMPARE(persis("899DUS"), QString("KP01/Dus"));
+    QCOMPARE(persis("TH01"), QString("TH01/PCS"));
+    QCOMPARE(persis("KP0"), QString());
+    QCOMPARE(persis(""), QString());
 }
 
 QTEST_GUILESS_MAIN(TestPembelianController)

@@ -128,6 +128,25 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTRY_VERIFY(!view.findChild<EditPembelianDialog*>());
     QCOMPARE(lines(view).first(), QStringLiteral("3 x Dus @ Rp 144.000"));
     QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 435.000"));
+    // Back in the search field for the next scan.
+    QTRY_VERIFY(search->hasFocus());
+
+    // An item whose carton has no barcode of its own: its exact code is the base unit at once, not
+    // the list of both entries that share the code.
+    BarangModel gula = DemoItems::item("GL01", "Gula Pasir");
+    gula.isiDus = 10;
+    gula.hargaModal = 1000;
+    BarangRepository::instance().insert(gula);
+    BarangController::instance().loadBarang();
+    QTest::keyClicks(search, "gl01");
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(!view.findChild<PilihanDialog*>());
+    QCOMPARE(lines(view).size(), 3);
+    QCOMPARE(lines(view).at(2), QStringLiteral("1.0 x PCS @ Rp 1.000"));
+    QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 436.000"));
+    QTest::mouseClick(view.findChildren<QPushButton*>("hapusLineButton").at(2), Qt::LeftButton);
+    QCOMPARE(lines(view).size(), 2);
 
     // Credit without a supplier is refused; ticking and unticking clears the down payment.
     auto* tempo = view.findChild<QCheckBox*>("tempoCheck");
@@ -183,7 +202,12 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QVERIFY(!tempo->isChecked());
     QCOMPARE(dp->text(), QString());
     QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 0"));
-    QCOMPARE(BarangController::instance().items().first().stok, 82.0);
+    double stokKopi = -1;
+    for (const BarangModel& b : BarangController::instance().items()) {
+        if (b.kodeItem == QLatin1String("KP01"))
+            stokKopi = b.stok;
+    }
+    QCOMPARE(stokKopi, 82.0);
 }
 
 QTEST_MAIN(TestPembelianView)

@@ -52,7 +52,7 @@ void TestStokController::prosesStok_data() {
     QTest::newRow("2 Dus in") << "Masuk"
                               << "Dus" << 2.0 << 10.0 << 48.0 << 0.0 << 58.0;
     QTest::newRow("opname 15 base") << "Opname"
-                                    << "PCS" << 15.0 << 40.0 << 0.0 << 0.0 << 15.0;
+                                    << "PCS" << 15.0 << 40.0 << 0.0 << 25.0 << 15.0;
     // An item counted in "Rcg" whose pack holds 10: its base unit is what it says.
     QTest::newRow("5 in the base unit Rcg") << "Masuk"
                                             << "Rcg" << 5.0 << 10.0 << 5.0 << 0.0 << 15.0;

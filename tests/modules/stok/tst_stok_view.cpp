@@ -42,6 +42,7 @@ private Q_SLOTS:
     void adjustmentFromTheKeyboard();
     void lookupChoicesAndRefusals();
     void movementListKeepsItsPlace();
+    void opnameSaysWhyAndHowFarOff();
 };
 
 // Action, code, Enter, quantity and unit, Enter: the movement is stored and listed first.
@@ -224,5 +225,60 @@ void TestStokView::movementListKeepsItsPlace() {
     QCOMPARE(topRow(), 10001);
 }
 
+// A count with its reason: the ledger row keeps the reason and how far the stock was off, and the
+// list names each movement's kind, so a sale, a purchase and a count no longer look alike.
+void TestStokView::opnameSaysWhyAndHowFarOff() {
+    TestEnv env;
+    const qint64 susu = store("SU01", "Susu Kental", 50);
+    StokLedger::apply(db(),
+                      StokLedger::sale(susu, 2, "PCS", 1, "N-250305080000", "", "2025-03-05T08:00:00.000"));
+    StokView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::mouseClick(view.findChild<QPushButton*>("opnameButton"), Qt::LeftButton);
+    auto* search = view.findChild<QLineEdit*>("searchField");
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClicks(search, "su01");
+    QTest::keyClick(search, Qt::Key_Return);
+    auto* jumlah = view.findChild<QLineEdit*>("jumlahField");
+    QTRY_VERIFY(jumlah->hasFocus());
+
+    auto* alasan = view.findChild<QComboBox*>("alasanCombo");
+    QVERIFY(alasan->isVisible());
+    QStringList offered;
+    for (int i = 0; i < alasan->count(); ++i)
+        offered << alasan->itemText(i);
+    QCOMPARE(offered, StokController::alasanPilihan("Opname"));
+    QCOMPARE(alasan->currentText(), QStringLiteral("Hitung fisik"));
+    alasan->setCurrentIndex(alasan->findText("Rusak"));
+    QTest::keyClicks(view.findChild<QLineEdit*>("catatanAlasanField"), "  2 kaleng penyok ");
+    jumlah->selectAll();
+    QTest::keyClicks(jumlah, "46");
+    QTest::keyClick(jumlah, Qt::Key_Return);
+    QCOMPARE(noticeText(&view), QStringLiteral("Stok berhasil diperbarui!"));
+
+    const QVariantMap row =
+        db().rawQuery("SELECT * FROM riwayat_stok WHERE jenis_transaksi = 'Opname'").value(0);
+    QCOMPARE(row.value("keterangan").toString(),
+             QStringLiteral("Update Stok: Opname - Rusak: 2 kaleng penyok"));
+    QCOMPARE(row.value("masuk").toDouble(), 0.0);
+    QCOMPARE(row.value("keluar").toDouble(), 2.0);  // 48 counted as 46
+    QCOMPARE(row.value("saldo").toDouble(), 46.0);
+
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QCOMPARE(table->model()->headerData(RiwayatStokListModel::Jenis, Qt::Horizontal).toString(),
+             QStringLiteral("Jenis"));
+    QCOMPARE(table->model()->index(0, RiwayatStokListModel::Jenis).data().toString(),
+             QStringLiteral("Opname"));
+    QCOMPARE(table->model()->index(1, RiwayatStokListModel::Jenis).data().toString(),
+             QStringLiteral("Penjualan"));
+    // The next adjustment starts without the old note.
+    QTest::mouseClick(view.findChild<QPushButton*>("keluarButton"), Qt::LeftButton);
+    QCOMPARE(view.findChild<QLineEdit*>("catatanAlasanField")->text(), QString());
+}
+
 QTEST_MAIN(TestStokView)
+#include "repository/stok_ledger.h"
 #include "tst_stok_view.moc"

@@ -30,7 +30,7 @@ private:
         Page page{std::unique_ptr<QWidget>(RouteGenerator::generateRoute(QStringLiteral("/welcome")))};
         page.route->resize(1200, 760);
         page.route->show();
-        page.view = page.route->findChild<WelcomeView*>();
+        page.view = qobject_cast<WelcomeView*>(page.route.get());
         return page;
     }
     static void type(QWidget* view, const char* name, const QString& text) {
@@ -92,7 +92,9 @@ void TestWelcomeView::emptyPasswordKeepsInitialAndShopNameBringsPageBack() {
     Page page = openPage();
     QSignalSpy navigated(&Navigator::instance(), &Navigator::replaceRequested);
     type(page.view, "namaTokoField", "Toko Baru");
-    QTest::mouseClick(page.view->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    // Enter in a field saves as the button does.
+    QTest::keyClick(page.view->findChild<QLineEdit*>("namaTokoField"), Qt::Key_Return);
+    QVERIFY(page.view->isBusy());
     QTRY_COMPARE_WITH_TIMEOUT(navigated.count(), 1, 20000);
 
     // Nothing is required: empty texts are saved empty, and the password is the installation's initial one.

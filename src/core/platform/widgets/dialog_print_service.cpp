@@ -7,16 +7,28 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+bool DialogPrintService::pasangHalaman(QPrinter& printer, const PrintDocument& document) {
+    const QPageSize page(document.pageSizePt, QPageSize::Point, document.title, QPageSize::ExactMatch);
+    return printer.setPageLayout(
+        QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+}
+
 bool DialogPrintService::print(const PrintDocument& document, QString* error) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
-    printer.setPageLayout(QPageLayout(QPageSize(document.pageSizePt, QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    pasangHalaman(printer, document);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Cetak ") + document.title);
     // Cancelled: nothing printed, and nothing failed either.
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    return cetakDi(printer, document, error);
+}
+
+bool DialogPrintService::cetakDi(QPrinter& printer, const PrintDocument& document, QString* error) {
+    // A driver that knows no custom sizes keeps its own roll size: the receipt still prints from the
+    // top-left corner, as it would on that paper anyway.
+    pasangHalaman(printer, document);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)

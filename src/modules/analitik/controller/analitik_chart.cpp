@@ -74,8 +74,12 @@ QList<bool> AnalitikChart::jamTerpadat(const QList<int>& buckets) {
     return opaque;
 }
 
-QString AnalitikChart::labelJam(int jam) {
-    return jam % 3 == 0 ? QStringLiteral("%1:00").arg(jam, 2, 10, QLatin1Char('0')) : QString();
+QString AnalitikChart::labelJam(int jam, double lebarKategori) {
+    // Two digits take about 16 pixels at the axis font; a label needs its neighbours' room when they
+    // are left empty.
+    constexpr double kLebarLabel = 22;
+    const int langkah = lebarKategori >= kLebarLabel ? 1 : lebarKategori * 3 >= kLebarLabel ? 3 : 6;
+    return jam % langkah == 0 ? QStringLiteral("%1").arg(jam, 2, 10, QLatin1Char('0')) : QString();
 }
 
 qint64 AnalitikChart::hariTunggakan(const QVariant& tanggal, const QDateTime& sekarang) {

@@ -34,8 +34,10 @@ public:
     static QList<int> jamBuckets(const QList<QVariantMap>& rows);
     // Which hours are drawn fully opaque: those with the largest count.
     static QList<bool> jamTerpadat(const QList<int>& buckets);
-    // "00:00", "03:00", ... under every third hour, nothing under the others.
-    static QString labelJam(int jam);
+    // The label under an hour's bar, for bars lebarKategori pixels apart: the hour in two digits
+    // ("08") under every hour when two digits fit beside each other, else under every third hour
+    // (00, 03, ... 21), or every sixth when even that is too tight; nothing under the others.
+    static QString labelJam(int jam, double lebarKategori);
     // Whole days from the date's midnight to now; 0 for NULL, and for a text that does not parse.
     static qint64 hariTunggakan(const QVariant& tanggal, const QDateTime& sekarang);
     // Red above 30 days, orange above 14, green otherwise.

@@ -17,6 +17,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/icons.h"
 #include "core/widget/kartu_delegate.h"
 #include "core/widget/kartu_list_model.h"
 #include "core/widget/notice.h"
@@ -35,17 +36,17 @@ const QColor kGelap = QColor::fromRgba(0xFF263238);
 
 struct ViewInfo {
     QString name;
-    QString icon;
+    QString icon;  // a sign of the program's resources
     QString objectName;
 };
 
 const QList<ViewInfo>& views() {
     static const QList<ViewInfo> list{
-        {QStringLiteral("Tren Omset"), QStringLiteral("📈"), QStringLiteral("viewTrenOmsetButton")},
-        {QStringLiteral("Top 10 Barang"), QStringLiteral("📊"), QStringLiteral("viewTopBarangButton")},
-        {QStringLiteral("Jam Sibuk"), QStringLiteral("🕒"), QStringLiteral("viewJamSibukButton")},
-        {QStringLiteral("Top Member"), QStringLiteral("🏅"), QStringLiteral("viewTopMemberButton")},
-        {QStringLiteral("Analisa Kasbon"), QStringLiteral("◔"), QStringLiteral("viewAnalisaKasbonButton")},
+        {QStringLiteral("Tren Omset"), QStringLiteral("trend"), QStringLiteral("viewTrenOmsetButton")},
+        {QStringLiteral("Top 10 Barang"), QStringLiteral("chart"), QStringLiteral("viewTopBarangButton")},
+        {QStringLiteral("Jam Sibuk"), QStringLiteral("clock"), QStringLiteral("viewJamSibukButton")},
+        {QStringLiteral("Top Member"), QStringLiteral("medal"), QStringLiteral("viewTopMemberButton")},
+        {QStringLiteral("Analisa Kasbon"), QStringLiteral("pie"), QStringLiteral("viewAnalisaKasbonButton")},
     };
     return list;
 }
@@ -117,8 +118,11 @@ AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new Latest
     col->setContentsMargins(0, 0, 0, 0);
     auto* strip = new QHBoxLayout;
     for (const ViewInfo& v : views()) {
-        auto* b = new QPushButton(v.icon + QStringLiteral("  ") + v.name);
+        auto* b = new QPushButton(v.name);
         b->setObjectName(v.objectName);
+        b->setProperty("ikon", v.icon);
+        b->setIcon(Icons::icon(v.icon, kGelap, 18));
+        b->setToolTip(v.name);
         b->setProperty("chart", v.name);
         b->setMinimumHeight(40);
         connect(b, &QPushButton::clicked, this, [this, name = v.name] { pilihChart(name); });
@@ -307,6 +311,8 @@ void AnalitikView::_redraw() {
     for (QPushButton* b : m_chartButtons) {
         const bool on = b->property("chart").toString() == m_chart;
         b->setStyleSheet(DialogParts::choiceButtonStyle(on));
+        // The sign follows the text: white on the filled button, dark on the others.
+        b->setIcon(Icons::icon(b->property("ikon").toString(), on ? QColor(Qt::white) : kGelap, 18));
     }
     m_judul->setText(m_chart.toUpper());
     m_filterLabel->setText(QStringLiteral("Menampilkan data berdasarkan filter: ") + m_periodLabel);
@@ -466,7 +472,7 @@ QWidget* AnalitikView::_buildChartJamSibuk(const QList<QVariantMap>& rows) {
     for (int h = 0; h < 24; ++h) {
         values << buckets[h];
         bars.append({double(buckets[h]), opaque[h] ? AppColor::primary() : faded,
-                     buckets[h] >= 1 ? QString::number(buckets[h]) : QString(), AnalitikChart::labelJam(h)});
+                     buckets[h] >= 1 ? QString::number(buckets[h]) : QString(), QString()});
     }
     BatangChartView::Gaya g;
     g.lebar = 14;
@@ -474,6 +480,12 @@ QWidget* AnalitikView::_buildChartJamSibuk(const QList<QVariantMap>& rows) {
     g.fontLabel.setPointSize(10);
     g.fontLabel.setBold(true);
     g.warnaLabel = AppColor::primary();
+    g.kategoriMenurutLebar = [](double lebar) {
+        QStringList jam;
+        for (int h = 0; h < 24; ++h)
+            jam << AnalitikChart::labelJam(h, lebar);
+        return jam;
+    };
     auto* chart = new BatangChartView(bars, g);
     chart->setObjectName(QStringLiteral("chartJamSibuk"));
     return chart;
@@ -497,7 +509,9 @@ QWidget* AnalitikView::_buildLeaderboardMember(const QList<QVariantMap>& rows) {
             case KartuDelegate::NilaiWarnaRole:
                 return QVariant(kHijau);
             case KartuDelegate::LencanaRole:
-                return QVariant(i < 3 ? QStringLiteral("🏆") : QString::number(i + 1));
+                return QVariant(i < 3 ? QString() : QString::number(i + 1));
+            case KartuDelegate::LencanaIkonRole:
+                return QVariant(i < 3 ? QStringLiteral("trophy") : QString());
             case KartuDelegate::LencanaWarnaRole:
                 return QVariant(i < 3 ? trophies[i] : kBiru);
             case KartuDelegate::LencanaTeksRole:
@@ -551,8 +565,8 @@ QWidget* AnalitikView::_buildLeaderboardKasbon(const QList<QVariantMap>& rows) {
                                 Format::rupiah(r.value(QStringLiteral("total_tunggakan"))));
             case KartuDelegate::NilaiWarnaRole:
                 return QVariant(kMerah);
-            case KartuDelegate::LencanaRole:
-                return QVariant(QStringLiteral("💸"));
+            case KartuDelegate::LencanaIkonRole:
+                return QVariant(QStringLiteral("money"));
             case KartuDelegate::LencanaUkuranRole:
                 return QVariant(36);
         }

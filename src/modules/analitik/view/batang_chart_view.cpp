@@ -53,10 +53,10 @@ BatangChartView::BatangChartView(const QList<Batang>& batang, const Gaya& gaya, 
     chart->addSeries(m_series);
 
     auto* x = new QBarCategoryAxis;
-    QStringList kategori;
+    m_sumbuX = x;
     for (const Batang& b : batang)
-        kategori << b.kategori;
-    x->append(unik(kategori));
+        m_kategori << (gaya.kategoriMenurutLebar ? QString() : b.kategori);
+    x->append(unik(m_kategori));
     x->setGridLineVisible(false);
     x->setLinePen(QPen(gaya.garisSumbu, 1));
     chart->addAxis(x, Qt::AlignBottom);
@@ -108,6 +108,14 @@ void BatangChartView::_aturLetak() {
         return;
     const double kategori = area.width() / m_batang.size();
     m_series->setBarWidth(std::min(1.0, m_gaya.lebar / kategori));
+    if (m_gaya.kategoriMenurutLebar) {
+        // Only a change of texts touches the axis: the same texts again would lay it out for nothing.
+        const QStringList texts = m_gaya.kategoriMenurutLebar(kategori);
+        if (texts != m_kategori) {
+            m_kategori = texts;
+            m_sumbuX->setCategories(unik(texts));
+        }
+    }
     for (int i = 0; i < m_batang.size(); ++i) {
         const QPointF top = c->mapToPosition(QPointF(i, m_batang[i].nilai), m_series);
         QGraphicsSimpleTextItem* item = m_labels[i];
@@ -121,6 +129,10 @@ QList<double> BatangChartView::nilai() const {
     for (const Batang& b : m_batang)
         out << b.nilai;
     return out;
+}
+
+QStringList BatangChartView::kategori() const {
+    return m_kategori;
 }
 
 QStringList BatangChartView::labels() const {

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QBarCategoryAxis;
 class QGraphicsSimpleTextItem;
 class QStackedBarSeries;
 
@@ -33,13 +35,17 @@ public:
         QStringList labelSumbu;      // left axis labels at 0, 1/4, ... of the top; none when empty
         QColor garisSumbu = Qt::gray;
         bool garisKiri = false;
+        // When set, the texts under the bars follow the room each bar gets (its category width in
+        // pixels), re-asked whenever the chart is resized; Batang::kategori is then unused.
+        std::function<QStringList(double lebarKategori)> kategoriMenurutLebar;
     };
 
     BatangChartView(const QList<Batang>& batang, const Gaya& gaya, QWidget* parent = nullptr);
 
-    // What each bar shows (for tests): its value and its label.
+    // What each bar shows (for tests): its value, its label and the text under it.
     QList<double> nilai() const;
     QStringList labels() const;
+    QStringList kategori() const;
 
 private:
     void _aturLetak();
@@ -47,5 +53,7 @@ private:
     QList<Batang> m_batang;
     Gaya m_gaya;
     QStackedBarSeries* m_series = nullptr;
+    QBarCategoryAxis* m_sumbuX = nullptr;
+    QStringList m_kategori;
     QList<QGraphicsSimpleTextItem*> m_labels;
 };

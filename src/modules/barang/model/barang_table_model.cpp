@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int kWidths[BarangTableModel::ColumnCount] = {60, 90, 240, 120, 70, 70, 140, 140};
+// A 13-digit barcode reads whole in its column; the name stretches over what is left.
+constexpr int kWidths[BarangTableModel::ColumnCount] = {44, 120, 200, 100, 64, 64, 120, 120};
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/error_dialog.h"
 #include "core/widget/input_formatters.h"
+#include "core/widget/kolom_lentur.h"
 #include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -68,8 +69,8 @@ BarangView::BarangView(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(_buildList(), 6);
-    row->addWidget(_buildDetail(), 4);
+    row->addWidget(_buildList(), 13);
+    row->addWidget(_buildDetail(), 7);
 
     const PageTitle t = PageTitles::forRoute(QStringLiteral("/barang"));
     auto* outer = new QVBoxLayout(this);
@@ -134,7 +135,9 @@ QWidget* BarangView::_buildList() {
     header->setTextElideMode(Qt::ElideRight);
     for (int c = 0; c < BarangTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, BarangTableModel::columnWidth(c));
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The name takes what the figures leave, so the stock and prices stay in view.
+    KolomLentur::pasang(m_table, BarangTableModel::Nama, 150);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setWordWrap(false);
@@ -359,7 +362,9 @@ BarangForm BarangView::_bacaForm() const {
 }
 
 void BarangView::_applyState() {
+    // Nothing to show yet: the table takes the panel's room until an item is chosen or added.
     m_panel->setCurrentIndex(m_selected || m_new ? DetailPanel : EmptyPanel);
+    m_panel->setVisible(m_selected || m_new);
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         const bool editable = m_editing && it.key() != QStringLiteral("stok");
         it.value()->setReadOnly(!editable);
@@ -437,11 +442,14 @@ void BarangView::_simpan() {
         ErrorDialog::showError(this, error);
         return;
     }
+    const bool baru = m_new;
     controller.newBarang();
     _batal();
     // The save reloaded the whole list; the list on show is still the one the search box asks for.
     if (!m_search->text().trimmed().isEmpty())
         _onSearch(m_search->text());
+    Notice::success(this, baru ? QStringLiteral("Barang %1 berhasil ditambahkan").arg(item.namaBarang)
+                               : QStringLiteral("Barang %1 berhasil disimpan").arg(item.namaBarang));
 }
 
 void BarangView::_hapus() {

@@ -2,12 +2,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,8 +18,8 @@
 
 namespace {
 
-enum BodyPage { Rows, Empty };
-// Fixed widths in points; Keterangan and Pelanggan/Supplier share the rest 3 : 2.
+// Fixed widths in points; Pelanggan/Supplier is as wide as its longest name (up to half of the rest)
+// and Keterangan takes what remains.
 constexpr int kFixed[KartuStokTableModel::ColumnCount] = {140, 130, 60, 0, 80, 80, 80, 0};
 
 }  // namespace
@@ -28,7 +28,7 @@ KartuStokDialog::KartuStokDialog(const BarangModel& item, QWidget* parent)
     : QDialog(parent), m_item(item), m_period(Clock::instance().now().date()) {
     setObjectName(QStringLiteral("kartuStokDialog"));
     setWindowTitle(QStringLiteral("Kartu Stok"));
-    resize(900, 600);
+    resize(1000, 600);
     setStyleSheet(QStringLiteral("#kartuStokDialog { background: white; border-radius: 12px; }"));
 
     auto* layout = new QVBoxLayout(this);
@@ -81,7 +81,10 @@ KartuStokDialog::KartuStokDialog(const BarangModel& item, QWidget* parent)
     periodRow->addWidget(satuan);
     layout->addLayout(periodRow);
 
-    m_body = new QStackedWidget;
+    // An empty month keeps the column headers above its message, so the card still reads as a card.
+    m_body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_model = new KartuStokTableModel(this);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("kartuStokTable"));
@@ -104,12 +107,12 @@ KartuStokDialog::KartuStokDialog(const BarangModel& item, QWidget* parent)
                        "font-weight: bold; border: none; padding: 6px; }")
             .arg(AppColor::primary().name()));
     m_table->viewport()->installEventFilter(this);
-    m_body->addWidget(m_table);
+    bodyLayout->addWidget(m_table, 1);
     m_empty = new QLabel(QStringLiteral("Tidak ada riwayat pergerakan stok di bulan ini."));
     m_empty->setObjectName(QStringLiteral("emptyLabel"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setStyleSheet(QStringLiteral("color: #757575;"));
-    m_body->addWidget(m_empty);
+    bodyLayout->addWidget(m_empty, 1);
     layout->addWidget(m_body, 1);
 
     connect(m_month, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -135,13 +138,20 @@ void KartuStokDialog::_muatRiwayat() {
         // The card has nothing to show but the reason.
         m_model->setRows({}, Clock::instance().now());
         m_empty->setText(QStringLiteral("Gagal memuat kartu stok: ") + error);
-        m_body->setCurrentIndex(Empty);
+        _tampilkanKosong(true);
         return;
     }
     m_model->setRows(rows, Clock::instance().now());
     m_empty->setText(QStringLiteral("Tidak ada riwayat pergerakan stok di bulan ini."));
-    m_body->setCurrentIndex(rows.isEmpty() ? Empty : Rows);
+    _tampilkanKosong(rows.isEmpty());
     _aturLebarKolom();
+}
+
+void KartuStokDialog::_tampilkanKosong(bool kosong) {
+    // Empty: the table shrinks to its header row and the message fills the room below it.
+    const int headerOnly = m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth();
+    m_table->setMaximumHeight(kosong ? headerOnly : QWIDGETSIZE_MAX);
+    m_empty->setVisible(kosong);
 }
 
 bool KartuStokDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -155,12 +165,20 @@ void KartuStokDialog::_aturLebarKolom() {
     for (int w : kFixed)
         fixed += w;
     const int rest = qMax(0, m_table->viewport()->width() - fixed);
+    // A month of one item is a few dozen rows: measuring their names is cheap.
+    const QFontMetrics fm(m_table->font());
+    int pihak = m_table->horizontalHeader()->sectionSizeHint(KartuStokTableModel::Pihak);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        pihak =
+            qMax(pihak,
+                 fm.horizontalAdvance(m_model->index(r, KartuStokTableModel::Pihak).data().toString()) + 16);
+    pihak = qMin(pihak, rest / 2);
     for (int c = 0; c < KartuStokTableModel::ColumnCount; ++c) {
         int width = kFixed[c];
         if (c == KartuStokTableModel::Keterangan)
-            width = rest * 3 / 5;
+            width = rest - pihak;
         else if (c == KartuStokTableModel::Pihak)
-            width = rest - rest * 3 / 5;
+            width = pihak;
         // Never narrower than its header: a cut title ("elanggan/Supplier") reads as another word.
         m_table->setColumnWidth(c, qMax(width, m_table->horizontalHeader()->sectionSizeHint(c)));
     }

@@ -7,7 +7,6 @@
 
 class QComboBox;
 class QLabel;
-class QStackedWidget;
 class QTableView;
 class KartuStokTableModel;
 
@@ -26,12 +25,13 @@ protected:
 private:
     void _muatRiwayat();
     void _aturLebarKolom();
+    void _tampilkanKosong(bool kosong);
 
     BarangModel m_item;
     QDate m_period;
     QComboBox* m_month;
     QComboBox* m_year;
-    QStackedWidget* m_body;
+    QWidget* m_body;
     QLabel* m_empty;
     QTableView* m_table;
     KartuStokTableModel* m_model;

@@ -15,11 +15,17 @@
 #include "core/widget/dialog_parts.h"
 #include "modules/kasir/controller/kasir_controller.h"
 
-QString ItemSearchPopup::stokText(double stok, double pengali) {
-    const double inUnit = pengali != 0 ? stok / pengali : stok;
-    if (std::fmod(inUnit, 1.0) == 0)
-        return QString::number(inUnit, 'f', 0);
-    return QString::number(inUnit, 'f', 1);
+QString ItemSearchPopup::stokText(double stok, double pengali, const QString& satuanDasar) {
+    if (!(pengali > 1) || stok < 0)
+        return pengali > 1 ? Format::qty(stok) + QLatin1Char(' ') + satuanDasar : Format::qty(stok);
+    // A rounded fraction would promise a carton that is not there (70 of 72 pieces read "1.0"): whole
+    // units as a whole number, and what is left over in the base unit beside them.
+    const double utuh = std::floor(stok / pengali + 1e-9);
+    const double sisa = stok - utuh * pengali;
+    const QString text = QString::number(utuh, 'f', 0);
+    if (sisa < 1e-9)
+        return text;
+    return text + QStringLiteral(" + ") + Format::qty(sisa) + QLatin1Char(' ') + satuanDasar;
 }
 
 ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry>& matches, QWidget* parent)
@@ -46,8 +52,8 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
         satuan->setForeground(QColor(0x1565C0));
         const double harga = kasir.getHargaByMember(e.barang, e.satuan);
         m_model->appendRow({barcode, new QStandardItem(e.barang.namaBarang),
-                            new QStandardItem(stokText(e.barang.stok, e.pengali)), satuan,
-                            new QStandardItem(QStringLiteral("Rp ") + Format::rupiah(harga))});
+                            new QStandardItem(stokText(e.barang.stok, e.pengali, e.barang.satuanDasar)),
+                            satuan, new QStandardItem(QStringLiteral("Rp ") + Format::rupiah(harga))});
     }
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("itemTable"));

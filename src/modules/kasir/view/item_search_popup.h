@@ -19,8 +19,10 @@ public:
     // The entry chosen, once the popup has closed with a choice.
     const std::optional<SearchEntry>& chosen() const { return m_chosen; }
 
-    // The stock in the entry's unit: whole when it divides evenly, else one decimal.
-    static QString stokText(double stok, double pengali);
+    // What is available in the entry's unit: whole units as a whole number and the rest in the base
+    // unit ("0 + 70 PCS" of a carton of 72); a base-unit entry, or a stock below zero, as the base
+    // figure itself.
+    static QString stokText(double stok, double pengali, const QString& satuanDasar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

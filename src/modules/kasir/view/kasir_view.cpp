@@ -35,6 +35,7 @@
 #include "modules/kasir/view/cart_table_model.h"
 #include "modules/kasir/view/item_search_popup.h"
 #include "modules/kasir/view/member_picker_dialog.h"
+#include "modules/kasir/view/penjualan_selesai.h"
 #include "modules/kasir/view/stok_habis_dialog.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
@@ -633,59 +634,10 @@ void KasirView::_tampilkanPopUpPembayaran() {
 }
 
 void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialog::Pilihan& pilihan) {
-    auto& kasir = KasirController::instance();
-    const PembayaranCalculator& calc = dialog->calculator();
-    const std::optional<MemberModel> member = kasir.selectedMember();
-
-    const SimpanTransaksiInput in = kasir.inputPenjualan(calc, pilihan.potongKasbon, m_note->toPlainText());
-    SimpanTransaksiResult stored;
-    QString error;
-    if (!kasir.simpanTransaksi(in, &stored, &error)) {
-        if (kasir.pembayaranKedaluwarsa()) {
-            // The member's row is gone or holds fewer points: the dialog's figures no longer hold.
-            dialog->reject();
-            Notice::error(this, error);
-            return;
-        }
-        Notice::error(this, KasirController::pesanGagalSimpan(error), 6000);
+    if (!PenjualanSelesai::proses(this, dialog, pilihan, m_note->toPlainText()))
         return;
-    }
-    const StrukData struk =
-        KasirController::strukPenjualan(in, stored, PengaturanController::instance().data());
-
-    // The sale is stored whatever happens to its receipts: a failed receipt is reported beside that,
-    // never instead of it, and a print dialog the cashier cancelled is no failure at all.
-    QStringList gagal;
-    if (pilihan.cetak) {
-        QString printError;
-        if (!StrukBuilder::cetakStruk(struk, &printError) && !printError.isEmpty())
-            gagal << QStringLiteral("Gagal Print PDF: ") + printError;
-    }
-    if (member && !member->noWa.isEmpty()) {
-        if (!StrukBuilder::kirimWA(member->noWa, StrukBuilder::teksWA(struk)))
-            gagal << QStringLiteral("Gagal membuka WhatsApp!");
-    }
-
-    dialog->accept();
-    QList<qint64> sold;
-    for (const CartItemModel& line : in.items) {
-        if (line.barang.id && !sold.contains(*line.barang.id))
-            sold.append(*line.barang.id);
-    }
-    kasir.clear();
     m_note->clear();
     m_qty->setText(QStringLiteral("1"));
     m_search->clear();
-    BarangController::instance().refreshBarang(sold);
-    // Only the sale's member changed; 20 000 others need no second read.
-    if (member)
-        MemberController::instance().refreshMember(member->noWa);
-    kasir.searchIndex().ensureBuilt();
-
-    // One notice shows at a time, so a failed receipt shares it with the news that the sale is stored.
-    if (gagal.isEmpty())
-        Notice::success(this, QStringLiteral("Transaksi berhasil!"));
-    else
-        Notice::error(this, QStringLiteral("Transaksi berhasil!\n") + gagal.join(QLatin1Char('\n')), 6000);
     _focusQty(0);
 }

@@ -223,7 +223,9 @@ QWidget* LaporanView::_buildLeft() {
     m_empty = label(QStringLiteral("Belum ada transaksi hari ini"), QStringLiteral("color: grey;"),
                     QStringLiteral("riwayatKosong"));
     m_empty->setAlignment(Qt::AlignCenter);
-    col->addWidget(m_empty);
+    m_empty->setWordWrap(true);
+    m_empty->hide();
+    col->addWidget(m_empty, 1);
     return left;
 }
 
@@ -311,7 +313,16 @@ void LaporanView::_terapkanRiwayat(const std::optional<RiwayatPeriode>& list) {
         return;
     }
     m_model->setEntries(*list);
+    // The message takes the table's place and names the period that was chosen.
+    const QString periode = m_periodLabel == QLatin1String("Pilih Tanggal")
+                                ? m_awal.toString(QStringLiteral("d/M")) + QStringLiteral(" - ") +
+                                      m_akhir.toString(QStringLiteral("d/M"))
+                                : m_periodLabel;
+    m_empty->setText(m_periodLabel == QLatin1String("Hari Ini")
+                         ? QStringLiteral("Belum ada transaksi hari ini")
+                         : QStringLiteral("Belum ada transaksi pada periode ini (%1)").arg(periode));
     m_empty->setVisible(list->isEmpty());
+    m_table->setVisible(!list->isEmpty());
     if (!m_selected.isEmpty()) {
         const int row = m_model->rowOf(m_selected.value(QStringLiteral("id")),
                                        m_selected.value(QStringLiteral("tipe")).toString());
@@ -571,6 +582,17 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     col->addWidget(kepala(laba ? QStringLiteral("◫") : QStringLiteral("↗"),
                           laba ? QStringLiteral("LAPORAN RUGI LABA") : QStringLiteral("LAPORAN OMSET")));
     col->addWidget(_buildChips());
+    // The figures are the whole shop's: a cashier chosen for the history does not narrow them, and
+    // the panel says so rather than let them pass for that cashier's.
+    auto* cakupan = label(m_kasir == kSemuaKasir
+                              ? QStringLiteral("Angka di bawah untuk seluruh toko (semua kasir).")
+                              : QStringLiteral("Angka di bawah untuk seluruh toko (semua kasir), bukan hanya "
+                                               "%1: Filter Kasir hanya menyaring daftar riwayat.")
+                                    .arg(m_kasir),
+                          QStringLiteral("color: #757575; font-size: 12px;"), QStringLiteral("cakupanLabel"));
+    cakupan->setWordWrap(true);
+    cakupan->setTextFormat(Qt::PlainText);
+    col->addWidget(cakupan);
     // A month or a year of sales takes a while: the figures come from the read worker. A redraw
     // builds a new panel and a new read, which drops this one.
     auto* loading = spinner();
@@ -648,9 +670,13 @@ QWidget* LaporanView::_buildPanelStokTipis() {
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setDefaultSectionSize(52);
+    table->verticalHeader()->setDefaultSectionSize(56);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table->setMinimumHeight(400);
+    table->setWordWrap(false);
+    table->setStyleSheet(
+        QStringLiteral("QTableWidget { border: none; } QTableWidget::item { padding: 4px 10px;"
+                       " border-bottom: 1px solid #EEEEEE; }"));
+    table->setMinimumHeight(240);
     for (int i = 0; i < rows->size(); ++i) {
         const QVariantMap& r = rows->at(i);
         const double stok = r.value(QStringLiteral("stok")).toDouble();
@@ -662,18 +688,23 @@ QWidget* LaporanView::_buildPanelStokTipis() {
                        new QTableWidgetItem(r.value(QStringLiteral("nama_barang")).toString() +
                                             QStringLiteral("\nKode: ") +
                                             r.value(QStringLiteral("kode_item")).toString()));
+        // The figures say which is which: what is left against the minimum that was set.
         auto* right = new QTableWidgetItem(
-            (stok > 0 ? QStringLiteral("MENIPIS") : QStringLiteral("STOK HABIS!")) + QStringLiteral("\n") +
-            QString::number(stok, 'f', 0) + QStringLiteral(" / ") +
+            (stok > 0 ? QStringLiteral("MENIPIS") : QStringLiteral("STOK HABIS!")) +
+            QStringLiteral("\nSisa ") + QString::number(stok, 'f', 0) + QStringLiteral(" / min. ") +
             QString::number(r.value(QStringLiteral("stok_minimal")).toDouble(), 'f', 0) + QLatin1Char(' ') +
             r.value(QStringLiteral("satuan_dasar")).toString());
         right->setForeground(c);
+        QFont tebal = right->font();
+        tebal.setBold(true);
+        right->setFont(tebal);
         right->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(i, 2, right);
     }
     table->resizeColumnToContents(0);
     table->resizeColumnToContents(2);
-    col->addWidget(table);
+    table->setColumnWidth(2, table->columnWidth(2) + 24);
+    col->addWidget(table, 1);
     return panel;
 }
 

@@ -46,7 +46,7 @@ void MemberTableModel::setSelectedNoWa(const QString& noWa) {
 }
 
 int MemberTableModel::columnWidth(Column column) {
-    static const int widths[ColumnCount] = {40, 120, 200, 90, 120, 80, 120};
+    static const int widths[ColumnCount] = {40, 115, 180, 90, 110, 70, 100};
     return widths[column];
 }
 

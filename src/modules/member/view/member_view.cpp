@@ -23,6 +23,7 @@
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
 #include "core/widget/error_dialog.h"
+#include "core/widget/kolom_lentur.h"
 #include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/member/controller/member_controller.h"
@@ -86,8 +87,8 @@ MemberView::MemberView(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(_buildTablePanel(), 6);
-    row->addWidget(_buildDetailPanel(), 4);
+    row->addWidget(_buildTablePanel(), 13);
+    row->addWidget(_buildDetailPanel(), 7);
 
     const PageTitle t = PageTitles::forRoute(QStringLiteral("/member"));
     auto* outer = new QVBoxLayout(this);
@@ -136,7 +137,7 @@ QWidget* MemberView::_buildTablePanel() {
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // No item rule in the style sheet: it would paint over the selected row's tint.
@@ -157,6 +158,8 @@ QWidget* MemberView::_buildTablePanel() {
             .arg(primaryName()));
     for (int c = 0; c < MemberTableModel::ColumnCount; ++c)
         header->resizeSection(c, MemberTableModel::columnWidth(MemberTableModel::Column(c)));
+    // The name takes what the figures leave, so points and credit stay in view.
+    KolomLentur::pasang(m_table, MemberTableModel::Nama, 120);
     connect(m_table, &QTableView::clicked, this,
             [this](const QModelIndex& index) { _onRowSelected(index.row()); });
     connect(m_table, &QTableView::activated, this,

@@ -28,3 +28,14 @@ QList<PembelianEntry> PembelianSearch::cari(const QString& text) const {
     }
     return found;
 }
+
+std::optional<PembelianEntry> PembelianSearch::kodePersis(const QString& text) const {
+    const QString q = keyword(text);
+    if (q.isEmpty())
+        return std::nullopt;
+    for (const Slot& slot : m_slots) {
+        if (slot.barcodeLower == q)
+            return PembelianEntry{m_items.at(slot.item), slot.unit};
+    }
+    return std::nullopt;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "modules/pembelian/model/daftar_pembelian.h"
 
@@ -16,6 +17,10 @@ public:
     // Every matching entry, in entry order; none for a blank text.
     QList<PembelianEntry> cari(const QString& text) const;
     static QString keyword(const QString& text) { return text.trimmed().toLower(); }
+    // The entry whose barcode is exactly the text (any letter case), as a scanner gives it: the item's
+    // code is its base unit, a pack's or carton's own barcode that unit. The first in entry order wins,
+    // so a carton without a barcode of its own never stands in for the base unit.
+    std::optional<PembelianEntry> kodePersis(const QString& text) const;
 
 private:
     struct Slot {

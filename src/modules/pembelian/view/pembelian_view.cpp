@@ -164,6 +164,11 @@ void PembelianView::_cari(const QString& text) {
     if (text.isEmpty())
         return;
     m_search.setItems(BarangController::instance().items());
+    // A scanned or typed code adds its unit at once, as at the cashier.
+    if (const auto persis = m_search.kodePersis(text)) {
+        _tambah(*persis);
+        return;
+    }
     const QList<PembelianEntry> found = m_search.cari(text);
     if (found.isEmpty()) {
         Notice::error(this, QStringLiteral("Barang tidak ditemukan!"));
@@ -262,6 +267,8 @@ void PembelianView::_editLine(int index) {
                 dialog->accept();
                 _refreshLines();
             });
+    // Back to the search field however the dialog closed: the next scan lands there.
+    connect(dialog, &QDialog::finished, this, [this] { PilihanDialog::fokusSetelahnya(m_searchField); });
     dialog->open();
 }
 

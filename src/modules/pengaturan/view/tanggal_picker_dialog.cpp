@@ -5,12 +5,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/widget/terjemahan_qt.h"
+
 TanggalPickerDialog::TanggalPickerDialog(const QDate& mulai, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tanggalPickerDialog"));
     setWindowTitle(QStringLiteral("Pilih Tanggal"));
     auto* layout = new QVBoxLayout(this);
     m_calendar = new QCalendarWidget;
     m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setLocale(TerjemahanQt::lokalKalender());
     m_calendar->setDateRange(QDate(2020, 1, 1), QDate(2100, 1, 1));
     m_calendar->setSelectedDate(mulai);
     layout->addWidget(m_calendar);

@@ -33,7 +33,7 @@ void StokController::lepasRiwayat() {
 }
 
 bool StokController::prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan,
-                                double qty, QString* error) {
+                                double qty, QString* error, const QString& alasan) {
     if (!HakAkses::periksa(HakAkses::Operasi::KelolaStok, error))
         return false;
     if (!(qty > 0) || qty > Format::kMaxExact) {
@@ -49,7 +49,7 @@ bool StokController::prosesStok(const BarangModel& item, const QString& aksi, co
     }
     try {
         Database& db = DatabaseHelper::instance().database();
-        const auto movement = StokLedger::adjustment(item, aksi, satuan, qty);
+        const auto movement = StokLedger::adjustment(item, aksi, satuan, qty, alasan);
         // apply() reads the stored stock, writes the row and the stock in one transaction of its own.
         if (!StokLedger::apply(db, movement))
             throw DatabaseError(QStringLiteral("Barang %1 tidak ada di database.").arg(item.namaBarang));
@@ -95,4 +95,26 @@ QStringList StokController::satuanPilihan(const BarangModel* item) {
     for (const BarangModel::Unit& unit : item->units())
         labels << unit.satuan;
     return labels;
+}
+
+QStringList StokController::alasanPilihan(const QString& aksi) {
+    if (aksi == QLatin1String("Masuk"))
+        return {QStringLiteral("Barang datang"), QStringLiteral("Retur dari pelanggan"),
+                QStringLiteral("Koreksi"), QStringLiteral("Lainnya")};
+    if (aksi == QLatin1String("Keluar"))
+        return {QStringLiteral("Rusak"),
+                QStringLiteral("Kedaluwarsa"),
+                QStringLiteral("Hilang"),
+                QStringLiteral("Dipakai sendiri"),
+                QStringLiteral("Retur ke supplier"),
+                QStringLiteral("Lainnya")};
+    return {QStringLiteral("Hitung fisik"), QStringLiteral("Rusak"), QStringLiteral("Hilang"),
+            QStringLiteral("Salah input"), QStringLiteral("Lainnya")};
+}
+
+QString StokController::alasanLengkap(const QString& pilihan, const QString& catatan) {
+    const QString note = catatan.simplified();
+    if (pilihan == QLatin1String("Lainnya") && !note.isEmpty())
+        return note;
+    return note.isEmpty() ? pilihan : pilihan + QStringLiteral(": ") + note;
 }

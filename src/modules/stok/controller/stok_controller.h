@@ -37,8 +37,15 @@ public:
     // "Jumlah harus lebih dari 0!" and an item that is no longer stored, writing nothing. Afterwards
     // the new row joins the top of the movement list (the rows below stay) and the item is re-read into the
     // shared list.
+    // The reason (alasanLengkap) is written after the kind in the row's keterangan.
     bool prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan, double qty,
-                    QString* error = nullptr);
+                    QString* error = nullptr, const QString& alasan = QString());
+
+    // The reasons offered for an action, the usual one first; "Lainnya" last, for a reason of one's own.
+    static QStringList alasanPilihan(const QString& aksi);
+    // The chosen reason with the note typed beside it: "Rusak", "Rusak: pecah 2 botol"; with
+    // "Lainnya" the note alone stands for the reason when there is one.
+    static QString alasanLengkap(const QString& pilihan, const QString& catatan);
 
     // The lookup of the search field: the first item whose code equals the text in any letter case,
     // else the items whose name contains it.

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDebug>
 #include <QFont>
+#include <QHash>
 #include <cmath>
 
 #include "core/platform/clock.h"
@@ -117,8 +118,20 @@ QString RiwayatStokListModel::cell(const RiwayatStokModel& row, int column) {
             return row.satuan;
         case StokAkhir:
             return QString::number(row.stokAkhir, 'f', 2);
+        case Jenis:
+            return jenisLabel(row.jenisTransaksi);
     }
     return {};
+}
+
+QString RiwayatStokListModel::jenisLabel(const QString& jenisTransaksi) {
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("KSR"), QStringLiteral("Penjualan")},
+        {QStringLiteral("BLI"), QStringLiteral("Pembelian")},
+        {QStringLiteral("SA"), QStringLiteral("Saldo Awal")},
+        {QStringLiteral("Retur"), QStringLiteral("Retur Jual")},
+    };
+    return labels.value(jenisTransaksi, jenisTransaksi);
 }
 
 QVariant RiwayatStokListModel::data(const QModelIndex& index, int role) const {
@@ -156,7 +169,7 @@ QVariant RiwayatStokListModel::headerData(int section, Qt::Orientation orientati
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole) {
-        static const QStringList titles{"Tanggal", "Nama Barang", "Qty", "Satuan", "Stok Akhir"};
+        static const QStringList titles{"Tanggal", "Nama Barang", "Qty", "Satuan", "Stok Akhir", "Jenis"};
         return titles.value(section);
     }
     if (role == Qt::TextAlignmentRole) {

@@ -12,7 +12,7 @@
 class RiwayatStokListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Tanggal, NamaBarang, Qty, Satuan, StokAkhir, ColumnCount };
+    enum Column { Tanggal, NamaBarang, Qty, Satuan, StokAkhir, Jenis, ColumnCount };
     // Which way a row moved the stock: the view draws its arrow from this.
     enum class Arah { Masuk, Keluar, Lain };
     static constexpr int ArahRole = Qt::UserRole + 1;
@@ -43,8 +43,11 @@ public:
 
     static Arah arahOf(const QString& jenisTransaksi);
     // The text of one cell: "14/03/2025 09:30" (or "-" without a time), the name (or "-" for a deleted
-    // item), the quantity rounded to whole, the unit, the stock after the movement with two decimals.
+    // item), the quantity rounded to whole, the unit, the stock after the movement with two decimals,
+    // the kind of movement in words.
     static QString cell(const RiwayatStokModel& row, int column);
+    // What a stored kind means to the shop: "KSR" is "Penjualan", "BLI" "Pembelian", and so on.
+    static QString jenisLabel(const QString& jenisTransaksi);
 
 private:
     bool readPage(QString* error);

@@ -113,8 +113,8 @@ StokView::StokView(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(_buildRiwayat(), 6);
-    row->addWidget(_buildPanel(), 4);
+    row->addWidget(_buildRiwayat(), 13);
+    row->addWidget(_buildPanel(), 7);
 
     const PageTitle t = PageTitles::forRoute(QStringLiteral("/stok"));
     auto* outer = new QVBoxLayout(this);
@@ -283,6 +283,19 @@ QWidget* StokView::_buildPanel() {
     fields->addLayout(jumlahCol, 1);
     fields->addLayout(satuanCol, 1);
     i->addLayout(fields);
+    // Every adjustment says why: a short list, and a note of one's own beside it.
+    i->addWidget(new QLabel(QStringLiteral("Alasan")));
+    auto* alasanRow = new QHBoxLayout;
+    m_alasanCombo = new QComboBox;
+    m_alasanCombo->setObjectName(QStringLiteral("alasanCombo"));
+    alasanRow->addWidget(m_alasanCombo, 1);
+    m_catatan = new QLineEdit;
+    m_catatan->setObjectName(QStringLiteral("catatanAlasanField"));
+    m_catatan->setPlaceholderText(QStringLiteral("Keterangan (opsional)"));
+    m_catatan->setMaxLength(100);
+    connect(m_catatan, &QLineEdit::returnPressed, this, &StokView::_simpanStok);
+    alasanRow->addWidget(m_catatan, 1);
+    i->addLayout(alasanRow);
     i->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -320,12 +333,13 @@ bool StokView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// "Tanggal" 2 shares, "Nama Barang" 3, "Qty" 1, "Satuan" 1, "Stok Akhir" 2.
+// "Tanggal" 3 shares (its sign and the whole time), "Nama Barang" 3, "Qty" 1, "Satuan" 1,
+// "Stok Akhir" 2, "Jenis" 2.
 void StokView::_spreadColumns() {
-    static const int shares[] = {2, 3, 1, 1, 2};
+    static const int shares[] = {3, 3, 1, 1, 2, 2};
     const int width = m_table->viewport()->width();
     for (int c = 0; c < RiwayatStokListModel::ColumnCount; ++c)
-        m_table->setColumnWidth(c, width * shares[c] / 9);
+        m_table->setColumnWidth(c, width * shares[c] / 12);
 }
 
 void StokView::_refreshRiwayatState() {
@@ -418,7 +432,8 @@ void StokView::_simpanStok() {
         return;
     }
     QString error;
-    if (!StokController::instance().prosesStok(*m_barang, m_aksi, m_satuan, qty, &error)) {
+    const QString alasan = StokController::alasanLengkap(m_alasanCombo->currentText(), m_catatan->text());
+    if (!StokController::instance().prosesStok(*m_barang, m_aksi, m_satuan, qty, &error, alasan)) {
         Notice::error(this, error == StokController::kJumlahTidakValid
                                 ? error
                                 : QStringLiteral("Error Database: ") + error);
@@ -432,6 +447,7 @@ void StokView::_batal() {
     m_aksi.clear();
     m_barang.reset();
     m_jumlah->setText(QStringLiteral("1"));
+    m_catatan->clear();
     m_search->clear();
     _redraw();
     if (auto* first = findChild<QPushButton*>(QStringLiteral("masukButton")))
@@ -449,6 +465,11 @@ void StokView::_redraw() {
     m_panelStack->setCurrentIndex(Action);
     const QString colour = aksiColour(m_aksi);
     m_header->setText(QStringLiteral("▦  INPUT ITEM ") + m_aksi.toUpper());
+    if (m_alasanCombo->property("aksi").toString() != m_aksi) {
+        m_alasanCombo->clear();
+        m_alasanCombo->addItems(StokController::alasanPilihan(m_aksi));
+        m_alasanCombo->setProperty("aksi", m_aksi);
+    }
     m_header->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 16px;").arg(colour));
     if (!m_barang) {
         m_itemStack->setCurrentIndex(NoItem);

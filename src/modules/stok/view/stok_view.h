@@ -61,5 +61,7 @@ private:
     QLabel* m_stok;
     QLineEdit* m_jumlah;
     QComboBox* m_satuanCombo;
+    QComboBox* m_alasanCombo;
+    QLineEdit* m_catatan;
     QPushButton* m_simpan;
 };

@@ -209,17 +209,20 @@ void DataUserView::_showAddUserDialog() {
             [this, dialog](const QString& nama, const QString& username, const QString& password) {
                 dialog->setBusy(true);
                 // The dialog is the context: closed first, it takes the pending answer with it.
-                UserController::instance().addUser(dialog, username, password, nama,
-                                                   [this, dialog](bool ok, const QString& pesan) {
-                                                       dialog->setBusy(false);
-                                                       if (!ok) {
-                                                           Notice::error(dialog, pesan);
-                                                           return;
-                                                       }
-                                                       m_nama->clear();
-                                                       dialog->accept();
-                                                       _loadUsers();
-                                                   });
+                UserController::instance().addUser(
+                    dialog, username, password, nama,
+                    [this, dialog, username](bool ok, const QString& pesan) {
+                        dialog->setBusy(false);
+                        if (!ok) {
+                            Notice::error(dialog, pesan);
+                            return;
+                        }
+                        m_nama->clear();
+                        dialog->accept();
+                        _loadUsers();
+                        Notice::success(
+                            this, QStringLiteral("User %1 berhasil ditambahkan").arg(username.trimmed()));
+                    });
             });
     dialog->open();
 }
@@ -254,6 +257,7 @@ void DataUserView::_selesaiSimpan() {
     m_password->clear();
     _clearSelection();
     _loadUsers();
+    Notice::success(this, QStringLiteral("Data user berhasil disimpan"));
 }
 
 void DataUserView::_toggleStatus(bool aktif) {

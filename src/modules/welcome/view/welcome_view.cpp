@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     row->setSpacing(0);
 
     auto* panel = new QFrame;
+    m_panel = panel;
     panel->setObjectName(QStringLiteral("welcomePanel"));
     panel->setStyleSheet(QStringLiteral("#welcomePanel { background: %1; }").arg(kDarkGreen));
     auto* panelCol = new QVBoxLayout(panel);
@@ -68,6 +70,7 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
             " QLineEdit:focus { border: 2px solid %1; }")
             .arg(kDarkGreen));
     auto* col = new QVBoxLayout(form);
+    m_formLayout = col;
     col->setContentsMargins(56, 40, 56, 40);
     col->setSpacing(6);
     col->addStretch(1);
@@ -84,6 +87,7 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
         col->addWidget(field);
         return field;
     };
+    // Enter in any field saves, as the button does: a new shop fills the form from the keyboard.
     m_namaPemilik = addField(QStringLiteral("Nama Pemilik"), QStringLiteral("namaPemilikField"));
     col->addSpacing(10);
     m_namaToko = addField(QStringLiteral("Nama Toko"), QStringLiteral("namaTokoField"));
@@ -116,6 +120,8 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     m_spinner->hide();
     buttonBox->addWidget(m_spinner, 0, Qt::AlignCenter);
     connect(m_saveButton, &QPushButton::clicked, this, &WelcomeView::_prosesDaftar);
+    for (QLineEdit* field : {m_namaPemilik, m_namaToko, m_alamatToko, m_noWa, m_noWaBos, m_passwordAdmin})
+        connect(field, &QLineEdit::returnPressed, this, &WelcomeView::_prosesDaftar);
     col->addWidget(m_saveButton);
     col->addStretch(1);
 
@@ -124,6 +130,14 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     // The first field takes the keyboard: a new shop starts typing at once.
     setFocusProxy(m_namaPemilik);
     QTimer::singleShot(0, m_namaPemilik, [this] { m_namaPemilik->setFocus(); });
+}
+
+void WelcomeView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A narrow window keeps the whole form: the greeting panel gives way, the margins shrink.
+    const bool sempit = event->size().width() < kLebarSempit;
+    m_panel->setVisible(!sempit);
+    m_formLayout->setContentsMargins(sempit ? 16 : 56, sempit ? 16 : 40, sempit ? 16 : 56, sempit ? 16 : 40);
 }
 
 void WelcomeView::_setBusy(bool busy) {
