@@ -21,6 +21,7 @@
 
 #include "bench_shop.h"
 #include "bench_timing.h"
+#include "core/widget/rentang_tanggal_dialog.h"
 #include "database/database_helper.h"
 #include "modules/analitik/view/analitik_view.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -29,7 +30,6 @@
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/view/laporan_view.h"
-#include "modules/laporan/view/rentang_tanggal_dialog.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/model/riwayat_stok_list_model.h"

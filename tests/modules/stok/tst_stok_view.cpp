@@ -15,6 +15,7 @@
 #include "modules/stok/model/riwayat_stok_list_model.h"
 #include "modules/stok/view/stok_view.h"
 #include "repository/barang_repository.h"
+#include "repository/stok_ledger.h"
 #include "support/demo_items.h"
 #include "support/stok_fixture.h"
 #include "support/test_env.h"
@@ -280,5 +281,4 @@ void TestStokView::opnameSaysWhyAndHowFarOff() {
 }
 
 QTEST_MAIN(TestStokView)
-#include "repository/stok_ledger.h"
 #include "tst_stok_view.moc"

@@ -12,12 +12,13 @@
 
 #include "core/config/app_color.h"
 #include "core/util/format.h"
+#include "core/util/qty.h"
 #include "core/widget/dialog_parts.h"
 #include "modules/kasir/controller/kasir_controller.h"
 
 QString ItemSearchPopup::stokText(double stok, double pengali, const QString& satuanDasar) {
     if (!(pengali > 1) || stok < 0)
-        return pengali > 1 ? Format::qty(stok) + QLatin1Char(' ') + satuanDasar : Format::qty(stok);
+        return pengali > 1 ? Qty::format(stok) + QLatin1Char(' ') + satuanDasar : Qty::format(stok);
     // A rounded fraction would promise a carton that is not there (70 of 72 pieces read "1.0"): whole
     // units as a whole number, and what is left over in the base unit beside them.
     const double utuh = std::floor(stok / pengali + 1e-9);
@@ -25,7 +26,7 @@ QString ItemSearchPopup::stokText(double stok, double pengali, const QString& sa
     const QString text = QString::number(utuh, 'f', 0);
     if (sisa < 1e-9)
         return text;
-    return text + QStringLiteral(" + ") + Format::qty(sisa) + QLatin1Char(' ') + satuanDasar;
+    return text + QStringLiteral(" + ") + Qty::format(sisa) + QLatin1Char(' ') + satuanDasar;
 }
 
 ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry>& matches, QWidget* parent)
