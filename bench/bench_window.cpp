@@ -186,16 +186,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const DemoShop::Options o = benchShop(argc, argv, dir.path());
     const QString folder = qEnvironmentVariable("LUMERA_DATA_DIR");
-    const bool ada = QFileInfo::exists(QDir(folder).filePath(QStringLiteral("lumera.db")));
-    Database& db = DatabaseHelper::instance().database();
-    if (!ada) {
-        const DemoShop::Result shop = DemoShop::generate(db, o);
-        out << QStringLiteral("Generated in %1 s: %2 sales, %3 lines\n")
-                   .arg(shop.ms / 1000.0, 0, 'f', 1)
-                   .arg(shop.sales)
-                   .arg(shop.lines);
-        db.execute(QStringLiteral("ANALYZE"));
-    }
+    Database& db = keptBenchShop(o, out);
     out << QStringLiteral("%1 items, %2 members of whom %3 owe kasbon, %4 sales, %5 ledger rows\n")
                .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong())
                .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM members")).toLongLong())

@@ -1035,6 +1035,8 @@ void TestBackupController::fullDiskLeavesNoFileBehind() {
     env.fileDialogs().enqueue(small);
     QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
     grow(6000);
+    // The growth moves from the write-ahead log into the file itself.
+    db().scalar("PRAGMA wal_checkpoint(TRUNCATE)");
     QVERIFY(QFileInfo(env.dbPath()).size() > 2 * 1024 * 1024);
     QDir().mkpath(env.dataDir() + "/usb");
     const QByteArray live = readFile(env.dbPath());
@@ -1079,7 +1081,11 @@ void TestBackupController::killedCopyLeavesOnlyAHiddenTemporary() {
             hidden << name;
     QCOMPARE(hidden.size(), 1);
     QCOMPARE(DatabaseCopy::removeLeftovers(env.dataDir()), hidden);
-    QCOMPARE(filesIn(env.dataDir()), QStringList{"lumera.db"});
+    // Beside the shop's file only its own write-ahead log stays, which is no copy.
+    QStringList left = filesIn(env.dataDir());
+    left.removeAll(QStringLiteral("lumera.db-wal"));
+    left.removeAll(QStringLiteral("lumera.db-shm"));
+    QCOMPARE(left, QStringList{"lumera.db"});
 }
 
 void TestBackupController::leftoversRemovedAtStart() {

@@ -253,8 +253,11 @@ void TestKasirView::popupStockOutAndRefusals() {
     auto* popup = openDialog<ItemSearchPopup>(view);
     QVERIFY(popup);
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->rowCount(), 3);
+    // 100 base units in cartons of 40: two whole cartons and what is left in pieces, never "2.5".
     QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->index(1, 2).data().toString(),
-             QStringLiteral("2.5"));  // 100 base units in cartons of 40
+             QStringLiteral("2 + 20 PCS"));
+    QCOMPARE(popup->findChild<QTableView*>("itemTable")->model()->index(0, 2).data().toString(),
+             QStringLiteral("100"));
     // Barcodes show whole, so a pack row and a carton row never look alike.
     auto* itemTable = popup->findChild<QTableView*>("itemTable");
     for (int row = 0; row < itemTable->model()->rowCount(); ++row) {

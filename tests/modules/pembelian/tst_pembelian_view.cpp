@@ -143,7 +143,7 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTest::qWait(50);
     QVERIFY(!view.findChild<PilihanDialog*>());
     QCOMPARE(lines(view).size(), 3);
-    QCOMPARE(lines(view).at(2), QStringLiteral("1.0 x PCS @ Rp 1.000"));
+    QCOMPARE(lines(view).at(2), QStringLiteral("1 x PCS @ Rp 1.000"));
     QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 436.000"));
     QTest::mouseClick(view.findChildren<QPushButton*>("hapusLineButton").at(2), Qt::LeftButton);
     QCOMPARE(lines(view).size(), 2);
