@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <ctime>
 
 #include "../tests/support/demo_items.h"
+#include "core/config/session_manager.h"
 #include "core/platform/file_dialogs.h"
 #include "core/util/csv_reader.h"
 #include "core/util/csv_writer.h"
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
     const int slowRows = args.size() > 2 ? args.at(2).toInt() : rows;
     QTemporaryDir root;
     qputenv("LUMERA_INITIAL_OWNER_PASSWORD", "bench");
+    // Importing is the owner's work; the session lives in the scratch folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path());
+    SessionManager::init();
+    SessionManager::loginUser(1, QStringLiteral("Bench"), QStringLiteral("OWNER"));
 
     const QString file = QDir(root.path()).filePath(QStringLiteral("Daftar_barang.csv"));
     {

@@ -1,12 +1,14 @@
 #include <sys/resource.h>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <csignal>
 #include <stdexcept>
 
+#include "core/config/session_manager.h"
 #include "database/database_copy.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
@@ -138,6 +140,8 @@ class TestBackupController : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cancelledDialogs();
+    void onlyTheOwnerCopiesOrReplacesTheShop_data();
+    void onlyTheOwnerCopiesOrReplacesTheShop();
     void memberRoundTrip();
     void memberImport_data();
     void memberImport();
@@ -1112,6 +1116,47 @@ void TestBackupController::leftoversRemovedAtStart() {
     present.sort();
     QCOMPARE(present, expected);
     QCOMPARE(filesIn(backups), QStringList());
+}
+
+void TestBackupController::onlyTheOwnerCopiesOrReplacesTheShop_data() {
+    QTest::addColumn<QString>("operasi");
+    QTest::addColumn<QString>("role");
+    for (const char* role : {"KASIR", "ADMIN"})
+        for (const char* op :
+             {"backup", "restore", "export barang", "export member", "import barang", "import member"})
+            QTest::addRow("%s %s", role, op) << op << role;
+}
+
+// Refused before any dialog opens: the preset answer stays unused and nothing is written or replaced.
+void TestBackupController::onlyTheOwnerCopiesOrReplacesTheShop() {
+    QFETCH(QString, operasi);
+    QFETCH(QString, role);
+    TestEnv env;
+    addItem("A", "Asli", 7);
+    addMember("0812", "Andi");
+    const QString path = env.dataDir() + "/berkas";
+    env.fileDialogs().enqueue(path);
+    SessionManager::loginUser(2, QStringLiteral("Sari"), role);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: Akses ditolak: akun " + role));
+    QString answer;
+    if (operasi == "backup")
+        answer = backup().backupDatabase();
+    else if (operasi == "restore")
+        answer = backup().restoreDatabase();
+    else if (operasi == "export barang")
+        answer = backup().exportBarangKeCSV().value_or(QString());
+    else if (operasi == "export member")
+        answer = backup().exportMemberKeCSV().value_or(QString());
+    else if (operasi == "import barang")
+        answer = backup().importBarangDariCSV();
+    else
+        answer = backup().importMemberDariCSV();
+    QVERIFY2(answer.startsWith("Gagal ") && answer.contains(": Akses ditolak: akun " + role),
+             qPrintable(answer));
+    QVERIFY(env.fileDialogs().titles().isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(items().keys(), QStringList{"A"});
+    QCOMPARE(count("members"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBackupController)

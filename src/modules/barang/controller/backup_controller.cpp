@@ -17,6 +17,7 @@
 #include <atomic>
 
 #include "core/config/app_settings.h"
+#include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
 #include "core/util/csv_reader.h"
@@ -29,6 +30,15 @@
 #include "repository/stok_ledger.h"
 
 namespace {
+
+// Backup, restore and the data exchange copy out or replace the whole shop: the owner's, checked before
+// any dialog opens. The refusal with the operation's own prefix, or nothing when the session may.
+std::optional<QString> ditolak(const QString& prefix) {
+    QString error;
+    if (HakAkses::periksa(HakAkses::Operasi::Pengaturan, &error))
+        return std::nullopt;
+    return prefix + error;
+}
 
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
@@ -168,6 +178,8 @@ QString BackupController::suggestedBackupName() {
 }
 
 QString BackupController::backupDatabase(const Progress& progress) {
+    if (auto stop = ditolak(QStringLiteral("Gagal Backup: ")))
+        return *stop;
     try {
         const QString source = AppSettings::databasePath();
         if (!QFileInfo::exists(source))
@@ -188,6 +200,8 @@ QString BackupController::backupDatabase(const Progress& progress) {
 }
 
 QString BackupController::restoreDatabase(const Progress& progress, const Confirm& confirm) {
+    if (auto stop = ditolak(QStringLiteral("Gagal Restore: ")))
+        return *stop;
     const QString chosen =
         FileDialogs::instance().getOpenFileName(QStringLiteral("Restore Database"), QString());
     if (chosen.isEmpty())
@@ -212,6 +226,8 @@ QString BackupController::restoreQuestion(const RestoreInfo& info) {
 QString BackupController::restoreFrom(const QString& chosen, const Progress& progress,
                                       const Confirm& confirm) {
     const QString prefix = QStringLiteral("Gagal Restore: ");
+    if (auto stop = ditolak(prefix))
+        return *stop;
     try {
         const QString live = AppSettings::databasePath();
         if (samePathKey(chosen) == samePathKey(live))
@@ -294,6 +310,8 @@ namespace {
 std::optional<QString> exportCsv(const QString& table, const QStringList& columns, const QString& nullText,
                                  const QString& title, const QString& suggestedName, const QString& prefix,
                                  const QString& success, const BackupController::Progress& progress) {
+    if (auto stop = ditolak(prefix))
+        return stop;
     try {
         // The file first: nothing is read, and no progress shows, while the dialog waits for the user.
         const QString path = FileDialogs::instance().getSaveFileName(title, suggestedName, kCsvFilter);
@@ -323,6 +341,8 @@ template <typename Plan>
 std::optional<QString> readImport(const QString& title, const QString& prefix,
                                   Plan (*read)(const QByteArray&), const BackupController::Progress& progress,
                                   Plan* plan) {
+    if (auto stop = ditolak(prefix))
+        return stop;
     const QString path = FileDialogs::instance().getOpenFileName(title, kCsvFilter);
     if (path.isEmpty())
         return QStringLiteral("Batal");
