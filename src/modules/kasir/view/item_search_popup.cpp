@@ -23,7 +23,7 @@ QString ItemSearchPopup::stokText(double stok, double pengali, const QString& sa
     // units as a whole number, and what is left over in the base unit beside them.
     const double utuh = std::floor(stok / pengali + 1e-9);
     const double sisa = stok - utuh * pengali;
-    const QString text = QString::number(utuh, 'f', 0);
+    const QString text = Qty::format(utuh);
     if (sisa < 1e-9)
         return text;
     return text + QStringLiteral(" + ") + Qty::format(sisa) + QLatin1Char(' ') + satuanDasar;

@@ -689,11 +689,11 @@ QWidget* LaporanView::_buildPanelStokTipis() {
                                             QStringLiteral("\nKode: ") +
                                             r.value(QStringLiteral("kode_item")).toString()));
         // The figures say which is which: what is left against the minimum that was set.
-        auto* right = new QTableWidgetItem(
-            (stok > 0 ? QStringLiteral("MENIPIS") : QStringLiteral("STOK HABIS!")) +
-            QStringLiteral("\nSisa ") + QString::number(stok, 'f', 0) + QStringLiteral(" / min. ") +
-            QString::number(r.value(QStringLiteral("stok_minimal")).toDouble(), 'f', 0) + QLatin1Char(' ') +
-            r.value(QStringLiteral("satuan_dasar")).toString());
+        auto* right =
+            new QTableWidgetItem((stok > 0 ? QStringLiteral("MENIPIS") : QStringLiteral("STOK HABIS!")) +
+                                 QStringLiteral("\nSisa ") + Qty::format(stok) + QStringLiteral(" / min. ") +
+                                 Qty::format(r.value(QStringLiteral("stok_minimal")).toDouble()) +
+                                 QLatin1Char(' ') + r.value(QStringLiteral("satuan_dasar")).toString());
         right->setForeground(c);
         QFont tebal = right->font();
         tebal.setBold(true);
