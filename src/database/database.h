@@ -77,19 +77,7 @@ public:
     template <typename Fn>
     auto transaction(Fn&& fn) -> std::invoke_result_t<Fn&> {
         begin();
-        try {
-            if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
-                fn();
-                commit();
-            } else {
-                auto result = fn();
-                commit();
-                return result;
-            }
-        } catch (...) {
-            rollback();
-            throw;
-        }
+        return commitAfter(fn);
     }
     bool inTransaction() const { return m_depth > 0; }
     // Runs fn inside one read transaction, so that every statement of it reads the file as it stood at
@@ -101,19 +89,7 @@ public:
         if (m_depth > 0)
             return fn();
         beginRead();
-        try {
-            if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
-                fn();
-                commit();
-            } else {
-                auto result = fn();
-                commit();
-                return result;
-            }
-        } catch (...) {
-            rollback();
-            throw;
-        }
+        return commitAfter(fn);
     }
 
     // Where the file stood when a list was read into memory. With changedRowsSince() a kept list takes
@@ -148,6 +124,24 @@ public:
     static void setStatementHook(StatementHook hook);
 
 private:
+    // The body both transaction kinds share once their BEGIN has run.
+    template <typename Fn>
+    auto commitAfter(Fn& fn) -> std::invoke_result_t<Fn&> {
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
+                fn();
+                commit();
+            } else {
+                auto result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
     // The connection's prepared statement for this text, executed with these arguments. Statements
     // are prepared once per connection and kept: a sale runs the same few statements for every line.
     // The caller reads what it needs and then calls done().
