@@ -615,7 +615,10 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     using Hasil = std::optional<QVariantMap>;
     QPointer<QWidget> tunggu = loading;
     m_bacaLaporan->start<Hasil>(
-        [=] { return LaporanController::instance().getLaporanOmsetLaba(awal, akhir); },
+        [=] {
+            auto& lc = LaporanController::instance();
+            return laba ? lc.getLaporanOmsetLaba(awal, akhir) : lc.getLaporanOmset(awal, akhir);
+        },
         [this, col, laba, tunggu](const Hasil& r) {
             if (!tunggu)
                 return;  // the panel is gone
