@@ -3,7 +3,8 @@
 // offscreen platform, timed from the action to the last new picture, with the longest time the window
 // thread went without answering (a timer ticking every 16 ms on it, as bench_stall does) and the
 // resident memory the page added. Beside each row, its anchor from the same run: the query alone, on
-// the window thread. Arguments: [years] [sales per day] [folder: the file is kept there and reused].
+// the window thread. Arguments: [years] [sales per day] [folder: the file is kept there and reused]
+// [parts: a comma list of start,kasbon,analitik,laporan,stok,tur; all without it].
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "bench_timing.h"
 #include "core/widget/rentang_tanggal_dialog.h"
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 #include "modules/analitik/view/analitik_view.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasbon/view/kasbon_view.h"
@@ -142,6 +144,17 @@ void lepas() {
 #endif
 }
 
+// Runs a read on the read worker and waits for it.
+void diWorker(const std::function<void()>& work) {
+    ReadWorker::instance()
+        .run<bool>(std::make_shared<ReadWorker::Job>(),
+                   [work] {
+                       work();
+                       return true;
+                   })
+        .waitForFinished();
+}
+
 QString iso(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
@@ -200,10 +213,14 @@ int main(int argc, char** argv) {
     }
     auto& lc = LaporanController::instance();
     const QDate awal(o.lastDay.year(), 1, 1), akhir(o.lastDay.year(), 12, 31);
+    const QStringList bagian =
+        argc > 4 ? QString::fromLatin1(argv[4]).split(QLatin1Char(',')) : QStringList();
+    auto jalankan = [&](const char* part) {
+        return bagian.isEmpty() || bagian.contains(QLatin1String(part));
+    };
 
     // The cashier's start: the window with its page, from nothing read to the first picture, on this
     // shop and on an empty one.
-    out << "Start to a visible cashier window (catalogue and index follow on the read worker):\n";
     auto start = [&](const QString& label) {
         BarangController::instance().reset();
         MemberController::instance().reset();
@@ -232,21 +249,24 @@ int main(int argc, char** argv) {
         lepas();
         return h.firstPaintMs;
     };
-    const double besar = start(QStringLiteral("this shop"));
-    {
-        QTemporaryDir kosong;
-        DatabaseHelper::instance().close();
-        qputenv("LUMERA_DATA_DIR", kosong.path().toUtf8());
+    if (jalankan("start")) {
+        out << "Start to a visible cashier window (catalogue and index follow on the read worker):\n";
+        const double besar = start(QStringLiteral("this shop"));
+        {
+            QTemporaryDir kosong;
+            DatabaseHelper::instance().close();
+            qputenv("LUMERA_DATA_DIR", kosong.path().toUtf8());
+            DatabaseHelper::instance().database();
+            const double kecil = start(QStringLiteral("an empty shop"));
+            out << QStringLiteral("    ratio %1\n").arg(besar / std::max(kecil, 0.1), 0, 'f', 2);
+            DatabaseHelper::instance().close();
+            qputenv("LUMERA_DATA_DIR", folder.toUtf8());
+        }
         DatabaseHelper::instance().database();
-        const double kecil = start(QStringLiteral("an empty shop"));
-        out << QStringLiteral("    ratio %1\n").arg(besar / std::max(kecil, 0.1), 0, 'f', 2);
-        DatabaseHelper::instance().close();
-        qputenv("LUMERA_DATA_DIR", folder.toUtf8());
     }
-    DatabaseHelper::instance().database();
 
-    out << "KASBON page:\n";
-    {
+    if (jalankan("kasbon")) {
+        out << "KASBON page:\n";
         const double anchor = medianMs(3, [] { MemberController::instance().loadMembers(); });
         std::unique_ptr<KasbonView> view;
         baris(QStringLiteral("open"), ukur([&] {
@@ -262,8 +282,8 @@ int main(int argc, char** argv) {
               0);
     }
 
-    out << "Analytics, \"Analisa Kasbon\" and the year views:\n";
-    {
+    if (jalankan("analitik")) {
+        out << "Analytics, \"Analisa Kasbon\" and the year views:\n";
         auto view = std::make_unique<AnalitikView>();
         view->resize(1366, 768);
         view->show();
@@ -298,42 +318,55 @@ int main(int argc, char** argv) {
               0);
     }
 
-    out << "Reports, a whole year (history and the report panel):\n";
-    for (const QString& laporan : {QStringLiteral("Laporan Omset"), QStringLiteral("Rugi Laba")}) {
-        auto view = std::make_unique<LaporanView>();
-        view->resize(1366, 768);
-        view->show();
-        auto siap = [&] { return !view->sedangMemuat(); };
-        ukur([&] { view->pilihLaporan(laporan); }, siap);
-        const double anchor = medianMs(3, [&] {
-            lc.getLaporanOmsetLaba(iso(awal), iso(akhir));
-            riwayatSaja(iso(awal), iso(akhir));
-        });
-        const double panelAlone = medianMs(3, [&] { lc.getLaporanOmsetLaba(iso(awal), iso(akhir)); });
-        // The panel's figures come first: timed until they are on screen (the previous panel's labels
-        // are hidden at once), then until the history is there too.
-        auto angka = [&] {
-            for (QLabel* l : view->findChildren<QLabel*>(QStringLiteral("omsetValue")))
-                if (l->isVisible())
-                    return true;
-            return false;
-        };
-        const Hasil panel = ukur([&] { pilihRentang(view.get(), awal, akhir); }, angka);
-        baris(laporan + QStringLiteral(": panel figures"), panel, panelAlone);
-        pilihRentang(view.get(), o.lastDay, o.lastDay);
-        ukur([] {}, siap);
-        const Hasil semua = ukur([&] { pilihRentang(view.get(), awal, akhir); }, siap);
-        baris(laporan + QStringLiteral(": figures and history"), semua, anchor);
-        out << QStringLiteral("    %1 history rows on show\n").arg(jumlahRiwayat(view.get()));
-        baris(QStringLiteral("leave"), ukur([&] {
-                  view.reset();
-                  lepas();
-              }),
-              0);
+    if (jalankan("laporan")) {
+        out << "Reports, a whole year (history and the report panel):\n";
+        for (const QString& laporan : {QStringLiteral("Laporan Omset"), QStringLiteral("Rugi Laba")}) {
+            auto view = std::make_unique<LaporanView>();
+            view->resize(1366, 768);
+            view->show();
+            auto siap = [&] { return !view->sedangMemuat(); };
+            ukur([&] { view->pilihLaporan(laporan); }, siap);
+            // The page reads on the read worker: so do its anchors, on the same connection and with what
+            // that connection keeps between reads.
+            // The revenue panel reads revenue alone; the profit panel reads the cost of every line too.
+            auto angkaPanel = [&] {
+                if (laporan == QLatin1String("Rugi Laba"))
+                    lc.getLaporanOmsetLaba(iso(awal), iso(akhir));
+                else
+                    lc.getLaporanOmset(iso(awal), iso(akhir));
+            };
+            const double anchor = medianMs(3, [&] {
+                diWorker([&] {
+                    angkaPanel();
+                    riwayatSaja(iso(awal), iso(akhir));
+                });
+            });
+            const double panelAlone = medianMs(3, [&] { diWorker(angkaPanel); });
+            // The panel's figures come first: timed until they are on screen (the previous panel's labels
+            // are hidden at once), then until the history is there too.
+            auto angka = [&] {
+                for (QLabel* l : view->findChildren<QLabel*>(QStringLiteral("omsetValue")))
+                    if (l->isVisible())
+                        return true;
+                return false;
+            };
+            const Hasil panel = ukur([&] { pilihRentang(view.get(), awal, akhir); }, angka);
+            baris(laporan + QStringLiteral(": panel figures"), panel, panelAlone);
+            pilihRentang(view.get(), o.lastDay, o.lastDay);
+            ukur([] {}, siap);
+            const Hasil semua = ukur([&] { pilihRentang(view.get(), awal, akhir); }, siap);
+            baris(laporan + QStringLiteral(": figures and history"), semua, anchor);
+            out << QStringLiteral("    %1 history rows on show\n").arg(jumlahRiwayat(view.get()));
+            baris(QStringLiteral("leave"), ukur([&] {
+                      view.reset();
+                      lepas();
+                  }),
+                  0);
+        }
     }
 
-    out << "Stock page, the movement list scrolled down to row 100 000:\n";
-    {
+    if (jalankan("stok")) {
+        out << "Stock page, the movement list scrolled down to row 100 000:\n";
         auto view = std::make_unique<StokView>();
         view->resize(1366, 768);
         view->show();
@@ -375,8 +408,8 @@ int main(int argc, char** argv) {
     }
 
     // Every page once, in a window, as a user touring the menu does; the memory after each.
-    out << "Resident memory, every page opened once in the window:\n";
-    {
+    if (jalankan("tur")) {
+        out << "Resident memory, every page opened once in the window:\n";
         lepas();
         out << QStringLiteral("  before the tour %1 MB\n").arg(rssMb(), 0, 'f', 1);
         MainWindow w(QStringLiteral("/kasir"));

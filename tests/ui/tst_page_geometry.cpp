@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -8,6 +9,7 @@
 
 #include "core/config/session_manager.h"
 #include "core/widget/base_layout.h"
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/responsive_layout.h"
 #include "routes/main_window.h"
 #include "support/shop_operations.h"
@@ -103,7 +105,7 @@ void TestPageGeometry::pageFits_data() {
          {"searchField", "tambahBaruButton"},
          "memberTable",
          {"No WA (ID)", "Nama Pelanggan", "Total Belanja", "Poin", "Kasbon"}},
-        {"/supplier", {"addSupplierButton", "chatButton", "bayarButton"}, "", {}},
+        {"/supplier", {"addSupplierButton", "supplierList"}, "", {}},
         {"/kasbon", {"keteranganField", "nominalPengeluaranField", "simpanPengeluaranButton"}, "", {}},
         {"/analitik",
          {"viewTrenOmsetButton", "viewTopBarangButton", "viewJamSibukButton", "viewTopMemberButton",
@@ -163,6 +165,19 @@ void TestPageGeometry::pageFits() {
         QVERIFY2(QTest::qWaitFor([&] { return (w = shown(page, name)) != nullptr; }), qPrintable(name));
         const QString why = cut(w);
         QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // A card list draws its buttons: the last one of a card shows whole inside the list.
+    if (auto* cards = qobject_cast<QListView*>(shown(page, QStringLiteral("supplierList")))) {
+        QVERIFY(cards->model()->rowCount() > 0);
+        auto* delegate = qobject_cast<KartuDelegate*>(cards->itemDelegate());
+        const QRect bayar = delegate->tombolRect(cards->visualRect(cards->model()->index(0, 0)),
+                                                 QStringLiteral("bayarButton"));
+        QVERIFY2(!bayar.isEmpty() && cards->viewport()->rect().contains(bayar),
+                 qPrintable(QStringLiteral("bayarButton at %1,%2 of %3 wide")
+                                .arg(bayar.left())
+                                .arg(bayar.right())
+                                .arg(cards->viewport()->width())));
     }
 
     auto* content = page->findChild<QScrollArea*>(QStringLiteral("contentScroll"));

@@ -33,6 +33,7 @@ QListView* KartuDelegate::buatList(const QString& objectName, KartuDelegate* del
     list->setItemDelegate(delegate);
     delegate->setParent(list);
     list->setUniformItemSizes(true);
+    list->setResizeMode(QListView::Adjust);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -43,6 +44,8 @@ QListView* KartuDelegate::buatList(const QString& objectName, KartuDelegate* del
 }
 
 QRect KartuDelegate::kartu(const QRect& rowRect) const {
+    if (m_bentuk == Bentuk::Baris)
+        return rowRect;
     return rowRect.adjusted(0, kJarak / 2, -1, -kJarak / 2);
 }
 
@@ -67,16 +70,28 @@ QRect KartuDelegate::tombolRect(const QRect& cardRect, const QString& name) cons
 }
 
 QSize KartuDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width() > 0 ? option.rect.width() : 300, m_tinggi + kJarak};
+    // No width of its own: the list stretches each row to its viewport, and a width taken from the
+    // option would keep the row as wide as the viewport was before a scroll bar took its room.
+    Q_UNUSED(option)
+    return {1, m_tinggi + (m_bentuk == Bentuk::Kartu ? kJarak : 0)};
 }
 
 void KartuDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRect card = kartu(option.rect);
-    p->setPen(QColor(0xE0, 0xE0, 0xE0));
-    p->setBrush(option.state & QStyle::State_MouseOver ? QColor(0xFA, 0xFA, 0xFA) : QColor(Qt::white));
-    p->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    if (m_bentuk == Bentuk::Baris) {
+        if (option.state & QStyle::State_Selected)
+            p->fillRect(card, m_warnaPilihan.isValid() ? m_warnaPilihan : QColor(0xF5, 0xF5, 0xF5));
+        else if (option.state & QStyle::State_MouseOver)
+            p->fillRect(card, QColor(0xFA, 0xFA, 0xFA));
+        p->setPen(QColor(0xEE, 0xEE, 0xEE));
+        p->drawLine(card.bottomLeft(), card.bottomRight());
+    } else {
+        p->setPen(QColor(0xE0, 0xE0, 0xE0));
+        p->setBrush(option.state & QStyle::State_MouseOver ? QColor(0xFA, 0xFA, 0xFA) : QColor(Qt::white));
+        p->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
 
     int left = card.left() + kTepi;
     const QString lencana = index.data(LencanaRole).toString();
@@ -108,10 +123,23 @@ void KartuDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     tebal.setBold(true);
     const QString nilai = index.data(NilaiRole).toString();
     if (!nilai.isEmpty()) {
-        const int w = QFontMetrics(tebal).horizontalAdvance(nilai);
+        const QString judulNilai = index.data(NilaiJudulRole).toString();
+        const QFontMetrics fmt(tebal), fmk(option.font);
+        const int w = std::max(fmt.horizontalAdvance(nilai), fmk.horizontalAdvance(judulNilai));
+        QRect kotak(right - w, card.top(), w, card.height());
+        if (!judulNilai.isEmpty()) {
+            // Caption and value as one block centred on the card.
+            const int tinggi = fmk.height() + 2 + fmt.height();
+            const int atas = card.center().y() - tinggi / 2;
+            p->setFont(option.font);
+            p->setPen(QColor(0x75, 0x75, 0x75));
+            p->drawText(QRect(kotak.left(), atas, w, fmk.height()), Qt::AlignRight | Qt::AlignVCenter,
+                        judulNilai);
+            kotak = QRect(kotak.left(), atas + fmk.height() + 2, w, fmt.height());
+        }
         p->setFont(tebal);
         p->setPen(warna(index, NilaiWarnaRole, Qt::black));
-        p->drawText(QRect(right - w, card.top(), w, card.height()), Qt::AlignRight | Qt::AlignVCenter, nilai);
+        p->drawText(kotak, Qt::AlignRight | Qt::AlignVCenter, nilai);
         right -= w + kSela * 2;
     }
 
@@ -139,10 +167,18 @@ void KartuDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
 
     for (int i = 0; i < m_tombol.size(); ++i) {
         const Tombol& t = m_tombol[i];
-        p->setPen(Qt::NoPen);
-        p->setBrush(t.background);
-        p->drawRoundedRect(tombol[i], 4, 4);
-        p->setPen(Qt::white);
+        const QColor c = t.warnaRole ? warna(index, t.warnaRole, t.background) : t.background;
+        if (t.garis) {
+            p->setPen(c);
+            p->setBrush(Qt::white);
+            p->drawRoundedRect(QRectF(tombol[i]).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            p->setPen(c);
+        } else {
+            p->setPen(Qt::NoPen);
+            p->setBrush(c);
+            p->drawRoundedRect(tombol[i], 4, 4);
+            p->setPen(Qt::white);
+        }
         p->setFont(tebal);
         p->drawText(tombol[i], Qt::AlignCenter, t.text);
     }

@@ -25,7 +25,11 @@ public:
         LencanaTeksRole,    // QColor of the text on it
         LencanaUkuranRole,  // diameter; 40 without one
         LencanaIkonRole,    // a sign of the program's resources drawn on the disc instead of a text
+        NilaiJudulRole,     // a small grey caption over the value
     };
+
+    // A card, or a plain row under a thin rule whose selection is tinted (a list to pick from).
+    enum class Bentuk { Kartu, Baris };
 
     struct Tombol {
         QString name;  // reported by tombolDiklik
@@ -33,9 +37,18 @@ public:
         QColor background;
         QString toolTip;
         int width = 40;
+        // Outlined: the colour draws the border and the text on white instead of filling the button.
+        bool garis = false;
+        // A role whose QColor, when the row gives one, replaces `background` for that row (a button
+        // that greys out when it has nothing to do).
+        int warnaRole = 0;
     };
 
     explicit KartuDelegate(QList<Tombol> tombol = {}, QObject* parent = nullptr, int tinggi = 64);
+
+    void setBentuk(Bentuk bentuk) { m_bentuk = bentuk; }
+    // The tint of a selected plain row.
+    void setWarnaPilihan(const QColor& color) { m_warnaPilihan = color; }
 
     // Where a card's button is drawn, in the view's viewport, for the card at `cardRect`.
     QRect tombolRect(const QRect& cardRect, const QString& name) const;
@@ -60,4 +73,6 @@ private:
 
     QList<Tombol> m_tombol;
     int m_tinggi;
+    Bentuk m_bentuk = Bentuk::Kartu;
+    QColor m_warnaPilihan;
 };

@@ -124,6 +124,11 @@ void TestLaporanController::rangeGivesTheRowsOfTheTextForm() {
         QCOMPARE(r->value("jml_trx").toLongLong(), ref.value("jml_trx").toLongLong());
         QCOMPARE(r->value("hpp").toDouble(), sum(LaporanReferensi::kHpp, args));
         QCOMPARE(r->value("pengeluaran").toDouble(), sum(LaporanReferensi::kTotalExp, args));
+        // The revenue panel's own read gives the same two figures.
+        const auto omset = lc().getLaporanOmset(awal, akhir);
+        QVERIFY(omset);
+        QCOMPARE(omset->value("omset").toDouble(), ref.value("omset").toDouble());
+        QCOMPARE(omset->value("jml_trx").toLongLong(), ref.value("jml_trx").toLongLong());
     }
     // The recap of each day against the LIKE statements (no payment here comes from a sale's change).
     for (const QString& day :

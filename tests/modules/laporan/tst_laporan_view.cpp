@@ -3,12 +3,14 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/notice.h"
 #include "core/widget/rentang_tanggal_dialog.h"
 #include "modules/laporan/controller/laporan_teks.h"
@@ -89,6 +91,42 @@ QPushButton* button(QWidget& w, const QString& name) {
     return nullptr;
 }
 
+QListView* detailList(QWidget& w) {
+    for (QListView* l : w.findChildren<QListView*>(QStringLiteral("detailList")))
+        if (l->isVisibleTo(&w))
+            return l;
+    return nullptr;
+}
+
+// What the sale panel's line cards show under a role, top to bottom.
+QStringList detailCards(QWidget& w, int role) {
+    QStringList out;
+    if (QListView* list = detailList(w))
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            out << list->model()->index(r, 0).data(role).toString();
+    return out;
+}
+
+// A click on the return button the card of a sale line draws.
+bool klikRetur(QWidget& w, qint64 lineId) {
+    QListView* list = detailList(w);
+    if (!list)
+        return false;
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QModelIndex i = list->model()->index(r, 0);
+        if (i.data(Qt::UserRole).toLongLong() != lineId)
+            continue;
+        list->scrollTo(i);
+        auto* delegate = qobject_cast<KartuDelegate*>(list->itemDelegate());
+        const QRect rect = delegate->tombolRect(list->visualRect(i), QStringLiteral("returButton"));
+        if (!list->viewport()->rect().contains(rect))
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+    return false;
+}
+
 // The page as the menu opens it, at a desktop size.
 std::unique_ptr<LaporanView> bukaHalaman() {
     auto view = std::make_unique<LaporanView>();
@@ -113,6 +151,8 @@ private Q_SLOTS:
     void reportFiguresComeBeforeTheHistory();
     void f12FromCashierOpensRecap();
     void recapPanelNeedsOwnerNumber();
+    void lowStockPanel();
+    void panelsBuildNothingPerRow();
 };
 
 void TestLaporanView::historyAndReturnFlow() {
@@ -131,14 +171,10 @@ void TestLaporanView::historyAndReturnFlow() {
     QCOMPARE(view.selectedEntry().value("tipe").toString(), QString("INV"));
     QCOMPARE(labelText(view, "grandTotalLabel"), QString("Rp 105.000"));
     // Each line with its unit, as the receipt prints it.
-    QStringList rincian;
-    for (QLabel* l : view.findChildren<QLabel*>("rincianLabel"))
-        if (l->isVisibleTo(&view))
-            rincian << l->text();
-    QCOMPARE(rincian, QStringList({"Rp 50.000 x 2 DUS", "Rp 5.000 x 1 PCS"}));
-    auto* retur = button(view, "returButton_" + QString::number(t.dusLine));
-    QVERIFY(retur);
-    retur->click();
+    QCOMPARE(detailCards(view, KartuDelegate::SubjudulRole),
+             QStringList({"Rp 50.000 x 2 DUS", "Rp 5.000 x 1 PCS"}));
+    QCOMPARE(detailCards(view, KartuDelegate::NilaiRole), QStringList({"Rp 100.000", "Rp 5.000"}));
+    QVERIFY(klikRetur(view, t.dusLine));
     auto* dialog = waitDialog<ReturDialog>(view);
     QVERIFY(dialog);
     QCOMPARE(labelText(*dialog, "maksimalReturLabel"), QString("Maksimal Retur: 2 Dus"));
@@ -404,6 +440,73 @@ void TestLaporanView::recapPanelNeedsOwnerNumber() {
     button(view, "kirimWaBosButton")->click();
     QCOMPARE(env.urls().opened().size(), 1);
     QCOMPARE(env.urls().opened().first().path(), QString("/628123456789"));
+}
+
+// The low-stock panel lists the short items, emptiest first, each with its state in its colour.
+void TestLaporanView::lowStockPanel() {
+    TestEnv env;
+    barang("HABIS", 0, 0, 0, 0, 0, "Gula");
+    barang("TIPIS", 0, 0, 0, 3, 5, "Kopi");
+    barang("AMAN", 0, 0, 0, 9, 5, "Teh");
+    barang("MINUS", 0, 0, 0, -2.5, 1, "Beras");
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    QTest::mouseClick(button(view, "stokTipisButton"), Qt::LeftButton);
+    QTableView* table = nullptr;
+    QTRY_VERIFY((table = view.findChild<QTableView*>("stokTipisTable")) && table->isVisible());
+    const QAbstractItemModel* m = table->model();
+    QCOMPARE(m->rowCount(), 3);
+    const QStringList expected[] = {{"Beras\nKode: MINUS", "STOK HABIS!\nSisa -2,5 / min. 1 Pcs"},
+                                    {"Gula\nKode: HABIS", "STOK HABIS!\nSisa 0 / min. 0 Pcs"},
+                                    {"Kopi\nKode: TIPIS", "MENIPIS\nSisa 3 / min. 5 Pcs"}};
+    const QColor colours[] = {QColor(0xC6, 0x28, 0x28), QColor(0xC6, 0x28, 0x28), QColor(0xEF, 0x6C, 0x00)};
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(m->index(r, 1).data().toString(), expected[r][0]);
+        QCOMPARE(m->index(r, 2).data().toString(), expected[r][1]);
+        QCOMPARE(m->index(r, 2).data(Qt::ForegroundRole).value<QColor>(), colours[r]);
+        QCOMPARE(m->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), colours[r]);
+    }
+}
+
+// A sale of many lines and a shop with many short items open their panels with the same widgets as a
+// small one: the cards and rows are drawn, not built.
+void TestLaporanView::panelsBuildNothingPerRow() {
+    TestEnv env;
+    auto widgetsFor = [](int rows, const char* report) -> qsizetype {
+        db().execute("DELETE FROM barang");
+        db().execute("DELETE FROM transaksi");
+        db().execute("DELETE FROM detail_transaksi");
+        db().execute(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                         "INSERT INTO barang (id, kode_item, nama_barang, satuan_dasar, stok, stok_minimal) "
+                         "SELECT i, 'K' || i, 'Barang ' || i, 'Pcs', i % 3, 5 FROM n")
+                         .arg(rows));
+        const qint64 id = sale({"N-250305080000", "2025-03-05T08:00:00.000", {}, 1000, 1000, 0});
+        db().execute(
+            QStringLiteral("INSERT INTO detail_transaksi (id_transaksi, id_barang, qty, satuan, harga_jual, "
+                           "subtotal) SELECT ?, id, 1, 'Pcs', 1000, 1000 FROM barang"),
+            {id});
+        const auto page = bukaHalaman();
+        LaporanView& view = *page;
+        if (qstrcmp(report, "sale") == 0) {
+            clickRow(view, rowOf(view, "N-250305080000"));
+            QListView* list = detailList(view);
+            if (!list || list->model()->rowCount() != rows)
+                return -1;
+        } else {
+            QTest::mouseClick(button(view, "stokTipisButton"), Qt::LeftButton);
+            auto* table = view.findChild<QTableView*>("stokTipisTable");
+            if (!table || table->model()->rowCount() != rows)
+                return -1;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the panel it replaced goes
+        return view.findChildren<QWidget*>().size();
+    };
+    for (const char* report : {"sale", "stok"}) {
+        const qsizetype few = widgetsFor(20, report);
+        QVERIFY2(few > 0, report);
+        QCOMPARE(widgetsFor(2000, report), few);
+    }
 }
 
 QTEST_MAIN(TestLaporanView)

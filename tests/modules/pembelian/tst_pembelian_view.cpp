@@ -2,10 +2,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
 #include "database/database_helper.h"
@@ -42,11 +44,29 @@ QString noticeText(QWidget* w) {
     return label ? label->text() : QString();
 }
 
+QListView* lineList(QWidget& view) {
+    return view.findChild<QListView*>("lineList");
+}
+
 QStringList lines(PembelianView& view) {
     QStringList out;
-    for (QLabel* l : view.findChildren<QLabel*>("lineDetailLabel"))
-        out << l->text();
+    const QAbstractItemModel* model = lineList(view)->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, 0).data(KartuDelegate::SubjudulRole).toString();
     return out;
+}
+
+// A click on a button the line's card draws, where the user sees it.
+bool klik(QWidget& view, int row, const QString& tombol) {
+    QListView* list = lineList(view);
+    const QModelIndex i = list->model()->index(row, 0);
+    list->scrollTo(i);
+    auto* delegate = qobject_cast<KartuDelegate*>(list->itemDelegate());
+    const QRect r = delegate->tombolRect(list->visualRect(i), tombol);
+    if (!i.isValid() || !list->viewport()->rect().contains(r))
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    return true;
 }
 
 }  // namespace
@@ -89,6 +109,9 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTest::keyClick(search, Qt::Key_Return);
     QTest::qWait(700);
     QCOMPARE(lines(view), QStringList{"2 x Dus @ Rp 120.000"});
+    QCOMPARE(lineList(view)->model()->index(0, 0).data().toString(), QStringLiteral("Kopi Bubuk"));
+    // Lines are drawn, not built: more lines, the same widgets.
+    const qsizetype widgetsWithOneLine = view.findChildren<QWidget*>().size();
     QCOMPARE(qty->text(), QStringLiteral("1"));
     QVERIFY(search->hasFocus());
 
@@ -113,7 +136,8 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QTRY_VERIFY(search->hasFocus());
 
     // The line edit: letters keep the old quantity, the price becomes 144.000.
-    QTest::mouseClick(view.findChildren<QPushButton*>("editLineButton").first(), Qt::LeftButton);
+    QCOMPARE(view.findChildren<QWidget*>().size(), widgetsWithOneLine);
+    QVERIFY(klik(view, 0, "editLineButton"));
     EditPembelianDialog* edit = nullptr;
     QTRY_VERIFY((edit = view.findChild<EditPembelianDialog*>()) && edit->isVisible());
     auto* jumlah = edit->findChild<QLineEdit*>("jumlahField");
@@ -145,8 +169,8 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
     QCOMPARE(lines(view).size(), 3);
     QCOMPARE(lines(view).at(2), QStringLiteral("1 x PCS @ Rp 1.000"));
     QCOMPARE(view.findChild<QLabel*>("grandTotalLabel")->text(), QStringLiteral("Rp 436.000"));
-    QTest::mouseClick(view.findChildren<QPushButton*>("hapusLineButton").at(2), Qt::LeftButton);
-    QCOMPARE(lines(view).size(), 2);
+    QVERIFY(klik(view, 2, "hapusLineButton"));
+    QCOMPARE(lines(view), (QStringList{"3 x Dus @ Rp 144.000", "1 x PCS @ Rp 3.000"}));
 
     // Credit without a supplier is refused; ticking and unticking clears the down payment.
     auto* tempo = view.findChild<QCheckBox*>("tempoCheck");

@@ -1,10 +1,12 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/notice.h"
 #include "database/database_helper.h"
 #include "modules/supplier/controller/supplier_controller.h"
@@ -15,8 +17,36 @@
 
 namespace {
 
-QWidget* cardOf(QWidget& view, qint64 id) {
-    return view.findChild<QWidget*>(QStringLiteral("supplierCard_%1").arg(id));
+QListView* supplierList(QWidget& view) {
+    return view.findChild<QListView*>(QStringLiteral("supplierList"));
+}
+
+// The supplier's card on the list on show; invalid when it is not listed.
+QModelIndex cardOf(QWidget& view, qint64 id) {
+    QListView* list = supplierList(view);
+    if (!list || !list->isVisible())
+        return {};
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QModelIndex i = list->model()->index(r, 0);
+        if (i.data(Qt::UserRole).toLongLong() == id)
+            return i;
+    }
+    return {};
+}
+
+// A click on the button the card draws, where the user sees it.
+bool klik(QWidget& view, qint64 id, const QString& tombol) {
+    const QModelIndex i = cardOf(view, id);
+    if (!i.isValid())
+        return false;
+    QListView* list = supplierList(view);
+    list->scrollTo(i);
+    auto* delegate = qobject_cast<KartuDelegate*>(list->itemDelegate());
+    const QRect r = delegate->tombolRect(list->visualRect(i), tombol);
+    if (!list->viewport()->rect().contains(r))
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    return true;
 }
 
 template <typename T>
@@ -48,6 +78,7 @@ private Q_SLOTS:
     void paymentOfTheWholeStoredDebt();
     void fractionalDebtIsPaidAsShown_data();
     void fractionalDebtIsPaidAsShown();
+    void listBuildsNothingPerRow();
 };
 
 void TestSupplier::addEditPayAndPayOff() {
@@ -74,13 +105,13 @@ void TestSupplier::addEditPayAndPayOff() {
     QCOMPARE(rows[0].value("hutang").toDouble(), 0.0);
     QCOMPARE(rows[0].value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
     const qint64 id = rows[0].value("id").toLongLong();
-    QTRY_VERIFY(cardOf(view, id));
+    QTRY_VERIFY(cardOf(view, id).isValid());
 
     // A credit purchase elsewhere left a debt; editing the profile never touches it.
     db.execute("UPDATE supplier SET hutang = 200000 WHERE id = ?", {id});
     SupplierController::instance().loadSuppliers();
-    QTRY_VERIFY(cardOf(view, id));
-    cardOf(view, id)->findChild<QPushButton*>("editButton")->click();
+    QTRY_VERIFY(cardOf(view, id).isValid());
+    QVERIFY(klik(view, id, "editButton"));
     form = openDialog<SupplierFormDialog>(view);
     QCOMPARE(form->windowTitle(), QStringLiteral("Edit Supplier"));
     QCOMPARE(form->findChild<QLineEdit*>("namaField")->text(), QStringLiteral("CV Sumber Rejeki"));
@@ -94,9 +125,10 @@ void TestSupplier::addEditPayAndPayOff() {
     QCOMPARE(rows[0].value("created_at").toString(), QStringLiteral("2025-03-05T09:07:00.000"));
 
     // Pay part of it.
-    QTRY_VERIFY(cardOf(view, id));
-    QCOMPARE(cardOf(view, id)->findChild<QLabel*>("hutangLabel")->text(), QStringLiteral("Rp 200.000"));
-    cardOf(view, id)->findChild<QPushButton*>("bayarButton")->click();
+    QTRY_VERIFY(cardOf(view, id).isValid());
+    QCOMPARE(cardOf(view, id).data(KartuDelegate::NilaiRole).toString(), QStringLiteral("Rp 200.000"));
+    QCOMPARE(cardOf(view, id).data(KartuDelegate::NilaiWarnaRole).value<QColor>(), QColor(0xC6, 0x28, 0x28));
+    QVERIFY(klik(view, id, "bayarButton"));
     auto* pay = openDialog<BayarHutangDialog>(view);
     QTest::keyClicks(pay->findChild<QLineEdit*>("nominalField"), "50000");
     QCOMPARE(pay->findChild<QLineEdit*>("nominalField")->text(), QStringLiteral("50.000"));
@@ -114,18 +146,17 @@ void TestSupplier::addEditPayAndPayOff() {
 
     // Pay it off exactly.
     env.clock().advanceMs(1000);
-    QTRY_VERIFY(cardOf(view, id));
-    cardOf(view, id)->findChild<QPushButton*>("bayarButton")->click();
+    QTRY_VERIFY(cardOf(view, id).isValid());
+    QVERIFY(klik(view, id, "bayarButton"));
     pay = openDialog<BayarHutangDialog>(view);
     QTest::keyClicks(pay->findChild<QLineEdit*>("nominalField"), "150000");
     pay->findChild<QPushButton*>("prosesButton")->click();
     QTRY_VERIFY(!view.findChild<BayarHutangDialog*>());
     QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 0.0);
-    QTRY_VERIFY(cardOf(view, id));
-    auto* hutang = cardOf(view, id)->findChild<QLabel*>("hutangLabel");
-    QCOMPARE(hutang->text(), QStringLiteral("Rp 0"));
-    QVERIFY(hutang->styleSheet().contains("#2E7D32"));
-    cardOf(view, id)->findChild<QPushButton*>("bayarButton")->click();
+    QTRY_VERIFY(cardOf(view, id).isValid());
+    QCOMPARE(cardOf(view, id).data(KartuDelegate::NilaiRole).toString(), QStringLiteral("Rp 0"));
+    QCOMPARE(cardOf(view, id).data(KartuDelegate::NilaiWarnaRole).value<QColor>(), QColor(0x2E, 0x7D, 0x32));
+    QVERIFY(klik(view, id, "bayarButton"));
     QCOMPARE(noticeText(&view), QStringLiteral("Hutang sudah lunas!"));
     QVERIFY(!view.findChild<BayarHutangDialog*>());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_hutang_supplier").toInt(), 2);
@@ -197,8 +228,8 @@ void TestSupplier::chat() {
         DatabaseHelper::instance().database().insert("supplier", {{"nama", "Agen"}, {"no_wa", noWa}});
     SupplierView view;
     view.show();
-    QTRY_VERIFY(cardOf(view, id));
-    cardOf(view, id)->findChild<QPushButton*>("chatButton")->click();
+    QTRY_VERIFY(cardOf(view, id).isValid());
+    QVERIFY(klik(view, id, "chatButton"));
     QCOMPARE(env.urls().opened().isEmpty() ? QString()
                                            : QString::fromLatin1(env.urls().opened().first().toEncoded()),
              opened);
@@ -300,6 +331,51 @@ void TestSupplier::fractionalDebtIsPaidAsShown() {
         QCOMPARE(SupplierController::instance().lastError(), message);
     QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), left);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM riwayat_hutang_supplier").toInt(), paid ? 1 : 0);
+}
+
+// Two thousand suppliers open with the same widgets as twenty: the cards are drawn, not built. The
+// last card shows its own figures and its buttons act on its own supplier.
+void TestSupplier::listBuildsNothingPerRow() {
+    TestEnv env;
+    auto widgetsFor = [](int suppliers) -> qsizetype {
+        Database& db = DatabaseHelper::instance().database();
+        db.execute("DELETE FROM supplier");
+        db.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO supplier (id, nama, no_wa, alamat, hutang) "
+                           "SELECT i, 'Agen ' || i, '0857' || i, 'Jl. ' || i, CASE WHEN i % 2 THEN 1000 * i "
+                           "ELSE 0 END FROM n")
+                .arg(suppliers));
+        SupplierView view;
+        view.resize(1200, 800);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view) ||
+            !QTest::qWaitFor([&] { return cardOf(view, 1).isValid(); }))
+            return -1;
+        if (supplierList(view)->model()->rowCount() != suppliers)
+            return -2;
+        return view.findChildren<QWidget*>().size();
+    };
+    const qsizetype few = widgetsFor(20);
+    QVERIFY(few > 0);
+    QCOMPARE(widgetsFor(2000), few);
+
+    SupplierView view;
+    view.resize(1200, 800);
+    view.show();
+    QTRY_VERIFY(cardOf(view, 1999).isValid());
+    const QModelIndex last = cardOf(view, 1999);
+    QCOMPARE(last.data().toString(), QStringLiteral("Agen 1999"));
+    QCOMPARE(last.data(KartuDelegate::SubjudulRole).toString(), QStringLiteral("Jl. 1999"));
+    QCOMPARE(last.data(KartuDelegate::LencanaRole).toString(), QStringLiteral("A"));
+    QCOMPARE(last.data(KartuDelegate::NilaiRole).toString(), QStringLiteral("Rp 1.999.000"));
+    QVERIFY(klik(view, 1999, "editButton"));
+    auto* form = openDialog<SupplierFormDialog>(view);
+    QVERIFY(form);
+    QCOMPARE(form->findChild<QLineEdit*>("namaField")->text(), QStringLiteral("Agen 1999"));
+    form->reject();
+    QVERIFY(klik(view, 2000, "bayarButton"));
+    QCOMPARE(noticeText(&view), QStringLiteral("Hutang sudah lunas!"));
 }
 
 QTEST_MAIN(TestSupplier)

@@ -2,10 +2,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "database/database_helper.h"
@@ -34,24 +35,29 @@ T* dialogOf(QWidget& view) {
     return dialog;
 }
 
+QListView* userList(QWidget& view) {
+    return view.findChild<QListView*>("userList");
+}
+
 // Clicks the list row of the account, as the owner would.
 bool pilih(QWidget& view, const QString& username) {
-    auto* list = view.findChild<QListWidget*>("userList");
-    for (int i = 0; i < list->count(); ++i) {
-        QWidget* row = list->itemWidget(list->item(i));
-        if (row->findChild<QLabel*>("usernameLabel")->text() != username)
+    QListView* list = userList(view);
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        const QModelIndex index = list->model()->index(i, 0);
+        if (index.data(KartuDelegate::SubjudulRole).toString() != username)
             continue;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        return list->currentRow() == i;
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        return list->currentIndex().row() == i && list->selectionModel()->isSelected(index);
     }
     return false;
 }
 
 QStringList usernamesShown(QWidget& view) {
-    auto* list = view.findChild<QListWidget*>("userList");
+    QListView* list = userList(view);
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemWidget(list->item(i))->findChild<QLabel*>("usernameLabel")->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out << list->model()->index(i, 0).data(KartuDelegate::SubjudulRole).toString();
     return out;
 }
 
@@ -62,6 +68,7 @@ class TestDataUserView : public QObject {
 private Q_SLOTS:
     void addSelectChangeToggleDelete();
     void refusalsKeepWhatWasTyped();
+    void listBuildsNothingPerRow();
 };
 
 void TestDataUserView::addSelectChangeToggleDelete() {
@@ -112,6 +119,10 @@ void TestDataUserView::addSelectChangeToggleDelete() {
     QTest::mouseClick(aktif, Qt::LeftButton, {}, QPoint(6, aktif->height() / 2));
     QCOMPARE(user("budi").value("status").toInt(), 1);
     QVERIFY(aktif->isChecked());
+    // The reload after each switch keeps the account highlighted.
+    QCOMPARE(userList(view)->selectionModel()->selectedIndexes().size(), 1);
+    QCOMPARE(userList(view)->selectionModel()->selectedIndexes().first().data(KartuDelegate::SubjudulRole),
+             QVariant("budi"));
 
     // Delete.
     QTest::mouseClick(view.findChild<QPushButton*>("hapusButton"), Qt::LeftButton);
@@ -165,6 +176,43 @@ void TestDataUserView::refusalsKeepWhatWasTyped() {
     QVERIFY(konfirmasi->isVisible());
     QVERIFY(noticeText(konfirmasi).startsWith(QStringLiteral("Tidak bisa menghapus user ini")));
     QVERIFY(!user("admin").isEmpty());
+}
+
+// Two thousand accounts open with the same widgets as twenty: the rows are drawn, not built. The
+// list keeps the newest first and the last row can be picked like the first.
+void TestDataUserView::listBuildsNothingPerRow() {
+    TestEnv env;
+    auto widgetsFor = [](int accounts) -> qsizetype {
+        Database& db = DatabaseHelper::instance().database();
+        db.execute("DELETE FROM users WHERE username <> 'admin'");
+        db.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO users (username, password, nama_lengkap, role, status) "
+                           "SELECT 'kasir' || i, 'x', 'Kasir ' || i, 'KASIR', 1 FROM n")
+                .arg(accounts - 1));
+        DataUserView view;
+        view.resize(1200, 800);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view) || userList(view)->model()->rowCount() != accounts)
+            return -1;
+        return view.findChildren<QWidget*>().size();
+    };
+    const qsizetype few = widgetsFor(20);
+    QVERIFY(few > 0);
+    QCOMPARE(widgetsFor(2000), few);
+
+    DataUserView view;
+    view.resize(1200, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(usernamesShown(view).first(), QStringLiteral("kasir1999"));
+    QCOMPARE(usernamesShown(view).last(), QStringLiteral("admin"));
+    QVERIFY(pilih(view, "admin"));
+    QCOMPARE(view.findChild<QLineEdit*>("namaField")->text(), user("admin").value("nama_lengkap").toString());
+    QCOMPARE(view.findChild<QComboBox*>("jabatanField")->currentText(), QStringLiteral("OWNER"));
+    QVERIFY(pilih(view, "kasir1"));
+    QCOMPARE(view.findChild<QLineEdit*>("namaField")->text(), QStringLiteral("Kasir 1"));
+    QCOMPARE(view.findChild<QComboBox*>("jabatanField")->currentText(), QStringLiteral("KASIR"));
 }
 
 QTEST_MAIN(TestDataUserView)

@@ -19,20 +19,38 @@ QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangMod
 
 BarangSearchIndex::Bagian BarangSearchIndex::build(const QList<BarangModel>& items) {
     Bagian p;
-    p.namesLower.reserve(items.size());
-    p.slots.reserve(items.size() * 2);
-    p.firstByBarcode.reserve(items.size() * 2);
+    qsizetype names = 0, barcodes = 0, slots = 0;
+    for (const BarangModel& b : items) {
+        names += b.namaBarang.size();
+        for (const BarangModel::Unit& unit : b.units()) {
+            barcodes += unit.barcode.size();
+            ++slots;
+        }
+    }
+    p.namesLower.reserve(names);
+    p.nameAwal.reserve(items.size() + 1);
+    p.barcodesLower.reserve(barcodes);
+    p.slots.reserve(slots);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const BarangModel& b = items.at(i);
+        p.nameAwal.append(qint32(p.namesLower.size()));
         p.namesLower.append(b.namaBarang.toLower());
         const QList<BarangModel::Unit> units = b.units();
         for (qsizetype u = 0; u < units.size(); ++u) {
-            Slot slot{i, u, units.at(u).barcode.toLower()};
-            // The first entry holding a barcode wins, as in a walk in order.
-            if (!p.firstByBarcode.contains(slot.barcodeLower))
-                p.firstByBarcode.insert(slot.barcodeLower, p.slots.size());
-            p.slots.append(std::move(slot));
+            const QString barcode = units.at(u).barcode.toLower();
+            p.slots.append(
+                Slot{qint32(i), qint32(u), qint32(p.barcodesLower.size()), qint32(barcode.size())});
+            p.barcodesLower.append(barcode);
         }
+    }
+    p.nameAwal.append(qint32(p.namesLower.size()));
+    // The views are taken once the buffer is complete: appending could have moved it.
+    p.firstByBarcode.reserve(p.slots.size());
+    for (qsizetype i = 0; i < p.slots.size(); ++i) {
+        // The first entry holding a barcode wins, as in a walk in order.
+        const QStringView barcode = p.barcode(p.slots.at(i));
+        if (!p.firstByBarcode.contains(barcode))
+            p.firstByBarcode.insert(barcode, i);
     }
     return p;
 }
@@ -63,7 +81,8 @@ SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
 
 std::optional<SearchEntry> BarangSearchIndex::findExact(const QString& text) {
     ensureBuilt();
-    const auto exact = m_parts.firstByBarcode.constFind(text.trimmed().toLower());
+    const QString key = text.trimmed().toLower();
+    const auto exact = m_parts.firstByBarcode.constFind(QStringView(key));
     if (exact == m_parts.firstByBarcode.cend())
         return std::nullopt;
     return entryAt(*exact);
@@ -75,7 +94,7 @@ BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {
     result.keyword = text.trimmed().toLower();
     const QString& keyword = result.keyword;
 
-    const auto exact = m_parts.firstByBarcode.constFind(keyword);
+    const auto exact = m_parts.firstByBarcode.constFind(QStringView(keyword));
     if (exact != m_parts.firstByBarcode.cend()) {
         result.kind = Kind::One;
         result.matches.append(entryAt(*exact));
@@ -83,7 +102,7 @@ BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {
     }
 
     // An empty part occurs in every text.
-    auto holds = [](const QString& haystack, const QString& part) {
+    auto holds = [](QStringView haystack, const QString& part) {
         return part.isEmpty() || haystack.contains(part);
     };
     const bool wildcard = keyword.contains(QLatin1Char('%'));
@@ -94,18 +113,19 @@ BarangSearchIndex::Result BarangSearchIndex::find(const QString& text) {
     }
     for (qsizetype i = 0; i < m_parts.slots.size(); ++i) {
         const Slot& s = m_parts.slots.at(i);
-        const QString& name = m_parts.namesLower.at(s.item);
+        const QStringView name = m_parts.name(s.item);
+        const QStringView barcode = m_parts.barcode(s);
         bool match;
         if (wildcard) {
             bool inName = true;
             bool inBarcode = true;
             for (const QString& part : parts) {
                 inName = inName && holds(name, part);
-                inBarcode = inBarcode && holds(s.barcodeLower, part);
+                inBarcode = inBarcode && holds(barcode, part);
             }
             match = inName || inBarcode;
         } else {
-            match = holds(name, keyword) || holds(s.barcodeLower, keyword);
+            match = holds(name, keyword) || holds(barcode, keyword);
         }
         if (match)
             result.matches.append(entryAt(i));

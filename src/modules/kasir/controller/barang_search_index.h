@@ -34,18 +34,33 @@ public:
     };
 
     // One per selling unit of the whole catalogue, so kept small: the unit's label, content and
-    // barcode are read back from the item when an entry is handed out.
+    // barcode are read back from the item when an entry is handed out, and the lower-cased barcode is a
+    // stretch of Bagian::barcodesLower.
     struct Slot {
-        qsizetype item;  // position in the catalogue
-        qsizetype unit;  // position in that item's units()
-        QString barcodeLower;
+        qint32 item;  // position in the catalogue
+        qint32 unit;  // position in that item's units()
+        qint32 barcodeAwal;
+        qint32 barcodePanjang;
     };
     // What the index holds for one catalogue. Built from a list anywhere (the catalogue's first read
-    // builds it on the read worker) and taken in by adopt().
+    // builds it on the read worker) and taken in by adopt(). The lower-cased texts of a large catalogue
+    // sit one after another in two buffers instead of one string (with its own allocation) each: the
+    // index of 100 000 items is kept for the whole session.
     struct Bagian {
-        QList<QString> namesLower;
+        QString namesLower;      // every item's name, in catalogue order
+        QList<qint32> nameAwal;  // item i's name starts here and ends where item i + 1's starts
+        QString barcodesLower;   // every slot's barcode, in slot order
         QList<Slot> slots;
-        QHash<QString, qsizetype> firstByBarcode;
+        // Views into barcodesLower, which is never changed once built (a moved or copied Bagian keeps
+        // the same characters).
+        QHash<QStringView, qsizetype> firstByBarcode;
+
+        QStringView name(qsizetype item) const {
+            return QStringView(namesLower).mid(nameAwal.at(item), nameAwal.at(item + 1) - nameAwal.at(item));
+        }
+        QStringView barcode(const Slot& s) const {
+            return QStringView(barcodesLower).mid(s.barcodeAwal, s.barcodePanjang);
+        }
     };
     static Bagian build(const QList<BarangModel>& items);
 

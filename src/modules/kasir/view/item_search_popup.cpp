@@ -1,11 +1,11 @@
 #include "modules/kasir/view/item_search_popup.h"
 
+#include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -15,6 +15,72 @@
 #include "core/util/qty.h"
 #include "core/widget/dialog_parts.h"
 #include "modules/kasir/controller/kasir_controller.h"
+
+namespace {
+
+// The matches as the table shows them. A broad keyword on a large catalogue matches tens of thousands of
+// entries: a cell's text (and the member's price) is made only when the view draws it.
+class MatchModel : public QAbstractTableModel {
+public:
+    MatchModel(const QList<SearchEntry>& matches, QObject* parent)
+        : QAbstractTableModel(parent), m_matches(matches) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_matches.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const QStringList judul{QStringLiteral("Barcode"), QStringLiteral("Nama Item"),
+                                       QStringLiteral("Sisa Stok"), QStringLiteral("Satuan"),
+                                       QStringLiteral("Harga Jual")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < judul.size())
+            return judul.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= m_matches.size())
+            return {};
+        const SearchEntry& e = m_matches.at(index.row());
+        switch (role) {
+            case Qt::DisplayRole:
+                switch (index.column()) {
+                    case 0:
+                        return e.barcode;
+                    case 1:
+                        return e.barang.namaBarang;
+                    case 2:
+                        return ItemSearchPopup::stokText(e.barang.stok, e.pengali, e.barang.satuanDasar);
+                    case 3:
+                        return e.satuan;
+                    case 4:
+                        return QStringLiteral("Rp ") +
+                               Format::rupiah(
+                                   KasirController::instance().getHargaByMember(e.barang, e.satuan));
+                }
+                break;
+            case Qt::FontRole:
+                if (index.column() == 0) {
+                    QFont bold;
+                    bold.setBold(true);
+                    return bold;
+                }
+                break;
+            case Qt::ForegroundRole:
+                if (index.column() == 3)
+                    return QColor(0x1565C0);
+                break;
+        }
+        return {};
+    }
+
+private:
+    const QList<SearchEntry> m_matches;  // shares the popup's list
+};
+
+}  // namespace
 
 QString ItemSearchPopup::stokText(double stok, double pengali, const QString& satuanDasar) {
     if (!(pengali > 1) || stok < 0)
@@ -41,21 +107,7 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
         this, layout, QStringLiteral("⌕ Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"), 16);
     title->setObjectName(QStringLiteral("titleLabel"));
 
-    m_model = new QStandardItemModel(0, 5, this);
-    m_model->setHorizontalHeaderLabels({"Barcode", "Nama Item", "Sisa Stok", "Satuan", "Harga Jual"});
-    const auto& kasir = KasirController::instance();
-    for (const SearchEntry& e : m_matches) {
-        auto* barcode = new QStandardItem(e.barcode);
-        QFont bold = barcode->font();
-        bold.setBold(true);
-        barcode->setFont(bold);
-        auto* satuan = new QStandardItem(e.satuan);
-        satuan->setForeground(QColor(0x1565C0));
-        const double harga = kasir.getHargaByMember(e.barang, e.satuan);
-        m_model->appendRow({barcode, new QStandardItem(e.barang.namaBarang),
-                            new QStandardItem(stokText(e.barang.stok, e.pengali, e.barang.satuanDasar)),
-                            satuan, new QStandardItem(QStringLiteral("Rp ") + Format::rupiah(harga))});
-    }
+    m_model = new MatchModel(m_matches, this);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("itemTable"));
     m_table->setModel(m_model);

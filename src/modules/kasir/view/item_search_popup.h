@@ -6,7 +6,7 @@
 #include "modules/kasir/controller/barang_search_index.h"
 
 class QTableView;
-class QStandardItemModel;
+class QAbstractItemModel;
 
 // The entries that matched a typed keyword, to pick one with the arrow keys and Enter or a click.
 // Escape, the close button or a click outside close it without a choice.
@@ -34,7 +34,7 @@ private:
 
     QList<SearchEntry> m_matches;
     QTableView* m_table;
-    QStandardItemModel* m_model;
+    QAbstractItemModel* m_model;
     int m_row = 0;
     std::optional<SearchEntry> m_chosen;
 };

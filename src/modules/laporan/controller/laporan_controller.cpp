@@ -281,6 +281,18 @@ std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString&
     });
 }
 
+std::optional<QVariantMap> LaporanController::getLaporanOmset(const QString& awal, const QString& akhir) {
+    return baca("getLaporanOmset", [&] {
+        const QVariantMap o =
+            db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
+                                         "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
+                          {awal, batasAtas(akhir)})
+                .value(0);
+        return QVariantMap{{QStringLiteral("omset"), angka(o.value(QStringLiteral("omset")))},
+                           {QStringLiteral("jml_trx"), o.value(QStringLiteral("jml_trx")).toLongLong()}};
+    });
+}
+
 std::optional<QList<QVariantMap>> LaporanController::getStokTipis() {
     return baca("getStokTipis", [&] {
         return db().rawQuery(

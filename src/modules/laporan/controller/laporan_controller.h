@@ -36,6 +36,9 @@ public:
 
     // omset, jml_trx, hpp, pengeluaran, laba_kotor, laba_bersih.
     std::optional<QVariantMap> getLaporanOmsetLaba(const QString& tanggalAwal, const QString& tanggalAkhir);
+    // omset and jml_trx only, as getLaporanOmsetLaba gives them: the revenue panel shows no cost, and
+    // the cost of a year's sales means reading every line of them.
+    std::optional<QVariantMap> getLaporanOmset(const QString& tanggalAwal, const QString& tanggalAkhir);
     // kode_item, nama_barang, stok, stok_minimal, satuan_dasar of every item at or below its minimum.
     std::optional<QList<QVariantMap>> getStokTipis();
 

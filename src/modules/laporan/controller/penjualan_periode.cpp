@@ -66,8 +66,10 @@ void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
                     ++next;
                 if (next == ids.size() || ids[next] != sale)
                     return;
-                m_baris.push_back(
-                    {row.integer(1), angka(row, 3), angka(row, 4), angka(row, 5), satuan(row, 2)});
+                // The unit's word is needed only on a line without its stored content.
+                const double pengali = angka(row, 5);
+                m_baris.push_back({row.integer(1), angka(row, 3), angka(row, 4), pengali,
+                                   std::isnan(pengali) ? satuan(row, 2) : Satuan::Kata::Lain});
             });
     }
 }

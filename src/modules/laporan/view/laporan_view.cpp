@@ -6,10 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/config/app_color.h"
@@ -21,6 +21,8 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/kartu_delegate.h"
+#include "core/widget/kartu_list_model.h"
 #include "core/widget/notice.h"
 #include "core/widget/rentang_tanggal_dialog.h"
 #include "database/latest_read.h"
@@ -28,6 +30,7 @@
 #include "modules/laporan/controller/laporan_teks.h"
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/riwayat_table_model.h"
+#include "modules/laporan/view/stok_tipis_model.h"
 #include "modules/pengaturan/controller/auto_backup.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/user/controller/user_controller.h"
@@ -458,29 +461,40 @@ QWidget* LaporanView::_buildPanelTransaksi() {
               QStringLiteral("color: %1; font-weight: bold;").arg(AppColor::primary().name())));
     if (m_detail.isEmpty())
         col->addWidget(spinner());
-    for (const QVariantMap& line : m_detail) {
-        const double qty = line.value(QStringLiteral("qty")).toDouble();
-        if (qty == 0)
-            continue;  // fully returned
-        auto* card = new QFrame;
-        card->setObjectName(QStringLiteral("lineCard"));
-        card->setStyleSheet(QStringLiteral("#lineCard { border: 1px solid #E0E0E0; border-radius: 8px; }"));
-        auto* row = new QHBoxLayout(card);
-        auto* text = new QVBoxLayout;
-        text->addWidget(label(line.value(QStringLiteral("nama_barang")).toString(),
-                              QStringLiteral("font-weight: bold;")));
-        text->addWidget(label(LaporanTeks::rincianBaris(line), QStringLiteral("color: grey;"),
-                              QStringLiteral("rincianLabel")));
-        row->addLayout(text, 1);
-        row->addWidget(label(rp(line.value(QStringLiteral("subtotal"))), QStringLiteral("font-weight: bold;"),
-                             QStringLiteral("subtotalLabel")));
-        auto* retur = new QPushButton(QStringLiteral("⟲"));
-        retur->setObjectName(QStringLiteral("returButton_") + line.value(QStringLiteral("id")).toString());
-        retur->setToolTip(QStringLiteral("Retur"));
-        retur->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(kUngu.name()));
-        connect(retur, &QPushButton::clicked, this, [this, line] { _tampilkanPopUpRetur(line); });
-        row->addWidget(retur);
-        col->addWidget(card);
+    QList<QVariantMap> tampil;
+    for (const QVariantMap& line : m_detail)
+        if (line.value(QStringLiteral("qty")).toDouble() != 0)  // a line fully returned is not shown
+            tampil << line;
+    if (!tampil.isEmpty()) {
+        auto* delegate = new KartuDelegate(
+            {{QStringLiteral("returButton"), QStringLiteral("⟲"), kUngu, QStringLiteral("Retur"), 40}},
+            nullptr, 60);
+        auto* lines = new KartuListModel<QVariantMap>(
+            [](const QVariantMap& line, int, int role) -> QVariant {
+                switch (role) {
+                    case Qt::DisplayRole:
+                        return line.value(QStringLiteral("nama_barang"));
+                    case Qt::UserRole:
+                        return line.value(QStringLiteral("id"));
+                    case KartuDelegate::SubjudulRole:
+                        return LaporanTeks::rincianBaris(line);
+                    case KartuDelegate::NilaiRole:
+                        return rp(line.value(QStringLiteral("subtotal")));
+                }
+                return {};
+            },
+            panel);
+        lines->setRows(tampil);
+        auto* list = KartuDelegate::buatList(QStringLiteral("detailList"), delegate);
+        list->setModel(lines);
+        // Up to eight cards in view; a longer sale scrolls in its own list, above the total.
+        const int tinggi = delegate->sizeHint(QStyleOptionViewItem(), {}).height();
+        list->setFixedHeight(tinggi * int(std::min<qsizetype>(tampil.size(), 8)));
+        connect(delegate, &KartuDelegate::tombolDiklik, this, [this, lines](const QModelIndex& index) {
+            if (index.row() < lines->rowCount())
+                _tampilkanPopUpRetur(lines->rowAt(index.row()));
+        });
+        col->addWidget(list);
     }
     auto* foot = new QHBoxLayout;
     foot->addWidget(label(QStringLiteral("GRAND TOTAL"), QStringLiteral("font-weight: bold;")));
@@ -601,7 +615,10 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     using Hasil = std::optional<QVariantMap>;
     QPointer<QWidget> tunggu = loading;
     m_bacaLaporan->start<Hasil>(
-        [=] { return LaporanController::instance().getLaporanOmsetLaba(awal, akhir); },
+        [=] {
+            auto& lc = LaporanController::instance();
+            return laba ? lc.getLaporanOmsetLaba(awal, akhir) : lc.getLaporanOmset(awal, akhir);
+        },
         [this, col, laba, tunggu](const Hasil& r) {
             if (!tunggu)
                 return;  // the panel is gone
@@ -665,42 +682,21 @@ QWidget* LaporanView::_buildPanelStokTipis() {
             Qt::AlignCenter);
         return panel;
     }
-    auto* table = new QTableWidget(int(rows->size()), 3);
+    auto* table = new QTableView;
     table->setObjectName(QStringLiteral("stokTipisTable"));
+    table->setModel(new StokTipisModel(*rows, table));
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(56);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(StokTipisModel::Barang, QHeaderView::Stretch);
     table->setWordWrap(false);
+    table->setShowGrid(false);
     table->setStyleSheet(
-        QStringLiteral("QTableWidget { border: none; } QTableWidget::item { padding: 4px 10px;"
+        QStringLiteral("QTableView { border: none; } QTableView::item { padding: 4px 10px;"
                        " border-bottom: 1px solid #EEEEEE; }"));
     table->setMinimumHeight(240);
-    for (int i = 0; i < rows->size(); ++i) {
-        const QVariantMap& r = rows->at(i);
-        const double stok = r.value(QStringLiteral("stok")).toDouble();
-        const QColor c = stok > 0 ? kOranye : kMerah;
-        auto* badge = new QTableWidgetItem(QStringLiteral("⚠"));
-        badge->setForeground(c);
-        table->setItem(i, 0, badge);
-        table->setItem(i, 1,
-                       new QTableWidgetItem(r.value(QStringLiteral("nama_barang")).toString() +
-                                            QStringLiteral("\nKode: ") +
-                                            r.value(QStringLiteral("kode_item")).toString()));
-        // The figures say which is which: what is left against the minimum that was set.
-        auto* right =
-            new QTableWidgetItem((stok > 0 ? QStringLiteral("MENIPIS") : QStringLiteral("STOK HABIS!")) +
-                                 QStringLiteral("\nSisa ") + Qty::format(stok) + QStringLiteral(" / min. ") +
-                                 Qty::format(r.value(QStringLiteral("stok_minimal")).toDouble()) +
-                                 QLatin1Char(' ') + r.value(QStringLiteral("satuan_dasar")).toString());
-        right->setForeground(c);
-        QFont tebal = right->font();
-        tebal.setBold(true);
-        right->setFont(tebal);
-        right->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table->setItem(i, 2, right);
-    }
     table->resizeColumnToContents(0);
     table->resizeColumnToContents(2);
     table->setColumnWidth(2, table->columnWidth(2) + 24);

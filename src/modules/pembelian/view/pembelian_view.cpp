@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,8 +17,9 @@
 #include "core/util/format.h"
 #include "core/util/qty.h"
 #include "core/widget/base_layout.h"
-#include "core/widget/dialog_parts.h"
 #include "core/widget/input_formatters.h"
+#include "core/widget/kartu_delegate.h"
+#include "core/widget/kartu_list_model.h"
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -100,15 +101,24 @@ QWidget* PembelianView::_buildLeft() {
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     m_linesStack->addWidget(empty);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* lines = new QWidget;
-    lines->setObjectName(QStringLiteral("lineList"));
-    lines->setStyleSheet(QStringLiteral("#lineList { background: white; }"));
-    m_linesLayout = new QVBoxLayout(lines);
-    scroll->setWidget(lines);
-    m_linesStack->addWidget(scroll);
+    auto* delegate = new KartuDelegate({{QStringLiteral("editLineButton"), QStringLiteral("✎"),
+                                         QColor::fromRgba(0xFF1565C0), QStringLiteral("Edit"), 36},
+                                        {QStringLiteral("hapusLineButton"), QStringLiteral("✕"),
+                                         QColor::fromRgba(0xFFC62828), QStringLiteral("Hapus"), 36}},
+                                       nullptr, 56);
+    m_linesModel = new KartuListModel<CartItemModel>(
+        [](const CartItemModel& line, int, int role) { return _baris(line, role); }, this);
+    auto* lines = KartuDelegate::buatList(QStringLiteral("lineList"), delegate);
+    lines->setModel(m_linesModel);
+    connect(delegate, &KartuDelegate::tombolDiklik, this, [this](const QModelIndex& index, const QString& t) {
+        if (t == QLatin1String("editLineButton")) {
+            _editLine(index.row());
+        } else if (t == QLatin1String("hapusLineButton") && index.row() < m_daftar.lines().size()) {
+            m_daftar.hapus(index.row());
+            _refreshLines();
+        }
+    });
+    m_linesStack->addWidget(lines);
     cardLayout->addWidget(m_linesStack);
     col->addWidget(card, 1);
     return box;
@@ -211,46 +221,22 @@ void PembelianView::_tambah(const PembelianEntry& entry) {
 }
 
 void PembelianView::_refreshLines() {
-    DialogParts::clearLayout(m_linesLayout);
-    const auto& lines = m_daftar.lines();
-    for (int i = 0; i < lines.size(); ++i) {
-        const CartItemModel& line = lines.at(i);
-        auto* rowWidget = new QFrame;
-        rowWidget->setObjectName(QStringLiteral("line_%1").arg(i));
-        auto* row = new QHBoxLayout(rowWidget);
-        auto* texts = new QVBoxLayout;
-        auto* nama = new QLabel(line.barang.namaBarang);
-        nama->setObjectName(QStringLiteral("lineNamaLabel"));
-        nama->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        auto* detail = new QLabel(Qty::format(line.qty) + QStringLiteral(" x ") + line.satuan +
-                                  QStringLiteral(" @ ") + Format::currencyIdr(line.harga));
-        detail->setObjectName(QStringLiteral("lineDetailLabel"));
-        detail->setStyleSheet(QStringLiteral("color: #616161;"));
-        texts->addWidget(nama);
-        texts->addWidget(detail);
-        row->addLayout(texts, 1);
-        auto* edit = new QPushButton(QStringLiteral("✎"));
-        edit->setObjectName(QStringLiteral("editLineButton"));
-        edit->setToolTip(QStringLiteral("Edit"));
-        edit->setStyleSheet(QStringLiteral("color: #1565C0;"));
-        edit->setFixedWidth(36);
-        auto* hapus = new QPushButton(QStringLiteral("✕"));
-        hapus->setObjectName(QStringLiteral("hapusLineButton"));
-        hapus->setToolTip(QStringLiteral("Hapus"));
-        hapus->setStyleSheet(QStringLiteral("color: #C62828;"));
-        hapus->setFixedWidth(36);
-        row->addWidget(edit);
-        row->addWidget(hapus);
-        connect(edit, &QPushButton::clicked, this, [this, i] { _editLine(i); });
-        connect(hapus, &QPushButton::clicked, this, [this, i] {
-            m_daftar.hapus(i);
-            _refreshLines();
-        });
-        m_linesLayout->addWidget(rowWidget);
-    }
-    m_linesLayout->addStretch(1);
-    m_linesStack->setCurrentIndex(lines.isEmpty() ? NoLines : Lines);
+    m_linesModel->setRows(m_daftar.lines());
+    m_linesStack->setCurrentIndex(m_daftar.isEmpty() ? NoLines : Lines);
     m_grandTotal->setText(Format::currencyIdr(m_daftar.grandTotal()));
+}
+
+QVariant PembelianView::_baris(const CartItemModel& line, int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return line.barang.namaBarang;
+        case KartuDelegate::SubjudulRole:
+            return Qty::format(line.qty) + QStringLiteral(" x ") + line.satuan + QStringLiteral(" @ ") +
+                   Format::currencyIdr(line.harga);
+        case KartuDelegate::SubjudulWarnaRole:
+            return QColor::fromRgba(0xFF616161);
+    }
+    return {};
 }
 
 void PembelianView::_editLine(int index) {

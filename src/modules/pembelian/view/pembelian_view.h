@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
 
 #include "modules/pembelian/controller/pembelian_search.h"
@@ -11,8 +12,9 @@ class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QTimer;
-class QVBoxLayout;
 class QWidget;
+template <typename Row>
+class KartuListModel;
 
 // The purchase page: lines of items in their units at their cost, an optional supplier, a credit
 // purchase with its down payment, and the grand total. Typing searches half a second after the last
@@ -31,6 +33,8 @@ private:
     void _tambah(const PembelianEntry& entry);
     void _editLine(int index);
     void _refreshLines();
+    // What one purchase line shows under a role of KartuDelegate.
+    static QVariant _baris(const CartItemModel& line, int role);
     void _refreshSuppliers();
     void _setTempo(bool tempo);
     void _simpan();
@@ -43,7 +47,7 @@ private:
     QLineEdit* m_qty;
     QLineEdit* m_searchField;
     QStackedWidget* m_linesStack;
-    QVBoxLayout* m_linesLayout;
+    KartuListModel<CartItemModel>* m_linesModel;
     QComboBox* m_supplier;
     QCheckBox* m_tempo;
     QWidget* m_dpBox;

@@ -1,17 +1,18 @@
 #include "modules/supplier/view/supplier_view.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "core/config/page_titles.h"
 #include "core/util/format.h"
 #include "core/widget/base_layout.h"
+#include "core/widget/kartu_delegate.h"
+#include "core/widget/kartu_list_model.h"
 #include "core/widget/notice.h"
 #include "modules/supplier/controller/supplier_controller.h"
 #include "modules/supplier/view/bayar_hutang_dialog.h"
@@ -20,6 +21,10 @@
 namespace {
 enum Page { Loading, Empty, List };
 const QString kDatabaseFailure = QStringLiteral("Gagal menyimpan ke database: ");
+const QColor kMerah = QColor::fromRgba(0xFFC62828);
+const QColor kHijau = QColor::fromRgba(0xFF2E7D32);
+// The pay button's colour on a card: dark blue while something is owed, grey once paid off.
+constexpr int BayarWarnaRole = KartuDelegate::NilaiJudulRole + 1;
 }  // namespace
 
 SupplierView::SupplierView(QWidget* parent) : QWidget(parent) {
@@ -45,13 +50,24 @@ SupplierView::SupplierView(QWidget* parent) : QWidget(parent) {
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
     m_stack->addWidget(empty);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_cards = new QWidget;
-    m_cardsLayout = new QVBoxLayout(m_cards);
-    scroll->setWidget(m_cards);
-    m_stack->addWidget(scroll);
+    auto* delegate =
+        new KartuDelegate({{QStringLiteral("editButton"), QStringLiteral("✎"), QColor::fromRgba(0xFF1565C0),
+                            QStringLiteral("Edit Profil"), 36},
+                           {QStringLiteral("chatButton"), QStringLiteral("☎ Chat"), kHijau, {}, 72, true},
+                           {QStringLiteral("bayarButton"),
+                            QStringLiteral("▭ Bayar"),
+                            QColor::fromRgba(0xFF0D47A1),
+                            {},
+                            76,
+                            false,
+                            BayarWarnaRole}},
+                          nullptr, 68);
+    m_model = new KartuListModel<SupplierModel>(
+        [](const SupplierModel& s, int, int role) { return _card(s, role); }, this);
+    auto* list = KartuDelegate::buatList(QStringLiteral("supplierList"), delegate);
+    list->setModel(m_model);
+    connect(delegate, &KartuDelegate::tombolDiklik, this, &SupplierView::_tombolKartu);
+    m_stack->addWidget(list);
     col->addWidget(m_stack, 1);
 
     const PageTitle t = PageTitles::forRoute(QStringLiteral("/supplier"));
@@ -69,70 +85,48 @@ SupplierView::SupplierView(QWidget* parent) : QWidget(parent) {
 }
 
 void SupplierView::_rebuildList() {
-    while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
     const auto& suppliers = SupplierController::instance().suppliers();
-    for (const SupplierModel& s : suppliers)
-        m_cardsLayout->addWidget(_card(s));
-    m_cardsLayout->addStretch(1);
+    m_model->setRows(suppliers);
     m_stack->setCurrentIndex(suppliers.isEmpty() ? Empty : List);
 }
 
-QWidget* SupplierView::_card(const SupplierModel& s) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("supplierCard_%1").arg(s.id.value_or(0)));
-    card->setStyleSheet(
-        QStringLiteral("#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }")
-            .arg(card->objectName()));
-    auto* row = new QHBoxLayout(card);
-    auto* badge = new QLabel(s.nama.left(1).toUpper());
-    badge->setFixedSize(40, 40);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(
-        QStringLiteral("background: #E3F2FD; color: #1565C0; border-radius: 20px; font-weight: bold;"));
-    row->addWidget(badge);
-    auto* names = new QVBoxLayout;
-    auto* nama = new QLabel(s.nama);
-    nama->setObjectName(QStringLiteral("namaLabel"));
-    nama->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    auto* alamat = new QLabel(s.alamat);
-    alamat->setStyleSheet(QStringLiteral("color: #757575;"));
-    names->addWidget(nama);
-    names->addWidget(alamat);
-    row->addLayout(names, 1);
+QVariant SupplierView::_card(const SupplierModel& s, int role) {
+    const bool berhutang = s.hutang > 0;
+    switch (role) {
+        case Qt::DisplayRole:
+            return s.nama;
+        case Qt::UserRole:
+            return s.id ? QVariant(*s.id) : QVariant();
+        case KartuDelegate::SubjudulRole:
+            return s.alamat;
+        case KartuDelegate::LencanaRole:
+            return s.nama.left(1).toUpper();
+        case KartuDelegate::LencanaWarnaRole:
+            return QColor::fromRgba(0xFFE3F2FD);
+        case KartuDelegate::LencanaTeksRole:
+            return QColor::fromRgba(0xFF1565C0);
+        case KartuDelegate::NilaiJudulRole:
+            return QStringLiteral("Sisa Hutang");
+        case KartuDelegate::NilaiRole:
+            return Format::currencyIdr(s.hutang);
+        case KartuDelegate::NilaiWarnaRole:
+            return berhutang ? kMerah : kHijau;
+        case BayarWarnaRole:
+            return berhutang ? QColor::fromRgba(0xFF0D47A1) : QColor::fromRgba(0xFF9E9E9E);
+    }
+    return {};
+}
 
-    auto* debt = new QVBoxLayout;
-    debt->addWidget(new QLabel(QStringLiteral("Sisa Hutang")));
-    auto* amount = new QLabel(Format::currencyIdr(s.hutang));
-    amount->setObjectName(QStringLiteral("hutangLabel"));
-    amount->setProperty("lunas", s.hutang <= 0);
-    amount->setStyleSheet(
-        QStringLiteral("font-weight: bold; color: %1;").arg(s.hutang > 0 ? "#C62828" : "#2E7D32"));
-    debt->addWidget(amount);
-    row->addLayout(debt);
-
-    auto* edit = new QPushButton(QStringLiteral("✎"));
-    edit->setObjectName(QStringLiteral("editButton"));
-    edit->setToolTip(QStringLiteral("Edit Profil"));
-    edit->setStyleSheet(QStringLiteral("color: #1565C0; padding: 4px 10px;"));
-    edit->setFixedWidth(36);
-    auto* chat = new QPushButton(QStringLiteral("☎ Chat"));
-    chat->setObjectName(QStringLiteral("chatButton"));
-    chat->setStyleSheet(QStringLiteral("color: #2E7D32; border: 1px solid #2E7D32; padding: 4px 10px;"));
-    auto* bayar = new QPushButton(QStringLiteral("▭ Bayar"));
-    bayar->setObjectName(QStringLiteral("bayarButton"));
-    bayar->setStyleSheet(QStringLiteral("color: white; background: %1; padding: 4px 10px;")
-                             .arg(s.hutang > 0 ? "#0D47A1" : "#9E9E9E"));
-    row->addWidget(edit);
-    row->addWidget(chat);
-    row->addWidget(bayar);
-    connect(edit, &QPushButton::clicked, this, [this, s] { _bukaForm(&s); });
-    connect(chat, &QPushButton::clicked, this, [this, s] { _launchWhatsApp(s); });
-    connect(bayar, &QPushButton::clicked, this, [this, s] { _bayar(s); });
-    return card;
+void SupplierView::_tombolKartu(const QModelIndex& index, const QString& tombol) {
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return;
+    const SupplierModel s = m_model->rowAt(index.row());
+    if (tombol == QLatin1String("editButton"))
+        _bukaForm(&s);
+    else if (tombol == QLatin1String("chatButton"))
+        _launchWhatsApp(s);
+    else if (tombol == QLatin1String("bayarButton"))
+        _bayar(s);
 }
 
 void SupplierView::_bukaForm(const SupplierModel* editing) {

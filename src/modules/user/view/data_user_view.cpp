@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -15,6 +15,8 @@
 #include "core/config/app_color.h"
 #include "core/config/page_titles.h"
 #include "core/widget/base_layout.h"
+#include "core/widget/kartu_delegate.h"
+#include "core/widget/kartu_list_model.h"
 #include "core/widget/konfirmasi_hapus_dialog.h"
 #include "core/widget/notice.h"
 #include "modules/user/controller/user_controller.h"
@@ -28,24 +30,21 @@ qint64 idOf(const QVariantMap& row) {
     return row.value(QStringLiteral("id")).toLongLong();
 }
 
-QWidget* userRow(const QVariantMap& row) {
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("userRow_%1").arg(idOf(row)));
-    auto* line = new QHBoxLayout(w);
-    auto* names = new QVBoxLayout;
-    auto* nama = new QLabel(row.value(QStringLiteral("nama_lengkap")).toString());
-    nama->setObjectName(QStringLiteral("namaLabel"));
-    auto* username = new QLabel(row.value(QStringLiteral("username")).toString());
-    username->setObjectName(QStringLiteral("usernameLabel"));
-    username->setStyleSheet(QStringLiteral("color: #757575;"));
-    names->addWidget(nama);
-    names->addWidget(username);
-    line->addLayout(names, 1);
-    auto* role = new QLabel(row.value(QStringLiteral("role")).toString());
-    role->setObjectName(QStringLiteral("roleLabel"));
-    role->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    line->addWidget(role);
-    return w;
+// One account's row: the full name over the user name, the role in bold at the right.
+QVariant userRow(const QVariantMap& row, int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return row.value(QStringLiteral("nama_lengkap"));
+        case Qt::UserRole:
+            return idOf(row);
+        case KartuDelegate::SubjudulRole:
+            return row.value(QStringLiteral("username"));
+        case KartuDelegate::NilaiRole:
+            return row.value(QStringLiteral("role"));
+        case KartuDelegate::NilaiWarnaRole:
+            return AppColor::kTextDark;
+    }
+    return {};
 }
 
 QLabel* greyLabel(const QString& text) {
@@ -82,15 +81,19 @@ QWidget* DataUserView::_buildListColumn() {
                                          "border: none; border-radius: 6px;")
                               .arg(AppColor::primary().name()));
     layout->addWidget(tambah);
-    m_list = new QListWidget;
-    m_list->setObjectName(QStringLiteral("userList"));
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #E0E0E0; }"
-                                         "QListWidget::item { border-bottom: 1px solid #EEEEEE; }"
-                                         "QListWidget::item:selected { background: %1; color: black; }")
-                              .arg(AppColor::primaryLight().name(QColor::HexArgb)));
+    auto* delegate = new KartuDelegate({}, nullptr, 56);
+    delegate->setBentuk(KartuDelegate::Bentuk::Baris);
+    delegate->setWarnaPilihan(AppColor::primaryLight());
+    m_model = new KartuListModel<QVariantMap>(
+        [](const QVariantMap& row, int, int role) { return userRow(row, role); }, this);
+    m_list = KartuDelegate::buatList(QStringLiteral("userList"), delegate);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: white; border: 1px solid #E0E0E0; }"));
+    m_list->setModel(m_model);
     layout->addWidget(m_list, 1);
     connect(tambah, &QPushButton::clicked, this, &DataUserView::_showAddUserDialog);
-    connect(m_list, &QListWidget::currentRowChanged, this, &DataUserView::_selectUser);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { _selectUser(current.isValid() ? current.row() : -1); });
     return col;
 }
 
@@ -167,18 +170,18 @@ void DataUserView::_loadUsers() {
     m_users = UserController::instance().getUsers(&error);
     if (!error.isEmpty())
         Notice::error(this, QStringLiteral("Gagal memuat user: ") + error);
-    const QSignalBlocker block(m_list);
-    m_list->clear();
-    for (const QVariantMap& row : m_users) {
-        auto* item = new QListWidgetItem(m_list);
-        QWidget* w = userRow(row);
-        item->setSizeHint(w->sizeHint());
-        m_list->setItemWidget(item, w);
-        if (m_selected && idOf(*m_selected) == idOf(row))
-            m_list->setCurrentItem(item);
+    const QSignalBlocker block(m_list->selectionModel());
+    m_model->setRows(m_users);
+    // The account on show keeps its highlight after the reload.
+    if (m_selected) {
+        for (int i = 0; i < m_users.size(); ++i) {
+            if (idOf(m_users.at(i)) == idOf(*m_selected)) {
+                m_list->setCurrentIndex(m_model->index(i));
+                break;
+            }
+        }
     }
-    if (!m_selected)
-        m_list->setCurrentRow(-1);
+    m_list->viewport()->update();
 }
 
 void DataUserView::_selectUser(int row) {
@@ -197,9 +200,9 @@ void DataUserView::_selectUser(int row) {
 void DataUserView::_clearSelection() {
     m_selected.reset();
     m_detailStack->setCurrentIndex(NothingSelected);
-    const QSignalBlocker block(m_list);
-    m_list->setCurrentRow(-1);
-    m_list->clearSelection();
+    const QSignalBlocker block(m_list->selectionModel());
+    m_list->selectionModel()->clear();
+    m_list->viewport()->update();
 }
 
 void DataUserView::_showAddUserDialog() {

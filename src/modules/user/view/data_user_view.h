@@ -8,9 +8,11 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QStackedWidget;
+template <typename Row>
+class KartuListModel;
 
 // "/data-user": the accounts, newest first, and the detail panel that renames an account, changes
 // its role and password, switches it on or off and deletes it. No stored password is ever shown.
@@ -36,7 +38,8 @@ private:
     QList<QVariantMap> m_users;
     std::optional<QVariantMap> m_selected;
 
-    QListWidget* m_list;
+    KartuListModel<QVariantMap>* m_model;
+    QListView* m_list;
     QStackedWidget* m_detailStack;
     QLineEdit* m_nama;
     QLineEdit* m_password;
