@@ -1,8 +1,11 @@
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
 
@@ -10,6 +13,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/responsive_layout.h"
 #include "routes/main_window.h"
+#include "routes/navigator.h"
 #include "support/shop_operations.h"
 #include "support/test_env.h"
 
@@ -58,6 +62,43 @@ int section(QTableView* table, const QString& title) {
     return -1;
 }
 
+// Where the style puts a scroll bar's parts for its present value.
+QRect scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+QWidget* pageOf(MainWindow& window) {
+    QWidget* page = window.currentPage();
+    if (auto* responsive = qobject_cast<ResponsiveLayout*>(page))
+        page = responsive->currentPage();
+    return page;
+}
+
+const QStringList& desktopRoutes() {
+    static const QStringList routes{"/kasir",   "/barang",    "/stok",      "/pembelian",
+                                    "/member",  "/supplier",  "/kasbon",    "/analitik",
+                                    "/laporan", "/data-user", "/pengaturan"};
+    return routes;
+}
+
+const QList<QSize>& screens() {
+    static const QList<QSize> sizes{QSize(1366, 768), QSize(1024, 600), QSize(800, 600)};
+    return sizes;
+}
+
 }  // namespace
 
 // Every page in the window at a shop's common screen and at a small laptop's: the window keeps the
@@ -68,6 +109,12 @@ class TestPageGeometry : public QObject {
 private Q_SLOTS:
     void pageFits_data();
     void pageFits();
+    void pageSwitchKeepsTheWindowSize_data();
+    void pageSwitchKeepsTheWindowSize();
+    void sidewaysScrollStartsAtTheLeft_data();
+    void sidewaysScrollStartsAtTheLeft();
+    void analyticsTabsAndChipsWrap_data();
+    void analyticsTabsAndChipsWrap();
 };
 
 void TestPageGeometry::pageFits_data() {
@@ -117,7 +164,7 @@ void TestPageGeometry::pageFits_data() {
         {"/data-user", {"addUserButton", "userList"}, "", {}},
         {"/pengaturan", {"simpanButton", "backupDbButton", "restoreDbButton", "importMemberButton"}, "", {}},
     };
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    for (const QSize size : screens()) {
         for (const Page& p : pages) {
             const QString name = QStringLiteral("%1 %2x%3").arg(p.route).arg(size.width()).arg(size.height());
             QTest::newRow(qPrintable(name)) << QString::fromLatin1(p.route) << size << p.controls
@@ -144,9 +191,7 @@ void TestPageGeometry::pageFits() {
     // No page makes the window wider or taller than the screen it was given.
     QCOMPARE(window.size(), size);
 
-    QWidget* page = window.currentPage();
-    if (auto* responsive = qobject_cast<ResponsiveLayout*>(page))
-        page = responsive->currentPage();
+    QWidget* page = pageOf(window);
     auto* frame = page->findChild<BaseLayout*>();
     QVERIFY(frame);
     // The menu folds to its signs on the small screen and is whole on the large one.
@@ -167,6 +212,15 @@ void TestPageGeometry::pageFits() {
 
     auto* content = page->findChild<QScrollArea*>(QStringLiteral("contentScroll"));
     QVERIFY(content);
+    // Every button on the page, named above or not, can be brought whole into view.
+    for (QAbstractButton* button : content->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window) || qobject_cast<QScrollBar*>(button->parentWidget()))
+            continue;
+        const QString why = cut(button);
+        QVERIFY2(why.isEmpty(), qPrintable(why + QStringLiteral(" \"") + button->text() + QLatin1Char('"')));
+    }
+    content->horizontalScrollBar()->setValue(0);
+    content->verticalScrollBar()->setValue(0);
     if (size.width() >= 1366)
         QVERIFY2(!content->horizontalScrollBar()->isVisible(), "the page is wider than the window");
 
@@ -176,10 +230,16 @@ void TestPageGeometry::pageFits() {
     QVERIFY2(view, qPrintable(table));
     QVERIFY2(cut(view).isEmpty(), qPrintable(cut(view)));
     view->horizontalScrollBar()->setValue(0);
+    // The header's titles are bold: each named one must fit its column whole.
+    QFont bold = view->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     for (const QString& title : columns) {
         const int c = section(view, title);
         QVERIFY2(c >= 0, qPrintable(title));
         QVERIFY2(!view->isColumnHidden(c) && view->columnWidth(c) > 0, qPrintable(title));
+        QVERIFY2(view->columnWidth(c) >= metrics.horizontalAdvance(title) + 4,
+                 qPrintable(QStringLiteral("%1 is %2 wide").arg(title).arg(view->columnWidth(c))));
         const int left = view->columnViewportPosition(c);
         const int right = left + view->columnWidth(c);
         if (size.width() >= 1366) {
@@ -198,6 +258,160 @@ void TestPageGeometry::pageFits() {
                      qPrintable(title));
             view->horizontalScrollBar()->setValue(0);
         }
+    }
+}
+
+void TestPageGeometry::pageSwitchKeepsTheWindowSize_data() {
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : screens())
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+// Going from page to page through the menu, as a shop does all day, never widens the window.
+void TestPageGeometry::pageSwitchKeepsTheWindowSize() {
+    QFETCH(QSize, size);
+    TestEnv env;
+    ShopOperations::seedShop();
+    SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
+
+    MainWindow window(desktopRoutes().first());
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QString& route : desktopRoutes().mid(1) + QStringList{"/kasir"}) {
+        Navigator::instance().replace(route);
+        QCOMPARE(window.currentRoute(), route);
+        QTest::qWait(20);
+        QVERIFY2(window.size() == size, qPrintable(QStringLiteral("%1 made the window %2x%3")
+                                                       .arg(route)
+                                                       .arg(window.width())
+                                                       .arg(window.height())));
+    }
+}
+
+void TestPageGeometry::sidewaysScrollStartsAtTheLeft_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("pick");
+    // The member table fits until a member's detail takes part of its room.
+    QTest::newRow("items") << "/barang"
+                           << "barangTable" << false;
+    QTest::newRow("members, one chosen") << "/member"
+                                         << "memberTable" << true;
+}
+
+// A table wider than its view first shows its first columns, and its scroll bar says so: the handle
+// sits at the left end, is drawn darker than the groove it runs in, and is as long as the share of
+// the table on show.
+void TestPageGeometry::sidewaysScrollStartsAtTheLeft() {
+    QFETCH(QString, route);
+    QFETCH(QString, table);
+    QFETCH(bool, pick);
+    TestEnv env;
+    ShopOperations::seedShop();
+    SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
+
+    MainWindow window(route);
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    auto* view = qobject_cast<QTableView*>(shown(pageOf(window), table));
+    QVERIFY(view);
+    if (pick) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 1)).center());
+        QTest::qWait(50);
+    }
+    QScrollBar* bar = view->horizontalScrollBar();
+    QVERIFY2(bar->maximum() > bar->minimum(), "the table fits: nothing to scroll");
+    QVERIFY(bar->isVisible());
+
+    QCOMPARE(bar->value(), bar->minimum());
+    QCOMPARE(view->columnViewportPosition(0), 0);
+    QVERIFY(view->columnWidth(0) > 0 && view->columnWidth(0) <= view->viewport()->width());
+
+    const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+    const QRect handle = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    QVERIFY(groove.width() > 0 && handle.width() > 0);
+    QVERIFY2(handle.left() - groove.left() <= 2, qPrintable(QStringLiteral("handle at %1 in %2..%3")
+                                                                .arg(handle.left())
+                                                                .arg(groove.left())
+                                                                .arg(groove.right())));
+    const double shown = double(bar->pageStep()) / (bar->maximum() - bar->minimum() + bar->pageStep());
+    QVERIFY2(qAbs(double(handle.width()) / groove.width() - shown) < 0.05,
+             qPrintable(QStringLiteral("handle %1 of %2, table shown %3")
+                            .arg(handle.width())
+                            .arg(groove.width())
+                            .arg(shown)));
+
+    const QImage drawn = bar->grab().toImage();
+    const int y = handle.center().y();
+    const QColor handleColour = drawn.pixelColor(handle.left() + handle.width() / 2, y);
+    const QColor grooveColour = drawn.pixelColor((handle.right() + groove.right()) / 2, y);
+    QVERIFY2(
+        handleColour.lightness() + 40 < grooveColour.lightness(),
+        qPrintable(QStringLiteral("handle %1, groove %2").arg(handleColour.name(), grooveColour.name())));
+}
+
+void TestPageGeometry::analyticsTabsAndChipsWrap_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("tab");
+    for (const QSize size : {QSize(1024, 600), QSize(800, 600)}) {
+        for (const char* tab : {"viewTrenOmsetButton", "viewTopBarangButton", "viewJamSibukButton",
+                                "viewTopMemberButton", "viewAnalisaKasbonButton"}) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2x%3").arg(tab).arg(size.width()).arg(size.height())))
+                << size << QString::fromLatin1(tab);
+        }
+    }
+}
+
+// On a small screen the chart tabs and the period chips wrap onto more lines: each one is whole and
+// on screen as the page opens, with no sideways scrolling, whichever chart is chosen.
+void TestPageGeometry::analyticsTabsAndChipsWrap() {
+    QFETCH(QSize, size);
+    QFETCH(QString, tab);
+    TestEnv env;
+    ShopOperations::seedShop();
+    SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
+
+    MainWindow window(QStringLiteral("/analitik"));
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* page = pageOf(window);
+    auto* chosen = page->findChild<QAbstractButton*>(tab);
+    QVERIFY(chosen);
+    chosen->click();
+    QTest::qWait(50);
+
+    auto* content = page->findChild<QScrollArea*>(QStringLiteral("contentScroll"));
+    QVERIFY(content);
+    QVERIFY2(!content->horizontalScrollBar()->isVisible(), "the page scrolls sideways");
+    const QStringList names{"viewTrenOmsetButton",
+                            "viewTopBarangButton",
+                            "viewJamSibukButton",
+                            "viewTopMemberButton",
+                            "viewAnalisaKasbonButton",
+                            "chipHariIni",
+                            "chipMingguIni",
+                            "chipBulanIni",
+                            "chipTahunIni",
+                            "chipPilihBebas"};
+    for (const QString& name : names) {
+        QWidget* w = shown(page, name);
+        QVERIFY2(w, qPrintable(name));
+        QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(name + QStringLiteral(" is squeezed")));
+        const QRect onScreen(w->mapTo(content->viewport(), QPoint(0, 0)), w->size());
+        QVERIFY2(content->viewport()->rect().contains(onScreen),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                .arg(name)
+                                .arg(onScreen.x())
+                                .arg(onScreen.y())
+                                .arg(onScreen.width())
+                                .arg(onScreen.height())));
+        QVERIFY2(cut(w).isEmpty(), qPrintable(cut(w)));
     }
 }
 
