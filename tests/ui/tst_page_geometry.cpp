@@ -115,6 +115,8 @@ private Q_SLOTS:
     void sidewaysScrollStartsAtTheLeft();
     void analyticsTabsAndChipsWrap_data();
     void analyticsTabsAndChipsWrap();
+    void reportPanelsFitTheirColumn_data();
+    void reportPanelsFitTheirColumn();
 };
 
 void TestPageGeometry::pageFits_data() {
@@ -413,6 +415,49 @@ void TestPageGeometry::analyticsTabsAndChipsWrap() {
                                 .arg(onScreen.height())));
         QVERIFY2(cut(w).isEmpty(), qPrintable(cut(w)));
     }
+}
+
+void TestPageGeometry::reportPanelsFitTheirColumn_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("button");
+    for (const QSize size : screens()) {
+        for (const char* button : {"laporanOmsetButton", "rugiLabaButton", "stokTipisButton"}) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2x%3").arg(button).arg(size.width()).arg(size.height())))
+                << size << QString::fromLatin1(button);
+        }
+    }
+}
+
+// The reports open beside the history in a narrower column: their titles, chips and figures wrap to
+// fit it, so the column never has to be scrolled sideways to read a figure.
+void TestPageGeometry::reportPanelsFitTheirColumn() {
+    QFETCH(QSize, size);
+    QFETCH(QString, button);
+    TestEnv env;
+    ShopOperations::seedShop();
+    SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
+
+    MainWindow window(QStringLiteral("/laporan"));
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* page = pageOf(window);
+    auto* open = page->findChild<QAbstractButton*>(button);
+    QVERIFY(open);
+    open->click();
+    auto* column = page->findChild<QScrollArea*>(QStringLiteral("detailPanel"));
+    QVERIFY(column);
+    QVERIFY(QTest::qWaitFor([&] { return shown(column, QStringLiteral("panelTitle")) != nullptr; }));
+    QTest::qWait(50);
+    QVERIFY2(!column->horizontalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("%1 needs %2 of %3")
+                            .arg(button)
+                            .arg(column->widget()->minimumSizeHint().width())
+                            .arg(column->viewport()->width())));
+    auto* title = qobject_cast<QLabel*>(shown(column, QStringLiteral("panelTitle")));
+    QVERIFY(title);
+    QVERIFY2(title->height() >= title->heightForWidth(title->width()), "the report's title is cut");
 }
 
 QTEST_MAIN(TestPageGeometry)
