@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -11,7 +12,10 @@
 
 #include "core/config/session_manager.h"
 #include "core/widget/base_layout.h"
+#include "core/widget/kartu_delegate.h"
 #include "core/widget/responsive_layout.h"
+#include "database/database.h"
+#include "database/database_helper.h"
 #include "routes/main_window.h"
 #include "routes/navigator.h"
 #include "support/shop_operations.h"
@@ -117,6 +121,8 @@ private Q_SLOTS:
     void analyticsTabsAndChipsWrap();
     void reportPanelsFitTheirColumn_data();
     void reportPanelsFitTheirColumn();
+    void cardButtonsStayInView_data();
+    void cardButtonsStayInView();
 };
 
 void TestPageGeometry::pageFits_data() {
@@ -458,6 +464,49 @@ void TestPageGeometry::reportPanelsFitTheirColumn() {
     auto* title = qobject_cast<QLabel*>(shown(column, QStringLiteral("panelTitle")));
     QVERIFY(title);
     QVERIFY2(title->height() >= title->heightForWidth(title->width()), "the report's title is cut");
+}
+
+void TestPageGeometry::cardButtonsStayInView_data() {
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : screens())
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+// A debtor's card keeps its buttons in view however long the name: the name is cut, the list never
+// grows wider than its column. The window starts at its own size and is then made smaller, as a
+// shop does when it puts the program beside another.
+void TestPageGeometry::cardButtonsStayInView() {
+    QFETCH(QSize, size);
+    TestEnv env;
+    DatabaseHelper::instance().database().insert(
+        QStringLiteral("members"), {{"no_wa", "0812"},
+                                    {"nama", "Ibu Sri Wahyuningsih Pemilik Warung Makan Sederhana Barokah"},
+                                    {"kategori", "Ecer"},
+                                    {"kasbon", 125000.0},
+                                    {"created_at", "x"}});
+
+    MainWindow window(QStringLiteral("/kasbon"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(size);
+    QTest::qWait(50);
+    auto* list = qobject_cast<QListView*>(shown(pageOf(window), QStringLiteral("debtorList")));
+    QVERIFY(list);
+    QCOMPARE(list->model()->rowCount(), 1);
+    QVERIFY2(!list->horizontalScrollBar()->isVisible(), "the cards are wider than their list");
+    auto* delegate = qobject_cast<KartuDelegate*>(list->itemDelegate());
+    QVERIFY(delegate);
+    const QRect card = list->visualRect(list->model()->index(0, 0));
+    for (const QString& name : {QStringLiteral("reminderButton"), QStringLiteral("bayarButton")}) {
+        const QRect button = delegate->tombolRect(card, name);
+        QVERIFY2(!button.isEmpty() && list->viewport()->rect().contains(button),
+                 qPrintable(QStringLiteral("%1 at %2..%3 of %4")
+                                .arg(name)
+                                .arg(button.left())
+                                .arg(button.right())
+                                .arg(list->viewport()->width())));
+    }
+    QVERIFY2(cut(list).isEmpty(), qPrintable(cut(list)));
 }
 
 QTEST_MAIN(TestPageGeometry)

@@ -66,8 +66,13 @@ QRect KartuDelegate::tombolRect(const QRect& cardRect, const QString& name) cons
     return {};
 }
 
-QSize KartuDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width() > 0 ? option.rect.width() : 300, m_tinggi + kJarak};
+// Only the least a card needs: the list widens every card to its own width and never narrows one, so
+// a width taken from an earlier, wider layout would push the buttons out of a narrower window.
+QSize KartuDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    int width = 2 * kTepi + 40 + kSela + 120;
+    for (const Tombol& t : m_tombol)
+        width += t.width + kSela;
+    return {width, m_tinggi + kJarak};
 }
 
 void KartuDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
