@@ -167,8 +167,8 @@ void TestPageGeometry::pageFits_data() {
          {}},
         {"/laporan",
          {"tutupKasirButton", "laporanOmsetButton", "rugiLabaButton", "stokTipisButton", "kasirFilter"},
-         "",
-         {}},
+         "riwayatTable",
+         {"No Faktur", "Waktu", "Pelanggan", "Total"}},
         {"/data-user", {"addUserButton", "userList"}, "", {}},
         {"/pengaturan", {"simpanButton", "backupDbButton", "restoreDbButton", "importMemberButton"}, "", {}},
     };
@@ -189,6 +189,14 @@ void TestPageGeometry::pageFits() {
     QFETCH(QStringList, columns);
     TestEnv env;
     ShopOperations::seedShop();
+    // A morning's sales, for cash and on credit, so that the history and the debtors have rows.
+    QRandomGenerator rng(11);
+    for (const ShopOperations::Operation& op : ShopOperations::all()) {
+        if (QByteArray(op.name) == "penjualan tunai" || QByteArray(op.name) == "penjualan kasbon") {
+            for (int i = 0; i < 3; ++i)
+                op.run(rng);
+        }
+    }
     SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
 
     MainWindow window(route);
