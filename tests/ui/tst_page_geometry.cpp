@@ -16,6 +16,7 @@
 #include "core/widget/responsive_layout.h"
 #include "database/database.h"
 #include "database/database_helper.h"
+#include "modules/supplier/controller/supplier_controller.h"
 #include "routes/main_window.h"
 #include "routes/navigator.h"
 #include "support/shop_operations.h"
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void reportPanelsFitTheirColumn();
     void cardButtonsStayInView_data();
     void cardButtonsStayInView();
+    void itemDetailFitsItsPanel_data();
+    void itemDetailFitsItsPanel();
 };
 
 void TestPageGeometry::pageFits_data() {
@@ -515,6 +518,46 @@ void TestPageGeometry::cardButtonsStayInView() {
                                 .arg(list->viewport()->width())));
     }
     QVERIFY2(cut(list).isEmpty(), qPrintable(cut(list)));
+}
+
+void TestPageGeometry::itemDetailFitsItsPanel_data() {
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : screens())
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+// An item's detail opens beside the list in a narrower column: its labels wrap and a long supplier
+// name is cut in its box, so the form only scrolls down, never sideways.
+void TestPageGeometry::itemDetailFitsItsPanel() {
+    QFETCH(QSize, size);
+    TestEnv env;
+    ShopOperations::seedShop();
+    SupplierModel panjang;
+    panjang.nama = QStringLiteral("CV Sumber Rejeki Makmur Abadi Sentosa Jaya Sejahtera");
+    QVERIFY(SupplierController::instance().addSupplier(panjang));
+    SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
+
+    MainWindow window(QStringLiteral("/barang"));
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* page = pageOf(window);
+    auto* table = qobject_cast<QTableView*>(shown(page, QStringLiteral("barangTable")));
+    QVERIFY(table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 1)).center());
+    QTest::qWait(50);
+    auto* form = qobject_cast<QScrollArea*>(shown(page, QStringLiteral("detailScroll")));
+    QVERIFY(form);
+    QVERIFY2(!form->horizontalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("the form needs %1 of %2")
+                            .arg(form->widget()->minimumSizeHint().width())
+                            .arg(form->viewport()->width())));
+    for (const char* name : {"ubahButton", "hapusButton", "kartuStokButton"}) {
+        QWidget* button = shown(page, QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QVERIFY2(cut(button).isEmpty(), qPrintable(cut(button)));
+    }
 }
 
 QTEST_MAIN(TestPageGeometry)
