@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void cardButtonsStayInView();
     void itemDetailFitsItsPanel_data();
     void itemDetailFitsItsPanel();
+    void stockCardFitsTheWindow_data();
+    void stockCardFitsTheWindow();
 };
 
 void TestPageGeometry::pageFits_data() {
@@ -558,6 +561,50 @@ void TestPageGeometry::itemDetailFitsItsPanel() {
         QVERIFY2(button, name);
         QVERIFY2(cut(button).isEmpty(), qPrintable(cut(button)));
     }
+}
+
+void TestPageGeometry::stockCardFitsTheWindow_data() {
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : screens())
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+// The stock card is a large dialog: on a small laptop's window it opens no larger than the window, so
+// its close button and its table's edges stay on screen.
+void TestPageGeometry::stockCardFitsTheWindow() {
+    QFETCH(QSize, size);
+    TestEnv env;
+    ShopOperations::seedShop();
+    SessionManager::loginUser(1, QStringLiteral("Pemilik Toko Maju Jaya"), QStringLiteral("OWNER"));
+
+    MainWindow window(QStringLiteral("/barang"));
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* page = pageOf(window);
+    auto* table = qobject_cast<QTableView*>(shown(page, QStringLiteral("barangTable")));
+    QVERIFY(table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 1)).center());
+    auto* open = qobject_cast<QAbstractButton*>(shown(page, QStringLiteral("kartuStokButton")));
+    QVERIFY(open);
+    open->click();
+    QDialog* card = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        card = page->findChild<QDialog*>(QStringLiteral("kartuStokDialog"));
+        return card && card->isVisible();
+    }));
+    // Room is left for the dialog's own title bar above it.
+    QVERIFY2(card->width() <= size.width() && card->height() + 30 <= size.height(),
+             qPrintable(QStringLiteral("%1x%2 over %3x%4")
+                            .arg(card->width())
+                            .arg(card->height())
+                            .arg(size.width())
+                            .arg(size.height())));
+    // On the shop's own screen it keeps the room it was designed with.
+    if (size.width() >= 1366)
+        QCOMPARE(card->size(), QSize(1000, 600));
+    card->reject();
 }
 
 QTEST_MAIN(TestPageGeometry)

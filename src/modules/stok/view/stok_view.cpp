@@ -20,6 +20,7 @@
 #include "core/config/page_titles.h"
 #include "core/util/qty.h"
 #include "core/widget/base_layout.h"
+#include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -416,7 +417,7 @@ void StokView::_bukaPilihan(const QString& keyword, const QList<BarangModel>& ma
     auto* dialog = new PilihanDialog(
         QStringLiteral("⌕  Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"), kolom, rows, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->resize(800, 500);
+    DialogParts::resizeWithin(dialog, QSize(800, 500));
     connect(dialog, &PilihanDialog::dipilih, this, [this, matches](int row) {
         _pilihBarang(matches.at(row));
         // Closing the dialog gives the focus back to the search field; "Jumlah" takes it after that.
