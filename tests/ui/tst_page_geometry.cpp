@@ -137,17 +137,20 @@ void TestPageGeometry::pageFits_data() {
     QTest::addColumn<QStringList>("controls");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("scan");
     struct Page {
         const char* route;
         QStringList controls;
         const char* table;
         QStringList columns;
+        const char* scan = "";  // a code scanned first, so the table has a row
     };
     const QList<Page> pages{
         {"/kasir",
          {"qtyField", "searchField", "memberButton", "bayarButton", "batalButton", "grandTotalLabel"},
-         "",
-         {}},
+         "cartTable",
+         {"Nama Barang", "Satuan", "Qty", "Harga", "Diskon", "Subtotal"},
+         "B001"},
         {"/barang",
          {"searchField", "tambahBaruButton", "totalLabel"},
          "barangTable",
@@ -181,8 +184,9 @@ void TestPageGeometry::pageFits_data() {
     for (const QSize size : screens()) {
         for (const Page& p : pages) {
             const QString name = QStringLiteral("%1 %2x%3").arg(p.route).arg(size.width()).arg(size.height());
-            QTest::newRow(qPrintable(name)) << QString::fromLatin1(p.route) << size << p.controls
-                                            << QString::fromLatin1(p.table) << p.columns;
+            QTest::newRow(qPrintable(name))
+                << QString::fromLatin1(p.route) << size << p.controls << QString::fromLatin1(p.table)
+                << p.columns << QString::fromLatin1(p.scan);
         }
     }
 }
@@ -193,6 +197,7 @@ void TestPageGeometry::pageFits() {
     QFETCH(QStringList, controls);
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
+    QFETCH(QString, scan);
     TestEnv env;
     ShopOperations::seedShop();
     // A morning's sales, for cash and on credit, so that the history and the debtors have rows.
@@ -248,6 +253,14 @@ void TestPageGeometry::pageFits() {
 
     if (table.isEmpty())
         return;
+    if (!scan.isEmpty()) {
+        auto* search = shown(page, QStringLiteral("searchField"));
+        QVERIFY(search);
+        search->setFocus();
+        QTest::keyClicks(search, scan);
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return shown(page, table) != nullptr; }));
+    }
     auto* view = qobject_cast<QTableView*>(shown(page, table));
     QVERIFY2(view, qPrintable(table));
     QVERIFY2(cut(view).isEmpty(), qPrintable(cut(view)));
