@@ -9,9 +9,28 @@
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
 
+namespace {
+
+// The default style draws a scroll bar's handle lighter than its groove, so the grey rest of the
+// groove reads as the handle: a table showing its first columns seemed scrolled to the far end.
+// Every scroll bar in the window gets a dark handle on a pale groove instead.
+const QString kScrollBars = QStringLiteral(
+    "QScrollBar:horizontal { background: #EEEEEE; height: 12px; margin: 0; border: none; }"
+    "QScrollBar:vertical { background: #EEEEEE; width: 12px; margin: 0; border: none; }"
+    "QScrollBar::handle:horizontal { background: #9E9E9E; min-width: 32px; border-radius: 4px;"
+    " margin: 2px 0; }"
+    "QScrollBar::handle:vertical { background: #9E9E9E; min-height: 32px; border-radius: 4px;"
+    " margin: 0 2px; }"
+    "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: #616161; }"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+
+}  // namespace
+
 MainWindow::MainWindow(const QString& initialRoute, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Lumera App"));
     setObjectName(QStringLiteral("mainWindow"));
+    setStyleSheet(kScrollBars);
     resize(1366, 768);
     TutupKasirDialog::pasangDiFrame();
     connect(&Navigator::instance(), &Navigator::replaceRequested, this, &MainWindow::showRoute);

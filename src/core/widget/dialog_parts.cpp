@@ -34,6 +34,13 @@ QLabel* addTitleBar(QDialog* dialog, QBoxLayout* layout, const QString& title, i
     return label;
 }
 
+void resizeWithin(QDialog* dialog, const QSize& wanted) {
+    QSize room = wanted;
+    if (QWidget* parent = dialog->parentWidget())
+        room = room.boundedTo(parent->window()->size() - QSize(32, 32));
+    dialog->resize(room);
+}
+
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QLayout* inner = item->layout())

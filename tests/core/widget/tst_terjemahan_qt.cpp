@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/widget/terjemahan_qt.h"
@@ -28,6 +31,10 @@ QStringList texts(QWidget* root) {
     for (QTabWidget* t : root->findChildren<QTabWidget*>()) {
         for (int i = 0; i < t->count(); ++i)
             out << t->tabText(i);
+    }
+    for (QComboBox* c : root->findChildren<QComboBox*>()) {
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
     }
     return out;
 }
@@ -64,6 +71,19 @@ void TestTerjemahanQt::dialogTexts_data() {
                            << QStringList{"Printer", "&Nama:", "&Cetak", "Batal", "&Pilihan >>", "Salinan:"}
                            << QStringList{"&Name:",      "&Print",      "Cancel",
                                           "P&roperties", "&Options >>", "Copies:"};
+    // The printer's properties, opened from the print dialog: paper sizes and the print server's
+    // job options.
+    QTest::newRow("printer properties")
+        << "properties"
+        << QStringList{"Properti Printer",
+                       "Pilihan Pekerjaan",
+                       "Kendali Pekerjaan",
+                       "Cetak Sekarang",
+                       "Akhir Pekan (Sabtu sampai Minggu)",
+                       "Amplop C5",
+                       "Kartu Pos Ganda"}
+        << QStringList{"Job Control", "Print Immediately", "Weekend (Saturday to Sunday)",
+                       "Envelope C5", "Double Postcard",   "Top Secret"};
 }
 
 void TestTerjemahanQt::dialogTexts() {
@@ -82,13 +102,34 @@ void TestTerjemahanQt::dialogTexts() {
         files->setOption(QFileDialog::DontUseNativeDialog);
         files->setAcceptMode(QFileDialog::AcceptSave);
         shown.reset(files);
-    } else {
+    } else if (dialog == "print") {
         printer.setOutputFormat(QPrinter::PdfFormat);
+        shown.reset(new QPrintDialog(&printer));
+    } else {
         shown.reset(new QPrintDialog(&printer));
     }
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-    const QStringList seen = texts(shown.get());
+    QStringList seen;
+    if (dialog == "properties") {
+        auto* open = shown->findChild<QPushButton*>("properties");
+        QVERIFY(open && open->isEnabled());
+        // The properties dialog runs its own loop: read it from inside, then close it.
+        QTimer::singleShot(0, [&seen, parent = shown.get()] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* properties = qobject_cast<QDialog*>(top);
+                if (properties && properties != parent && properties->isVisible()) {
+                    seen = texts(properties);
+                    seen << properties->windowTitle();
+                    properties->reject();
+                }
+            }
+        });
+        open->click();
+        QVERIFY(!seen.isEmpty());
+    } else {
+        seen = texts(shown.get());
+    }
     for (const QString& t : indonesian)
         QVERIFY2(seen.contains(t), qPrintable(t + " not in " + seen.join(" | ")));
     for (const QString& t : english)

@@ -120,7 +120,7 @@ void TestMemberView::addEditRefuseDuplicateDelete() {
     MemberView view;
     openPage(view);
     QTRY_COMPARE(QApplication::focusWidget(), line(view, "searchField"));
-    QVERIFY(field<QLabel>(view, "emptyDetailLabel")->isVisible());
+    QVERIFY(!field<QWidget>(view, "detailPanel")->isVisible());
 
     // Add: the number keeps digits only, also when pasted.
     click(view, "tambahBaruButton");
@@ -209,7 +209,7 @@ void TestMemberView::addEditRefuseDuplicateDelete() {
     QVERIFY(storedRow("08123344").isEmpty());
     QVERIFY(!storedRow("081200001111").isEmpty());
     QCOMPARE(column(view, 1), QStringList{"081200001111"});
-    QVERIFY(field<QLabel>(view, "emptyDetailLabel")->isVisible());
+    QVERIFY(!field<QWidget>(view, "detailPanel")->isVisible());
 }
 
 void TestMemberView::formatsAndColours_data() {
@@ -374,7 +374,7 @@ void TestMemberView::batal() {
     // Nothing to fall back to: the panel empties.
     click(view, "tambahBaruButton");
     click(view, "batalButton");
-    QVERIFY(field<QLabel>(view, "emptyDetailLabel")->isVisible());
+    QVERIFY(!field<QWidget>(view, "detailPanel")->isVisible());
 
     storeMember("0822", "Zaki");
     storeMember("0811", "Ani");

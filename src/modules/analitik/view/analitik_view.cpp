@@ -17,6 +17,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/flow_layout.h"
 #include "core/widget/icons.h"
 #include "core/widget/kartu_delegate.h"
 #include "core/widget/kartu_list_model.h"
@@ -70,6 +71,7 @@ QFrame* garis() {
 QWidget* kosong(const QString& text, const QString& name = QStringLiteral("analitikKosong")) {
     auto* l = label(text, QStringLiteral("color: grey; font-size: 14px;"), name);
     l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);  // a narrow window wraps it rather than widening the page
     return l;
 }
 
@@ -116,7 +118,10 @@ AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new Latest
     auto* middle = new QWidget;
     auto* col = new QVBoxLayout(middle);
     col->setContentsMargins(0, 0, 0, 0);
-    auto* strip = new QHBoxLayout;
+    // The tabs wrap onto a second line on a narrow window rather than being cut or scrolled.
+    auto* tabs = new QWidget;
+    tabs->setObjectName(QStringLiteral("chartTabs"));
+    auto* strip = new FlowLayout(tabs);
     for (const ViewInfo& v : views()) {
         auto* b = new QPushButton(v.name);
         b->setObjectName(v.objectName);
@@ -129,7 +134,7 @@ AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new Latest
         strip->addWidget(b);
         m_chartButtons << b;
     }
-    col->addLayout(strip);
+    col->addWidget(tabs);
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("analitikBox"));
@@ -184,7 +189,9 @@ QWidget* AnalitikView::_buildChips() {
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(label(QStringLiteral("Rentang Waktu"), QStringLiteral("font-weight: bold;")));
-    auto* grid = new QGridLayout;
+    auto* chipBox = new QWidget;
+    chipBox->setObjectName(QStringLiteral("periodChips"));
+    auto* grid = new FlowLayout(chipBox, 6, 6);
     const QList<QPair<QString, QString>> chips{
         {QStringLiteral("Hari Ini"), QStringLiteral("chipHariIni")},
         {QStringLiteral("Minggu Ini"), QStringLiteral("chipMingguIni")},
@@ -211,9 +218,9 @@ QWidget* AnalitikView::_buildChips() {
             chip->setChecked(false);
             _aturFilterTanggal(text);
         });
-        grid->addWidget(chip, i / 3, i % 3);
+        grid->addWidget(chip);
     }
-    col->addLayout(grid);
+    col->addWidget(chipBox);
     return w;
 }
 
@@ -326,10 +333,13 @@ void AnalitikView::_redraw() {
         m_filterBox->addWidget(_buildRadioSortBarang());
     else if (m_chart == QLatin1String("Top Member"))
         m_filterBox->addWidget(_buildRadioSortMember());
-    else
-        m_filterBox->addWidget(
+    else {
+        auto* tanpa =
             label(QStringLiteral("Tidak ada filter tambahan untuk ") + m_chart + QStringLiteral("."),
-                  QStringLiteral("color: grey;"), QStringLiteral("tanpaFilterLabel")));
+                  QStringLiteral("color: grey;"), QStringLiteral("tanpaFilterLabel"));
+        tanpa->setWordWrap(true);
+        m_filterBox->addWidget(tanpa);
+    }
 
     // The query runs on the read worker while the indicator turns; a newer redraw drops it. The view
     // on screen stays until its successor is there, so that a failed read can leave it standing.
@@ -538,6 +548,7 @@ QWidget* AnalitikView::_buildLeaderboardKasbon(const QList<QVariantMap>& rows) {
                   QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(kHijau.name()),
                   QStringLiteral("analitikKosong"));
         text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
         col->addWidget(text);
         col->addStretch();
         return w;

@@ -49,15 +49,18 @@ QString fieldName(const QString& column) {
     return name + QStringLiteral("Field");
 }
 
+// The detail panel is narrow on a small window: its labels wrap rather than widening the form.
 QLabel* sectionTitle(const QString& text) {
     auto* label = new QLabel(text);
     label->setStyleSheet(QStringLiteral("font-weight: bold; color: #212121; margin-top: 8px;"));
+    label->setWordWrap(true);
     return label;
 }
 
 QLabel* smallLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    label->setWordWrap(true);
     return label;
 }
 
@@ -205,6 +208,7 @@ QWidget* BarangView::_buildDetail() {
     };
 
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("detailScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* form = new QWidget;
@@ -220,6 +224,9 @@ QWidget* BarangView::_buildDetail() {
     f->addWidget(smallLabel(QStringLiteral("Supplier (Opsional)")));
     m_supplier = new QComboBox;
     m_supplier->setObjectName(QStringLiteral("supplierBox"));
+    // A long supplier name is cut in the box, not allowed to widen the panel beyond the window.
+    m_supplier->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_supplier->setMinimumContentsLength(12);
     m_supplier->setPlaceholderText(QStringLiteral("Pilih Supplier"));
     f->addWidget(m_supplier);
     m_poin = new QCheckBox(QStringLiteral("POIN"));

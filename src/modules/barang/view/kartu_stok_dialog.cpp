@@ -13,6 +13,7 @@
 
 #include "core/config/app_color.h"
 #include "core/platform/clock.h"
+#include "core/widget/dialog_parts.h"
 #include "modules/barang/controller/kartu_stok_controller.h"
 #include "modules/barang/model/kartu_stok_table_model.h"
 
@@ -28,7 +29,7 @@ KartuStokDialog::KartuStokDialog(const BarangModel& item, QWidget* parent)
     : QDialog(parent), m_item(item), m_period(Clock::instance().now().date()) {
     setObjectName(QStringLiteral("kartuStokDialog"));
     setWindowTitle(QStringLiteral("Kartu Stok"));
-    resize(1000, 600);
+    DialogParts::resizeWithin(this, QSize(1000, 600));
     setStyleSheet(QStringLiteral("#kartuStokDialog { background: white; border-radius: 12px; }"));
 
     auto* layout = new QVBoxLayout(this);

@@ -100,7 +100,7 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
     setObjectName(QStringLiteral("itemSearchPopup"));
     setWindowTitle(QStringLiteral("Daftar Item"));
     setModal(true);
-    resize(900, 500);
+    DialogParts::resizeWithin(this, QSize(900, 500));
 
     auto* layout = new QVBoxLayout(this);
     auto* title = DialogParts::addTitleBar(

@@ -207,12 +207,14 @@ QWidget* KasirView::_buildCart() {
     auto* header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(CartTableModel::NamaBarang, QHeaderView::Stretch);
-    header->resizeSection(CartTableModel::No, 50);
-    header->resizeSection(CartTableModel::Satuan, 90);
-    header->resizeSection(CartTableModel::Qty, 70);
-    header->resizeSection(CartTableModel::Harga, 120);
-    header->resizeSection(CartTableModel::Diskon, 80);
-    header->resizeSection(CartTableModel::Subtotal, 130);
+    // The figures take no more than their titles and a shop's amounts need, so that on an 800-pixel
+    // window the name still reads and the subtotal shows without scrolling.
+    header->resizeSection(CartTableModel::No, 36);
+    header->resizeSection(CartTableModel::Satuan, 76);
+    header->resizeSection(CartTableModel::Qty, 56);
+    header->resizeSection(CartTableModel::Harga, 100);
+    header->resizeSection(CartTableModel::Diskon, 72);
+    header->resizeSection(CartTableModel::Subtotal, 110);
     header->resizeSection(CartTableModel::Aksi, 70);
     header->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: white; font-weight: bold; padding: 8px;"

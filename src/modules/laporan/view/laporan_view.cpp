@@ -21,6 +21,7 @@
 #include "core/widget/base_layout.h"
 #include "core/widget/busy_spinner.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/flow_layout.h"
 #include "core/widget/kartu_delegate.h"
 #include "core/widget/kartu_list_model.h"
 #include "core/widget/notice.h"
@@ -72,10 +73,16 @@ QWidget* kepala(const QString& icon, const QString& title, const QString& sub = 
     auto* row = new QHBoxLayout(head);
     row->addWidget(label(icon, QStringLiteral("font-size: 24px;")));
     auto* col = new QVBoxLayout;
-    col->addWidget(
-        label(title, QStringLiteral("font-size: 16px; font-weight: bold;"), QStringLiteral("panelTitle")));
-    if (!sub.isEmpty())
-        col->addWidget(label(sub, QStringLiteral("font-size: 12px;"), QStringLiteral("panelSubtitle")));
+    // The panel is narrow on a small window: its lines wrap rather than widening it.
+    QLabel* judul =
+        label(title, QStringLiteral("font-size: 16px; font-weight: bold;"), QStringLiteral("panelTitle"));
+    judul->setWordWrap(true);
+    col->addWidget(judul);
+    if (!sub.isEmpty()) {
+        QLabel* subtitle = label(sub, QStringLiteral("font-size: 12px;"), QStringLiteral("panelSubtitle"));
+        subtitle->setWordWrap(true);
+        col->addWidget(subtitle);
+    }
     row->addLayout(col, 1);
     return head;
 }
@@ -86,8 +93,9 @@ QWidget* _infoBaris(const QString& text, const QString& value, const QColor& col
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(4, 4, 4, 4);
-    row->addWidget(label(text));
-    row->addStretch();
+    QLabel* teks = label(text);
+    teks->setWordWrap(true);  // the figure keeps its line; the name wraps on a narrow panel
+    row->addWidget(teks, 1);
     row->addWidget(label(
         value, QStringLiteral("color: %1; font-weight: bold; font-size: %2px;").arg(color.name()).arg(size),
         name));
@@ -439,6 +447,7 @@ void LaporanView::_redraw() {
         auto* hint = label(QStringLiteral("Pilih transaksi atau menu laporan di panel kiri."),
                            QStringLiteral("color: grey;"), QStringLiteral("hintLabel"));
         hint->setAlignment(Qt::AlignCenter);
+        hint->setWordWrap(true);
         m_right->addWidget(hint, 1);
         hint->show();
         return;
@@ -556,8 +565,9 @@ QWidget* LaporanView::_buildPanelKasbon(bool pengeluaran) {
 
 QWidget* LaporanView::_buildChips() {
     auto* chips = new QWidget;
-    auto* row = new QHBoxLayout(chips);
-    row->addStretch();
+    // On a narrow panel the chips wrap onto a second line rather than widening it.
+    auto* row = new FlowLayout(chips, 6, 6);
+    row->setContentsMargins(9, 9, 9, 9);
     const QStringList labels{QStringLiteral("Hari Ini"), QStringLiteral("Minggu Ini"),
                              QStringLiteral("Bulan Ini"), QStringLiteral("Pilih Tanggal")};
     const QStringList names{QStringLiteral("chipHariIni"), QStringLiteral("chipMingguIni"),
@@ -585,7 +595,6 @@ QWidget* LaporanView::_buildChips() {
         });
         row->addWidget(chip);
     }
-    row->addStretch();
     return chips;
 }
 

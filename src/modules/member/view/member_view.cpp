@@ -357,6 +357,8 @@ void MemberView::_onBatal() {
 void MemberView::_applyMode() {
     const bool shown = m_selected.has_value() || m_new;
     m_detailStack->setCurrentIndex(shown ? Detail : NothingSelected);
+    // Nothing to show yet: the table takes the panel's room, so points and credit are in view.
+    m_detailStack->setVisible(shown);
     setLocked(m_noWaField, !(m_editing && m_new));
     setLocked(m_namaField, !m_editing);
     m_alamatField->setReadOnly(!m_editing);

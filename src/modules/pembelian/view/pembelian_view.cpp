@@ -131,6 +131,9 @@ QWidget* PembelianView::_buildRight() {
     auto* col = new QVBoxLayout(box);
     m_supplier = new QComboBox;
     m_supplier->setObjectName(QStringLiteral("supplierCombo"));
+    // A long supplier name is cut in the box, not allowed to widen the panel beyond the window.
+    m_supplier->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_supplier->setMinimumContentsLength(12);
     m_supplier->setPlaceholderText(QStringLiteral("Pilih Supplier (Opsional)"));
     col->addWidget(m_supplier);
     m_tempo = new QCheckBox(QStringLiteral("Bayar Tempo (Hutang)"));

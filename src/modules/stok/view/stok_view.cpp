@@ -20,6 +20,7 @@
 #include "core/config/page_titles.h"
 #include "core/util/qty.h"
 #include "core/widget/base_layout.h"
+#include "core/widget/dialog_parts.h"
 #include "core/widget/notice.h"
 #include "core/widget/pilihan_dialog.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -171,7 +172,8 @@ QWidget* StokView::_buildRiwayat() {
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setShowGrid(false);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setWordWrap(false);
     m_table->viewport()->installEventFilter(this);
     m_table->verticalHeader()->hide();
@@ -333,13 +335,32 @@ bool StokView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// "Tanggal" 3 shares (its sign and the whole time), "Nama Barang" 3, "Qty" 1, "Satuan" 1,
-// "Stok Akhir" 2, "Jenis" 2.
+// Every column gets its bold title (and "Tanggal" its sign and the whole time); what the view has
+// beyond that is shared out: "Tanggal" 3 shares, "Nama Barang" 3, "Qty" 1, "Satuan" 1, "Stok Akhir" 2,
+// "Jenis" 2. On a narrow window the table scrolls sideways instead of cutting the titles.
 void StokView::_spreadColumns() {
     static const int shares[] = {3, 3, 1, 1, 2, 2};
-    const int width = m_table->viewport()->width();
-    for (int c = 0; c < RiwayatStokListModel::ColumnCount; ++c)
-        m_table->setColumnWidth(c, width * shares[c] / 12);
+    QFont bold = m_table->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics header(bold);
+    const QFontMetrics cell(m_table->font());
+    auto* model = m_table->model();
+    int least[RiwayatStokListModel::ColumnCount];
+    int needed = 0;
+    for (int c = 0; c < RiwayatStokListModel::ColumnCount; ++c) {
+        least[c] = header.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + 16;
+        if (c == RiwayatStokListModel::Tanggal)
+            least[c] = qMax(least[c], cell.horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 40);
+        needed += least[c];
+    }
+    const int spare = qMax(0, m_table->viewport()->width() - needed);
+    int given = 0;
+    for (int c = 0; c < RiwayatStokListModel::ColumnCount; ++c) {
+        const bool last = c == RiwayatStokListModel::ColumnCount - 1;
+        const int extra = last ? spare - given : spare * shares[c] / 12;
+        given += extra;
+        m_table->setColumnWidth(c, least[c] + extra);
+    }
 }
 
 void StokView::_refreshRiwayatState() {
@@ -396,7 +417,7 @@ void StokView::_bukaPilihan(const QString& keyword, const QList<BarangModel>& ma
     auto* dialog = new PilihanDialog(
         QStringLiteral("⌕  Daftar Item (Kata Kunci: ") + keyword + QStringLiteral(")"), kolom, rows, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->resize(800, 500);
+    DialogParts::resizeWithin(dialog, QSize(800, 500));
     connect(dialog, &PilihanDialog::dipilih, this, [this, matches](int row) {
         _pilihBarang(matches.at(row));
         // Closing the dialog gives the focus back to the search field; "Jumlah" takes it after that.
