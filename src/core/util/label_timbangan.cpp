@@ -52,7 +52,9 @@ QString LabelTimbangan::keTeks() const {
                        .arg(a.prefix)
                        .arg(a.isi == Isi::Berat ? QLatin1Char('B') : QLatin1Char('H'))
                        .arg(a.digitKode);
-    return entries.join(QLatin1Char(','));
+    // No prefix in use is stored as an empty text, never as NULL, which would mean the default rule.
+    const QString text = entries.join(QLatin1Char(','));
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 std::optional<LabelTimbangan::Aturan> LabelTimbangan::aturanUntuk(int prefix) const {

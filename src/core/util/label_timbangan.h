@@ -37,6 +37,7 @@ public:
     // The stored text: NULL (never saved) gives the default; an empty text gives no prefix in use.
     // Entries that do not read are left out.
     static LabelTimbangan dariTeks(const std::optional<QString>& stored);
+    // The text to store; no prefix in use gives an empty (not a null) text.
     QString keTeks() const;
 
     const QList<Aturan>& aturan() const { return m_aturan; }
