@@ -109,5 +109,8 @@ int main(int argc, char** argv) {
     }
     report("label queue, first page of 100 000", queuePage);
     report("price history, first page of 5 000", historyPage);
+    kasir.reset();
+    items.reset();
+    DatabaseHelper::instance().close();
     return 0;
 }
