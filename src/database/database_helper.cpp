@@ -221,6 +221,34 @@ const char* const kCreateUsersTemplate = R"(CREATE TABLE %1users (
 
 }  // namespace
 
+namespace {
+
+// Price history and the shelf-label queue: tables of their own, made at every open when missing, so
+// older files get them too.
+const char* const kCreateRiwayatHarga = R"(CREATE TABLE IF NOT EXISTS riwayat_harga (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_barang INTEGER NOT NULL,
+  kolom TEXT NOT NULL,
+  harga_lama REAL,
+  harga_baru REAL,
+  sumber TEXT,
+  nama_user TEXT,
+  created_at TEXT NOT NULL
+))";
+
+// One row per item whose shelf label shows an outdated price; printing its label removes it.
+const char* const kCreateAntrianLabel = R"(CREATE TABLE IF NOT EXISTS antrian_label (
+  id_barang INTEGER PRIMARY KEY,
+  created_at TEXT NOT NULL
+))";
+
+void ensureHargaLabelTables(Database& db) {
+    for (const char* sql : {kCreateRiwayatHarga, kCreateAntrianLabel})
+        db.execute(QString::fromUtf8(sql));
+}
+
+}  // namespace
+
 DatabaseHelper& DatabaseHelper::instance() {
     static DatabaseHelper helper;
     return helper;
@@ -320,6 +348,7 @@ void DatabaseHelper::open() {
                 db->execute(QStringLiteral("PRAGMA user_version = 1"));
             }
             ensureColumns(*db);
+            ensureHargaLabelTables(*db);
             ensureIndexes(*db);
         });
     } catch (...) {
@@ -355,6 +384,8 @@ void DatabaseHelper::ensureColumns(Database& db) {
         {"riwayat_retur", "bagian_poin", "REAL"},
         {"riwayat_retur", "poin_kembali", "INTEGER"},
         {"riwayat_retur", "bagian_tunai", "REAL"},
+        // The prefixes the shop's label scales print and what each carries (NULL: the default rule).
+        {"pengaturan", "label_timbangan", "TEXT"},
     };
     QHash<QString, QSet<QString>> known;
     for (const Column& column : kColumns) {
@@ -417,6 +448,8 @@ void DatabaseHelper::ensureIndexes(Database& db) {
          "CAST(kasbon AS REAL) > 0"},
         {"idx_transaksi_belum_lunas", "transaksi", "id_member, tanggal, bayar, grand_total", "Analisa kasbon",
          "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"},
+        // An item's price history, newest first, a page at a time.
+        {"idx_riwayat_harga_barang", "riwayat_harga", "id_barang, id", "Riwayat harga"},
     };
     auto sql = [](const Index& index) {
         return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")

@@ -5,6 +5,7 @@
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "database/read_worker.h"
+#include "repository/riwayat_harga_repository.h"
 #include "repository/stok_ledger.h"
 
 namespace {
@@ -91,10 +92,10 @@ qint64 BarangRepository::insert(const BarangModel& item) {
         // A plain insert: replacing on a code collision would silently delete another item with its
         // stock. The controller refuses duplicate codes before it gets here.
         const qint64 id = database.insert(kTable, item.toMap());
-        if (item.stok > 0) {
-            StokLedger::openingBalance(database, id, item.kodeItem, item.stok, item.satuanDasar,
-                                       Clock::nowTimestamp());
-        }
+        const QString now = Clock::nowTimestamp();
+        if (item.stok > 0)
+            StokLedger::openingBalance(database, id, item.kodeItem, item.stok, item.satuanDasar, now);
+        RiwayatHargaRepository::antrikanBaru(database, id, item.toMap(), now);
         return id;
     });
 }
@@ -104,8 +105,19 @@ int BarangRepository::update(const BarangModel& item) {
     // be older than the stored figure.
     QVariantMap values = item.toMap();
     values.remove(QStringLiteral("stok"));
-    return db().update(kTable, values, QStringLiteral("id = ?"),
-                       {item.id ? QVariant(*item.id) : QVariant(QMetaType::fromType<qlonglong>())});
+    Database& database = db();
+    if (!item.id)
+        return database.update(kTable, values, QStringLiteral("id = ?"),
+                               {QVariant(QMetaType::fromType<qlonglong>())});
+    // The prices replaced are the stored ones, read in the same transaction as the write.
+    return database.transaction([&] {
+        const QVariantMap before = RiwayatHargaRepository::hargaTersimpan(database, *item.id);
+        const int changed = database.update(kTable, values, QStringLiteral("id = ?"), {*item.id});
+        if (changed > 0)
+            RiwayatHargaRepository::catat(database, *item.id, before, values, QStringLiteral("Form Barang"),
+                                          Clock::nowTimestamp());
+        return changed;
+    });
 }
 
 int BarangRepository::remove(qint64 id) {

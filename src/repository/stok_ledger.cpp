@@ -3,6 +3,7 @@
 #include "core/platform/clock.h"
 #include "database/database.h"
 #include "models/barang_model.h"
+#include "repository/riwayat_harga_repository.h"
 
 namespace {
 
@@ -154,11 +155,27 @@ std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement&
             db.update(QStringLiteral("barang"), itemValues, QStringLiteral("id = ?"), {m.idBarang});
         };
 
+        // A purchase's cost replaces the stored one: the price history keeps what it was.
+        QVariantMap hargaLama;
+        QVariantMap hargaBaru;
+        for (const QString& kolom : RiwayatHargaRepository::kolomHarga()) {
+            if (m.extraBarang.contains(kolom))
+                hargaBaru.insert(kolom, m.extraBarang.value(kolom));
+        }
+        if (!hargaBaru.isEmpty())
+            hargaLama = RiwayatHargaRepository::hargaTersimpan(db, m.idBarang);
+
         if (m.stockFirst)
             updateItem();
         e.id = db.insert(kTable, ledgerRow(m, satuan, e));
         if (!m.stockFirst)
             updateItem();
+        if (!hargaBaru.isEmpty())
+            RiwayatHargaRepository::catat(db, m.idBarang, hargaLama, hargaBaru,
+                                          m.jenisTransaksi == QLatin1String("BLI")
+                                              ? QStringLiteral("Pembelian ") + m.noTransaksi
+                                              : m.keterangan,
+                                          m.waktu);
         return e;
     };
     // Inside a caller's transaction the read and the writes already belong to it; alone (a single

@@ -68,7 +68,7 @@ static const QList<QPair<QString, QStringList>> kSchema = {
     {"pengaturan",
      {"id INTEGER PK", "nama_toko TEXT", "alamat_toko TEXT", "no_wa_toko TEXT", "no_wa_bos TEXT",
       "kelipatan_poin REAL =100000", "pesan_struk TEXT", "nilai_tukar_poin REAL =100", "tgl_awal_tukar TEXT",
-      "tgl_akhir_tukar TEXT", "updated_at TEXT"}},
+      "tgl_akhir_tukar TEXT", "updated_at TEXT", "label_timbangan TEXT"}},
     {"riwayat_kasbon",
      {"id INTEGER PK", "no_ref TEXT NN", "tanggal TEXT NN", "id_member TEXT NN", "nominal_bayar REAL NN",
       "created_at TEXT NN"}},
@@ -91,6 +91,11 @@ static const QList<QPair<QString, QStringList>> kSchema = {
     {"users",
      {"id INTEGER PK", "username TEXT NN", "password TEXT NN", "nama_lengkap TEXT NN", "role TEXT NN",
       "status INTEGER =1", "created_at TEXT"}},
+    // The price history and the shelf-label queue.
+    {"riwayat_harga",
+     {"id INTEGER PK", "id_barang INTEGER NN", "kolom TEXT NN", "harga_lama REAL", "harga_baru REAL",
+      "sumber TEXT", "nama_user TEXT", "created_at TEXT NN"}},
+    {"antrian_label", {"id_barang INTEGER PK", "created_at TEXT NN"}},
 };
 
 namespace {
@@ -262,7 +267,7 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
                             {"created_at", "2025-01-01T08:00:00.000"}});
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
-    QCOMPARE(all, 14);
+    QCOMPARE(all, 15);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));

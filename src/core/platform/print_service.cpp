@@ -59,10 +59,13 @@ bool PdfWriter::write(const PrintDocument& document, const QString& path, QStrin
         QPainter painter;
         if (!painter.begin(&writer))
             return fail(QStringLiteral("tidak dapat dibuka"));
-        document.paint(painter);
+        document.paintAll(painter, [&writer] { return writer.newPage(); });
         if (!painter.end())
             return fail(QStringLiteral("gagal menyelesaikan halaman"));
     }
+    // Sheets come in a standard size, which the engine writes as it is; only a roll is cut exactly.
+    if (document.paintPage)
+        return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return fail(file.errorString());
@@ -73,6 +76,21 @@ bool PdfWriter::write(const PrintDocument& document, const QString& path, QStrin
     if (!file.seek(0) || file.write(pdf) != pdf.size() || !file.flush())
         return fail(file.errorString());
     return true;
+}
+
+void PrintDocument::paintAll(QPainter& painter, const std::function<bool()>& newPage) const {
+    if (!paintPage) {
+        if (paint)
+            paint(painter);
+        return;
+    }
+    for (int page = 0; page < pageCount; ++page) {
+        if (page > 0 && !newPage())
+            return;
+        painter.save();
+        paintPage(painter, page);
+        painter.restore();
+    }
 }
 
 namespace {

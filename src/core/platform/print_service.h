@@ -14,11 +14,17 @@ struct PrintDocument {
     QString title;
     QSizeF pageSizePt;
     std::function<void(QPainter&)> paint;
+    // A document of several pages of the same size (label sheets) draws each page here instead, with
+    // its index from 0; paint is then unused.
+    int pageCount = 1;
+    std::function<void(QPainter&, int page)> paintPage{};
+
+    void paintAll(QPainter& painter, const std::function<bool()>& newPage) const;
 };
 
 namespace PdfWriter {
-// Writes the document as a one-page PDF; false with *error set when the file cannot be written or its
-// page size cannot be made exact, so a broken file is never reported as written.
+// Writes the document as a PDF (one page, or the pages of paintPage); false with *error set when the file
+// cannot be written or its page size cannot be made exact, so a broken file is never reported as written.
 bool write(const PrintDocument& document, const QString& path, QString* error = nullptr);
 // Sets the page box of a one-page PDF to the exact size in place; the failure as text, empty when done.
 QString setExactPageBox(QByteArray& pdf, const QSizeF& size);

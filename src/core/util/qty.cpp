@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/util/label_timbangan.h"
+
 namespace Qty {
 
 std::optional<double> parse(const QString& text) {
@@ -26,6 +28,17 @@ QString format(double value) {
     // Beyond 2^53 thousandths a double has no fraction left, though it is no multiple of 1000.
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QString formatDalam(double value, QStringView satuan) {
+    if (!LabelTimbangan::satuanBeratPecahan(satuan) || !std::isfinite(value))
+        return format(value);
+    const double thousandths = std::round(value * 1000);
+    if (std::fmod(thousandths, 1000) == 0)
+        return format(value);
+    QString text = QString::number(thousandths / 1000, 'f', 3);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // The one reader and the one writer of quantities, for every page: the cart, purchases, stock
@@ -17,5 +18,10 @@ std::optional<double> parse(const QString& text);
 // trailing zeros dropped ("1,5"), so that price x quantity on a receipt adds up to the amount charged.
 // Not a finite number -> "0".
 QString format(double value);
+
+// A line's quantity as the receipts print it: a part of a kilogram or an ounce to the gram, with all
+// three decimals ("0,750"), so the customer reads what the scale weighed; whole weights and every
+// other unit as format().
+QString formatDalam(double value, QStringView satuan);
 
 }  // namespace Qty

@@ -171,9 +171,16 @@ QWidget* MobileKasirPage::buildEntryRow() {
     m_qty->setToolTip(QStringLiteral("Jumlah"));
     connect(m_qty, &QLineEdit::returnPressed, this, [this] {
         // A scanner that fired into the quantity field sells its code once, as on the desktop page.
-        if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text())) {
+        QString pesan;
+        if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text(), &pesan)) {
             m_qty->setText(QStringLiteral("1"));
             tambahEntry(*scanned);
+            return;
+        }
+        if (!pesan.isEmpty()) {
+            Notice::error(this, pesan, 4000);
+            m_qty->setText(QStringLiteral("1"));
+            m_qty->selectAll();
             return;
         }
         m_search->setFocus();
@@ -323,7 +330,9 @@ void MobileKasirPage::tambah() {
             tambahEntry(result.matches.first());
             return;
         case BarangSearchIndex::Kind::None:
-            Notice::error(this, QStringLiteral("Barang tidak ditemukan!"), 4000);
+            Notice::error(this,
+                          result.pesan.isEmpty() ? QStringLiteral("Barang tidak ditemukan!") : result.pesan,
+                          4000);
             m_search->clear();
             m_search->setFocus();
             return;

@@ -139,7 +139,7 @@ void TestStrukPdf::everyLineInOrder() {
         QStringLiteral("Kasir: Rina 09:07"),
         QStringLiteral("Pel. : Siti Aminah"),
         QStringLiteral("GULA PASIR"),
-        QStringLiteral("17.400 x 2,5 KG = 43.500"),
+        QStringLiteral("17.400 x 2,500 KG = 43.500"),
         QStringLiteral("KOPI SACHET 1"),
         QStringLiteral("12.500 x 1 PAK = 12.500"),
         QStringLiteral("BRS=2 , QTY=3,5"),

@@ -38,7 +38,7 @@ bool DialogPrintService::cetakDi(QPrinter& printer, const PrintDocument& documen
     // The layout draws in points; scale to the printer's resolution.
     const qreal scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);
-    document.paint(painter);
+    document.paintAll(painter, [&printer] { return printer.newPage(); });
     painter.end();
     return true;
 }

@@ -27,6 +27,7 @@
 #include "database/database_helper.h"
 #include "modules/member/model/member_csv.h"
 #include "modules/pengaturan/controller/auto_backup.h"
+#include "repository/riwayat_harga_repository.h"
 #include "repository/stok_ledger.h"
 
 namespace {
@@ -432,20 +433,34 @@ public:
         m_insert = QStringLiteral("INSERT INTO barang (%1) VALUES (%2)")
                        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         m_update = QStringLiteral("UPDATE barang SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", ")));
+        // The stored prices an update replaces are read with the row it finds.
+        m_find = QStringLiteral("SELECT id, stok, %1 FROM barang WHERE kode_item = ?")
+                     .arg(RiwayatHargaRepository::kolomHarga().join(QStringLiteral(", ")));
+        for (const QString& kolom : RiwayatHargaRepository::kolomHarga()) {
+            const qsizetype index = columns.indexOf(kolom);
+            if (index >= 0)
+                m_priceColumns.append({kolom, index});
+        }
     }
 
     void store(const BarangCsv::Row& row) {
-        const QList<QVariantMap> found =
-            m_db.rawQuery(QStringLiteral("SELECT id, stok FROM barang WHERE kode_item = ?"), {row.kodeItem});
+        const QList<QVariantMap> found = m_db.rawQuery(m_find, {row.kodeItem});
         qint64 id = 0;
         double before = 0;
+        // The file's prices by column, for the price history and the label queue.
+        QVariantMap prices;
+        for (const auto& [kolom, index] : m_priceColumns)
+            prices.insert(kolom, row.values.value(index));
+        const QString now = Clock::nowTimestamp();
         if (!found.isEmpty()) {
             id = found.first().value(QStringLiteral("id")).toLongLong();
             before = found.first().value(QStringLiteral("stok")).toDouble();
             m_db.execute(m_update, QVariantList(row.values) << id);
+            RiwayatHargaRepository::catat(m_db, id, found.first(), prices, QStringLiteral("Import CSV"), now);
         } else {
             m_db.execute(m_insert, row.values);
             id = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            RiwayatHargaRepository::antrikanBaru(m_db, id, prices, now);
         }
         // A stored item whose file stock is 0 (or any stock it did not hold) has its stock changed by
         // the import too: without a row of its own, the card's last balance would still show the old
@@ -459,6 +474,8 @@ private:
     Database& m_db;
     QString m_insert;
     QString m_update;
+    QString m_find;
+    QList<std::pair<QString, qsizetype>> m_priceColumns;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -27,7 +28,9 @@
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/barang/model/barang_form.h"
 #include "modules/barang/model/barang_table_model.h"
+#include "modules/barang/model/riwayat_harga_table_model.h"
 #include "modules/barang/view/kartu_stok_dialog.h"
+#include "modules/barang/view/label_harga_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
 namespace {
@@ -121,6 +124,13 @@ QWidget* BarangView::_buildList() {
     tambah->setObjectName(QStringLiteral("tambahBaruButton"));
     connect(tambah, &QPushButton::clicked, this, &BarangView::_tambahBaru);
     top->addWidget(tambah);
+    auto* label = new QPushButton(QStringLiteral("Label Harga"));
+    label->setObjectName(QStringLiteral("labelHargaButton"));
+    label->setToolTip(QStringLiteral("Cetak label rak barang yang harganya berubah (Ctrl+L)"));
+    connect(label, &QPushButton::clicked, this, &BarangView::_labelHarga);
+    auto* labelKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), this);
+    connect(labelKey, &QShortcut::activated, this, &BarangView::_labelHarga);
+    top->addWidget(label);
     col->addLayout(top);
 
     m_model = new BarangTableModel(this);
@@ -290,6 +300,26 @@ QWidget* BarangView::_buildDetail() {
     }
     k->addLayout(tiers);
     f->addWidget(khusus);
+
+    // Every change of a price or the cost, newest first, read a page at a time as it scrolls.
+    f->addWidget(sectionTitle(QStringLiteral("Riwayat Harga")));
+    m_riwayatHarga = new RiwayatHargaTableModel(this);
+    auto* riwayat = new QTableView;
+    riwayat->setObjectName(QStringLiteral("riwayatHargaTable"));
+    riwayat->setModel(m_riwayatHarga);
+    riwayat->verticalHeader()->hide();
+    riwayat->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    riwayat->verticalHeader()->setDefaultSectionSize(26);
+    riwayat->horizontalHeader()->setStretchLastSection(true);
+    riwayat->setColumnWidth(RiwayatHargaTableModel::Waktu, 110);
+    riwayat->setColumnWidth(RiwayatHargaTableModel::Harga, 80);
+    riwayat->setColumnWidth(RiwayatHargaTableModel::Lama, 70);
+    riwayat->setColumnWidth(RiwayatHargaTableModel::Baru, 70);
+    riwayat->setColumnWidth(RiwayatHargaTableModel::Oleh, 80);
+    riwayat->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    riwayat->setSelectionBehavior(QAbstractItemView::SelectRows);
+    riwayat->setFixedHeight(170);
+    f->addWidget(riwayat);
     f->addStretch(1);
     scroll->setWidget(form);
     col->addWidget(scroll, 1);
@@ -396,6 +426,9 @@ void BarangView::_pilihBarang(int row) {
         names << s.nama;
     _isiForm(BarangForm::fromItem(item, names));
     _applyState();
+    QString error;
+    if (!m_riwayatHarga->setBarang(item.id, &error))
+        Notice::error(this, QStringLiteral("Gagal memuat riwayat harga: ") + error);
     BarangController::instance().selectBarang(item);
 }
 
@@ -405,6 +438,7 @@ void BarangView::_tambahBaru() {
     m_editing = true;
     m_new = true;
     _isiForm(BarangForm::cleared());
+    m_riwayatHarga->setBarang(std::nullopt);
     _applyState();
     m_fields.value(QStringLiteral("kode_item"))->setFocus();
 }
@@ -422,6 +456,7 @@ void BarangView::_batal() {
     m_new = false;
     m_selected.reset();
     _isiForm(BarangForm::cleared());
+    m_riwayatHarga->setBarang(std::nullopt);
     _applyState();
 }
 
@@ -473,6 +508,12 @@ void BarangView::_hapus() {
         controller.newBarang();
         _batal();
     });
+    dialog->open();
+}
+
+void BarangView::_labelHarga() {
+    auto* dialog = new LabelHargaDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 

@@ -15,6 +15,7 @@ class QStackedWidget;
 class QTableView;
 class BarangForm;
 class BarangTableModel;
+class RiwayatHargaTableModel;
 
 // "/barang": the item master. The searchable list on the left, the selected item's detail panel on the
 // right (Empty, Viewing, Changing, Adding), and from there the stock card.
@@ -35,6 +36,7 @@ private:
     void _simpan();
     void _hapus();
     void _kartuStok();
+    void _labelHarga();
 
     void _isiForm(const BarangForm& form);
     BarangForm _bacaForm() const;
@@ -56,6 +58,7 @@ private:
     QHash<QString, QLineEdit*> m_fields;  // by column
     QComboBox* m_supplier;
     QCheckBox* m_poin;
+    RiwayatHargaTableModel* m_riwayatHarga;
     QWidget* m_viewButtons;
     QWidget* m_editButtons;
 };

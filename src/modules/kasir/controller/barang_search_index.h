@@ -15,6 +15,9 @@ struct SearchEntry {
     QString satuan;
     double pengali = 1;
     QString barcode;
+    // The quantity a label-scale code carries (its weight, or what its price pays for), in the
+    // item's base unit; it takes the place of the typed quantity.
+    std::optional<double> qtyLabel{};
 };
 
 // The searchable entries of the whole catalogue (per item, in catalogue order: base unit, "Pak",
@@ -31,6 +34,7 @@ public:
         Kind kind = Kind::None;
         QString keyword;             // trimmed, lower case
         QList<SearchEntry> matches;  // in entry order; one entry for Kind::One
+        QString pesan;               // for Kind::None: what to say instead of "not found"
     };
 
     // One per selling unit of the whole catalogue, so kept small: the unit's label, content and

@@ -7,6 +7,7 @@
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
+#include "core/util/label_timbangan.h"
 #include "core/util/qty.h"
 #include "core/util/rupiah.h"
 #include "core/util/satuan.h"
@@ -16,6 +17,7 @@
 #include "database/sebab_gagal.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/member/controller/member_controller.h"
+#include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "repository/barang_repository.h"
 #include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
@@ -153,17 +155,96 @@ bool KasirController::terimaKatalog(Katalog katalog, const Database::Mark& mark,
     return ok;
 }
 
-std::optional<SearchEntry> KasirController::scanDiJumlah(const QString& text) {
+std::optional<SearchEntry> KasirController::scanDiJumlah(const QString& text, QString* pesan) {
     const QString t = text.trimmed();
     if (t.isEmpty() || jumlahMasukAkal(t))
         return std::nullopt;
-    return m_index.findExact(t);
+    if (auto exact = m_index.findExact(t))
+        return exact;
+    if (auto label = bacaLabelTimbangan(t)) {
+        if (pesan)
+            *pesan = label->pesan;
+        return label->entry;
+    }
+    return std::nullopt;
+}
+
+BarangSearchIndex::Result KasirController::findBarang(const QString& text) {
+    // A code the shop registered for an item stays that item's, even when it looks like a scale's.
+    if (auto exact = m_index.findExact(text)) {
+        BarangSearchIndex::Result r;
+        r.kind = BarangSearchIndex::Kind::One;
+        r.keyword = text.trimmed().toLower();
+        r.matches.append(*exact);
+        return r;
+    }
+    if (auto label = bacaLabelTimbangan(text)) {
+        BarangSearchIndex::Result r;
+        r.keyword = text.trimmed().toLower();
+        if (label->entry) {
+            r.kind = BarangSearchIndex::Kind::One;
+            r.matches.append(*label->entry);
+        } else {
+            r.kind = BarangSearchIndex::Kind::None;
+            r.pesan = label->pesan;
+        }
+        return r;
+    }
+    return m_index.find(text);
+}
+
+std::optional<KasirController::LabelScan> KasirController::bacaLabelTimbangan(const QString& text) {
+    const QString code = text.trimmed();
+    // Cheap refusals first: the settings are read only for thirteen digits that begin with a 2.
+    if (code.size() != 13 || !code.startsWith(QLatin1Char('2')))
+        return std::nullopt;
+    const QVariant stored = PengaturanController::instance().data().value(QStringLiteral("label_timbangan"));
+    const LabelTimbangan aturan = LabelTimbangan::dariTeks(
+        stored.isNull() ? std::optional<QString>() : std::optional<QString>(stored.toString()));
+    const LabelTimbangan::Hasil hasil = aturan.baca(code);
+    LabelScan scan;
+    switch (hasil.status) {
+        case LabelTimbangan::Status::BukanLabel:
+            return std::nullopt;
+        case LabelTimbangan::Status::CekDigitSalah:
+            scan.pesan = LabelTimbangan::pesanCekDigitSalah(code);
+            return scan;
+        case LabelTimbangan::Status::Ok:
+            break;
+    }
+    // The base-unit entry of the item holding exactly this code: a pack or carton barcode that
+    // happens to read the same is not the item the scale weighed.
+    std::optional<SearchEntry> entry = m_index.findExact(hasil.kodeItem);
+    if (!entry || entry->barang.kodeItem != hasil.kodeItem || entry->satuan != entry->barang.satuanDasar ||
+        entry->pengali != 1) {
+        scan.pesan = LabelTimbangan::pesanTidakDikenal(hasil.kodeItem);
+        return scan;
+    }
+    const double gramPer = LabelTimbangan::gramPerSatuan(entry->barang.satuanDasar);
+    double qty;
+    if (hasil.isi == LabelTimbangan::Isi::Berat) {
+        qty = double(hasil.nilai) / gramPer;
+    } else {
+        // The scale priced the weight at the shop's retail price; the weight it weighed is the price
+        // over that, to the gram. The member's tier then prices that weight like any other line.
+        const double ecer = hargaByMember(entry->barang, entry->satuan, nullptr);
+        if (ecer <= 0) {
+            scan.pesan = QStringLiteral("GAGAL! Harga ") + entry->barang.namaBarang +
+                         QStringLiteral(" untuk satuan ") + entry->satuan +
+                         QStringLiteral(" belum disetting (Rp 0).");
+            return scan;
+        }
+        qty = std::round(double(hasil.nilai) / ecer * gramPer) / gramPer;
+    }
+    entry->qtyLabel = qty;
+    scan.entry = entry;
+    return scan;
 }
 
 KasirController::TambahResult KasirController::tambahKeKeranjang(const SearchEntry& entry,
                                                                  const QString& qtyText) {
     TambahResult result;
-    result.qty = Qty::parse(qtyText).value_or(1);
+    result.qty = entry.qtyLabel ? *entry.qtyLabel : Qty::parse(qtyText).value_or(1);
     // A negative line would pay cash out and put stock back without a return; zero is no sale.
     if (!(result.qty > 0) || result.qty > Batas::kJumlah) {
         result.status = TambahStatus::QtyTidakValid;

@@ -78,7 +78,20 @@ public:
 
     // The entries the cashier picks from and the resolution of typed text.
     BarangSearchIndex& searchIndex() { return m_index; }
-    BarangSearchIndex::Result findBarang(const QString& text) { return m_index.find(text); }
+    // An exact code first, then a label-scale code (a prefix the settings use), then the search.
+    BarangSearchIndex::Result findBarang(const QString& text);
+
+    // A code printed by a label scale: nothing when the text is no such code (not thirteen digits, or
+    // a prefix the settings do not use). Otherwise either the base-unit entry of the item whose code
+    // the label holds, carrying the weight (grams turned into the base unit) or the quantity the price
+    // pays for at the retail price (to the gram) as its quantity, or the refusal to show: a wrong
+    // check digit, an unknown item code, or an item without a retail price for a price label. The
+    // item is found through the search index, never by walking the catalogue.
+    struct LabelScan {
+        std::optional<SearchEntry> entry;
+        QString pesan;
+    };
+    std::optional<LabelScan> bacaLabelTimbangan(const QString& text);
 
     // The cashier's first read of the whole catalogue (and of the members, when they were not read
     // yet), split so that the window never waits for it: bacaKatalog() runs on the read worker (its
@@ -110,10 +123,12 @@ public:
     // other sign than digits and one decimal point or comma, more than six digits before it, or a
     // leading zero before another digit) and is exactly an item's code or a unit's barcode gives that
     // entry, to be added with quantity 1. Anything else is a quantity as before.
-    std::optional<SearchEntry> scanDiJumlah(const QString& text);
+    // A label-scale code is resolved here too; its refusal, when it is one, goes to *pesan.
+    std::optional<SearchEntry> scanDiJumlah(const QString& text, QString* pesan = nullptr);
     static bool jumlahMasukAkal(const QString& text);
 
-    // Adds the entry with the typed quantity (Qty::parse; text that is not a number gives 1): refused when
+    // Adds the entry with the typed quantity (Qty::parse; text that is not a number gives 1), or with the
+    // quantity a scale's label carries: refused when
     // the quantity is 0 or less or beyond the sane bound, when the item's stock (base units, over all its
     // lines) would not cover it or when the unit has no price for the customer; otherwise merged into
     // the line of the same item and unit (keeping that line's price) or appended.

@@ -20,8 +20,8 @@ QString pelanggan(const StrukData& d) {
 }
 
 QString hargaKaliQty(const StrukItem& item) {
-    return rp(item.harga) + QStringLiteral(" x ") + Qty::format(item.qty) + QLatin1Char(' ') +
-           item.satuan.toUpper();
+    return rp(item.harga) + QStringLiteral(" x ") + Qty::formatDalam(item.qty, item.satuan) +
+           QLatin1Char(' ') + item.satuan.toUpper();
 }
 
 QString brsQty(const StrukData& d) {

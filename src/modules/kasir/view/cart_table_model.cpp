@@ -37,7 +37,7 @@ QVariant CartTableModel::data(const QModelIndex& index, int role) const {
             case Satuan:
                 return line.satuan;
             case Qty:
-                return Qty::format(line.qty);
+                return Qty::formatDalam(line.qty, line.satuan);
             case Harga:
                 return Format::rupiah(line.harga);
             case Diskon:

@@ -415,11 +415,12 @@ void KasirView::_prosesTertunda() {
         const Tertunda t = m_tertunda.takeFirst();
         m_qty->setText(t.qty);
         if (t.dariJumlah) {
-            if (const auto entry = kasir.scanDiJumlah(t.text)) {
+            QString pesan;
+            if (const auto entry = kasir.scanDiJumlah(t.text, &pesan)) {
                 _tambahKeKeranjang(*entry);
                 continue;
             }
-            Notice::error(this, QStringLiteral("Barang tidak ditemukan!"), 4000);
+            Notice::error(this, pesan.isEmpty() ? QStringLiteral("Barang tidak ditemukan!") : pesan, 4000);
             _resetInput();
             continue;
         }
@@ -483,9 +484,15 @@ void KasirView::_onQtyEnter() {
         }
     }
     // After each line the focus is back here, so a scanner's next code lands in this field.
-    if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text())) {
+    QString pesan;
+    if (const auto scanned = KasirController::instance().scanDiJumlah(m_qty->text(), &pesan)) {
         m_qty->setText(QStringLiteral("1"));
         _tambahKeKeranjang(*scanned);
+        return;
+    }
+    if (!pesan.isEmpty()) {  // a scale's label that cannot be sold: said here, the field ready again
+        Notice::error(this, pesan, 4000);
+        _resetInput();
         return;
     }
     QTimer::singleShot(10, m_search, [this] { m_search->setFocus(); });
@@ -513,7 +520,9 @@ std::optional<SearchEntry> KasirView::_findBarang(const QString& text) {
         case BarangSearchIndex::Kind::One:
             return result.matches.first();
         case BarangSearchIndex::Kind::None:
-            Notice::error(this, QStringLiteral("Barang tidak ditemukan!"), 4000);
+            Notice::error(this,
+                          result.pesan.isEmpty() ? QStringLiteral("Barang tidak ditemukan!") : result.pesan,
+                          4000);
             m_search->clear();
             m_search->setFocus();
             return std::nullopt;

@@ -21,7 +21,7 @@ QString rp(const QVariant& v) {
 
 QString hargaKaliQty(const QVariantMap& line, const QString& satuan) {
     return QStringLiteral("Rp ") + rp(line.value(QStringLiteral("harga_jual"))) + QStringLiteral(" x ") +
-           Qty::format(line.value(QStringLiteral("qty")).toDouble()) + QLatin1Char(' ') + satuan;
+           Qty::formatDalam(line.value(QStringLiteral("qty")).toDouble(), satuan) + QLatin1Char(' ') + satuan;
 }
 
 }  // namespace

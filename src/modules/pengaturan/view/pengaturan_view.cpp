@@ -26,6 +26,7 @@
 #include "modules/barang/controller/backup_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/pengaturan/view/backup_otomatis_panel.h"
+#include "modules/pengaturan/view/label_timbangan_panel.h"
 #include "modules/pengaturan/view/tanggal_picker_dialog.h"
 #include "routes/navigator.h"
 
@@ -172,6 +173,9 @@ QWidget* PengaturanView::_buildForm() {
     m_pesanStruk->setFixedHeight(m_pesanStruk->fontMetrics().lineSpacing() * 2 + 16);
     col->addWidget(m_pesanStruk);
 
+    m_labelTimbangan = new LabelTimbanganPanel;
+    col->addWidget(m_labelTimbangan);
+
     col->addWidget(_buildDatabase());
 
     auto* simpan = new QPushButton(QStringLiteral("✔  SIMPAN PENGATURAN"));
@@ -293,9 +297,14 @@ void PengaturanView::_loadData() {
     m_stack->setCurrentIndex(Loading);
     PengaturanForm form = _bacaForm();
     QString error;
-    if (form.muat(&error))
+    if (form.muat(&error)) {
         _tampilkanForm(form);
-    else
+        // Never saved: the default rule; saved empty: no prefix in use.
+        const auto row = PengaturanController::instance().getPengaturan();
+        const QVariant stored = row ? row->value(QStringLiteral("label_timbangan")) : QVariant();
+        m_labelTimbangan->setAturan(LabelTimbangan::dariTeks(
+            stored.isNull() ? std::optional<QString>() : std::optional<QString>(stored.toString())));
+    } else
         Notice::error(this, QStringLiteral("Gagal memuat pengaturan: ") + error);
     m_loading = false;
     m_stack->setCurrentIndex(Form);
@@ -334,7 +343,9 @@ void PengaturanView::_simpanPengaturan() {
         return;
     }
     QString error;
-    if (!PengaturanController::instance().updatePengaturan(form.toMap(), &error)) {
+    QVariantMap values = form.toMap();
+    values.insert(QStringLiteral("label_timbangan"), m_labelTimbangan->aturan().keTeks());
+    if (!PengaturanController::instance().updatePengaturan(values, &error)) {
         // The typed values stay on screen, so the save can be tried again.
         Notice::error(this, QStringLiteral("Gagal menyimpan pengaturan: ") + error);
         return;

@@ -13,6 +13,7 @@
 #include "modules/pengaturan/model/pengaturan_form.h"
 
 class BackupOtomatisPanel;
+class LabelTimbanganPanel;
 class QLineEdit;
 class QPushButton;
 class QPlainTextEdit;
@@ -66,4 +67,5 @@ private:
     QPointer<QProgressDialog> m_progress;
     QString m_progressLabel;
     BackupOtomatisPanel* m_backupPanel = nullptr;
+    LabelTimbanganPanel* m_labelTimbangan = nullptr;
 };

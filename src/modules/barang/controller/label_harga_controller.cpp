@@ -1,0 +1,88 @@
+#include "modules/barang/controller/label_harga_controller.h"
+
+#include <QHash>
+#include <QtDebug>
+
+#include "core/config/hak_akses.h"
+#include "core/platform/clock.h"
+#include "core/platform/print_service.h"
+#include "database/database_error.h"
+#include "repository/barang_repository.h"
+#include "repository/riwayat_harga_repository.h"
+
+LabelHargaController& LabelHargaController::instance() {
+    static LabelHargaController controller;
+    return controller;
+}
+
+bool LabelHargaController::antrian(QList<qint64>* ids, QString* error) {
+    try {
+        QList<qint64> all;
+        std::optional<qint64> after;
+        for (;;) {
+            const auto page = RiwayatHargaRepository::antrianHalaman(after, 1000);
+            for (const auto& a : page)
+                all << a.idBarang;
+            if (page.size() < 1000)
+                break;
+            after = page.last().idBarang;
+        }
+        *ids = all;
+        return true;
+    } catch (const DatabaseError& e) {
+        return failed(e, error);
+    }
+}
+
+qint64 LabelHargaController::jumlahAntrian(QString* error) {
+    try {
+        return RiwayatHargaRepository::jumlahAntrian();
+    } catch (const DatabaseError& e) {
+        failed(e, error);
+        return 0;
+    }
+}
+
+bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error) {
+    if (!HakAkses::periksa(HakAkses::Operasi::KelolaBarang, error))
+        return false;
+    if (ids.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Belum ada label yang dipilih untuk dicetak.");
+        return false;
+    }
+    QList<LabelHarga::Label> labels;
+    QList<qint64> printed;
+    try {
+        QHash<qint64, BarangModel> byId;
+        for (const BarangModel& b : BarangRepository::instance().getByIds(ids))
+            byId.insert(*b.id, b);
+        for (qint64 id : ids) {
+            const auto it = byId.constFind(id);
+            if (it == byId.cend())
+                continue;  // deleted meanwhile: no label to print
+            labels << LabelHarga::untuk(*it, pilihan.tingkat, pilihan.unit);
+            printed << id;
+        }
+    } catch (const DatabaseError& e) {
+        return failed(e, error);
+    }
+    if (labels.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Barang yang dipilih sudah tidak ada.");
+        return false;
+    }
+    const PrintDocument doc = LabelHarga::dokumen(labels, pilihan.kertas, Clock::instance().now().date());
+    QString printError;
+    if (!PrintService::instance().print(doc, &printError)) {
+        if (error)
+            *error = printError.isEmpty() ? QString() : QStringLiteral("Gagal cetak label: ") + printError;
+        return false;
+    }
+    try {
+        RiwayatHargaRepository::keluarkan(printed);
+    } catch (const DatabaseError& e) {
+        return failed(e, error);
+    }
+    return true;
+}
