@@ -28,6 +28,7 @@
 #include "modules/barang/model/barang_form.h"
 #include "modules/barang/model/barang_table_model.h"
 #include "modules/barang/view/kartu_stok_dialog.h"
+#include "modules/barang/view/kedaluwarsa_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
 namespace {
@@ -118,6 +119,14 @@ QWidget* BarangView::_buildList() {
     tambah->setObjectName(QStringLiteral("tambahBaruButton"));
     connect(tambah, &QPushButton::clicked, this, &BarangView::_tambahBaru);
     top->addWidget(tambah);
+    auto* kedaluwarsa = new QPushButton(QStringLiteral("⌛  Kedaluwarsa"));
+    kedaluwarsa->setObjectName(QStringLiteral("kedaluwarsaButton"));
+    connect(kedaluwarsa, &QPushButton::clicked, this, [this] {
+        auto* dialog = new KedaluwarsaDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    top->addWidget(kedaluwarsa);
     col->addLayout(top);
 
     m_model = new BarangTableModel(this);

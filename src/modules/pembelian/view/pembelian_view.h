@@ -41,6 +41,8 @@ private:
     QString m_pendingText;
 
     QLineEdit* m_qty;
+    QLineEdit* m_tglKedaluwarsa;
+    QLineEdit* m_batch;
     QLineEdit* m_searchField;
     QStackedWidget* m_linesStack;
     QVBoxLayout* m_linesLayout;
