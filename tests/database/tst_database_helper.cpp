@@ -271,8 +271,8 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
                             {"created_at", "2025-01-01T08:00:00.000"}});
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
-    // 14 for the lists and reports, 6 for the stock take, the expiry lots and the pack and carton barcodes.
-    QCOMPARE(all, 20);
+    // 14 for the lists and reports, 7 for the stock take, the expiry lots and the pack and carton barcodes.
+    QCOMPARE(all, 21);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));

@@ -7,26 +7,21 @@
 
 namespace {
 
-// The lots chosen by `syarat` (on detail_pembelian d), each with what is left of it. The window sum
-// runs once over the ledger rows of the items those lots belong to, newest first, so the statement
-// reads every such row once whatever the number of lots.
+// The lots chosen by `syarat` (on detail_pembelian d) in date order, each with what is left of it: the
+// item's stock less what came in after the lot, read from the ledger's index of inflows (sales, the bulk of
+// the ledger, are not in it). One statement; it stops at the page's last lot.
 QString sqlLot(const QString& syarat, int limit) {
     return QStringLiteral(
-               "WITH lot AS (SELECT d.id, CAST(d.id_barang AS INTEGER) AS id_barang, d.no_faktur, d.batch, "
-               "d.tgl_kedaluwarsa, d.id_riwayat FROM detail_pembelian d WHERE d.tgl_kedaluwarsa IS NOT NULL "
-               "AND "
-               "d.id_riwayat IS NOT NULL AND %1), "
-               "arus AS (SELECT r.id, r.masuk, SUM(r.masuk) OVER (PARTITION BY r.id_barang ORDER BY r.id "
-               "DESC ROWS "
-               "BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS masuk_sesudah FROM riwayat_stok r WHERE "
-               "r.id_barang IN (SELECT id_barang FROM lot)) "
-               "SELECT * FROM (SELECT lot.id, lot.id_barang, lot.no_faktur, lot.batch, lot.tgl_kedaluwarsa, "
-               "b.kode_item, b.nama_barang, b.satuan_dasar, arus.masuk AS qty_lot, MAX(0, MIN(arus.masuk, "
-               "COALESCE(b.stok, 0) - COALESCE(arus.masuk_sesudah, 0))) AS sisa FROM lot JOIN arus ON "
-               "arus.id = "
-               "lot.id_riwayat JOIN barang b ON b.id = lot.id_barang) WHERE sisa > 0 ORDER BY "
-               "tgl_kedaluwarsa, "
-               "id LIMIT %2")
+               "SELECT * FROM (SELECT d.id, r.id_barang, d.no_faktur, d.batch, d.tgl_kedaluwarsa, "
+               "b.kode_item, "
+               "b.nama_barang, b.satuan_dasar, r.masuk AS qty_lot, MAX(0, MIN(r.masuk, COALESCE(b.stok, 0) - "
+               "(SELECT COALESCE(SUM(s.masuk), 0) FROM riwayat_stok s WHERE s.id_barang = r.id_barang AND "
+               "s.id > "
+               "r.id AND s.masuk > 0))) AS sisa FROM detail_pembelian d JOIN riwayat_stok r ON r.id = "
+               "d.id_riwayat "
+               "JOIN barang b ON b.id = r.id_barang WHERE d.tgl_kedaluwarsa IS NOT NULL AND %1) WHERE sisa > "
+               "0 "
+               "ORDER BY tgl_kedaluwarsa, id LIMIT %2")
         .arg(syarat)
         .arg(limit);
 }
