@@ -71,6 +71,7 @@ private Q_SLOTS:
     void remainingLotsFollowFirstInFirstOut_data();
     void remainingLotsFollowFirstInFirstOut();
     void listReadsInPages();
+    void windowIsTheShopsSetting();
     void purchaseRefusesABadLotAndTheLineKeepsItsLot();
     void cashierWarnsButSells();
 };
@@ -170,6 +171,26 @@ void TestKedaluwarsa::listReadsInPages() {
              QStringLiteral("Kedaluwarsa"));
     QCOMPARE(KedaluwarsaListModel::cell(model.at(6), KedaluwarsaListModel::Tanggal),
              QStringLiteral("04/03/2025"));
+}
+
+void TestKedaluwarsa::windowIsTheShopsSetting() {
+    {
+        TestEnv env;
+        auto& c = KedaluwarsaController::instance();
+        QCOMPARE(c.hariBatas(), 30);
+        QString error;
+        QVERIFY(!c.simpanHariBatas(0, &error));
+        QCOMPARE(error, QStringLiteral("Jumlah hari harus 1 sampai 3650!"));
+        QVERIFY(db().scalar("SELECT hari_kedaluwarsa FROM pengaturan").isNull());
+        QVERIFY2(c.simpanHariBatas(45, &error), qPrintable(error));
+        QCOMPARE(c.hariBatas(), 45);
+    }
+    {
+        // The shop's settings are the owner's.
+        TestEnv env(TestEnv::Mode::SeededDatabase, TestEnv::Sesi::Kosong);
+        QVERIFY(!KedaluwarsaController::instance().simpanHariBatas(60));
+        QVERIFY(db().scalar("SELECT hari_kedaluwarsa FROM pengaturan").isNull());
+    }
 }
 
 void TestKedaluwarsa::purchaseRefusesABadLotAndTheLineKeepsItsLot() {
