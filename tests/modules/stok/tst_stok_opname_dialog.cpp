@@ -45,6 +45,8 @@ class TestStokOpnameDialog : public QObject {
 private Q_SLOTS:
     void countFromTheKeyboardAndPost();
     void theSessionIsThereAgainAfterClosing();
+    void fitsTheWindow_data();
+    void fitsTheWindow();
 };
 
 void TestStokOpnameDialog::countFromTheKeyboardAndPost() {
@@ -136,6 +138,35 @@ void TestStokOpnameDialog::theSessionIsThereAgainAfterClosing() {
     QTRY_COMPARE(table->model()->rowCount(), 0);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM detail_stok_opname").toInt(), 0);
     QCOMPARE(StokFixture::storedStok(*kopi.id), 10.0);
+}
+
+void TestStokOpnameDialog::fitsTheWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+// Within the window it was opened from, with its whole content laid out (nothing squeezed below its
+// minimum), at the shop's screen and at the smallest one.
+void TestStokOpnameDialog::fitsTheWindow() {
+    QFETCH(QSize, size);
+    TestEnv env;
+    StokFixture::storedItem("KP01", "Kopi Bubuk", 10);
+    StokView page;
+    page.resize(size);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.findChild<QPushButton*>("stokOpnameButton")->click();
+    StokOpnameDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = page.findChild<StokOpnameDialog*>()) != nullptr && dialog->isVisible());
+    dialog->findChild<QPushButton*>("mulaiOpnameButton")->click();
+    QVERIFY(dialog->sesi());
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->width() <= size.width() && dialog->height() <= size.height());
+    const QSize minimum = dialog->minimumSizeHint();
+    QVERIFY2(minimum.width() <= dialog->width() && minimum.height() <= dialog->height(),
+             qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
+    QVERIFY(dialog->findChild<QPushButton*>("postingButton")->isVisible());
 }
 
 QTEST_MAIN(TestStokOpnameDialog)

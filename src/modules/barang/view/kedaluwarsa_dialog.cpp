@@ -17,7 +17,9 @@ KedaluwarsaDialog::KedaluwarsaDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("kedaluwarsaDialog"));
     setWindowTitle(QStringLiteral("Barang Kedaluwarsa"));
     // Fits a 1366x768 screen with the window's frame and the taskbar.
-    resize(1000, 600);
+    // On a smaller window it takes what the window has, less a margin.
+    const QSize ruang = parent ? parent->window()->size() - QSize(40, 40) : QSize(1000, 600);
+    resize(qMin(1000, ruang.width()), qMin(600, ruang.height()));
     m_model = new KedaluwarsaListModel(this);
     auto* col = new QVBoxLayout(this);
     auto* judul = new QLabel(QStringLiteral("BARANG KEDALUWARSA"));

@@ -50,7 +50,9 @@ StokOpnameDialog::StokOpnameDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("stokOpnameDialog"));
     setWindowTitle(QStringLiteral("Stock Opname"));
     // Fits a 1366x768 screen with the window's frame and the taskbar.
-    resize(1040, 620);
+    // On a smaller window it takes what the window has, less a margin.
+    const QSize ruang = parent ? parent->window()->size() - QSize(40, 40) : QSize(1040, 620);
+    resize(qMin(1040, ruang.width()), qMin(620, ruang.height()));
     m_dihitung = new OpnameListModel(OpnameListModel::Jenis::Dihitung, this);
     m_belum = new OpnameListModel(OpnameListModel::Jenis::BelumDihitung, this);
     auto* col = new QVBoxLayout(this);
