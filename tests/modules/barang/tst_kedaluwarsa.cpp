@@ -1,5 +1,7 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -8,6 +10,7 @@
 #include "models/cart_item_model.h"
 #include "modules/barang/controller/kedaluwarsa_controller.h"
 #include "modules/barang/model/kedaluwarsa_list_model.h"
+#include "modules/barang/view/kedaluwarsa_dialog.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/pembelian/controller/pembelian_controller.h"
@@ -74,6 +77,7 @@ private Q_SLOTS:
     void windowIsTheShopsSetting();
     void purchaseRefusesABadLotAndTheLineKeepsItsLot();
     void cashierWarnsButSells();
+    void dialogFiltersAndFits();
 };
 
 void TestKedaluwarsa::remainingLotsFollowFirstInFirstOut_data() {
@@ -273,6 +277,42 @@ void TestKedaluwarsa::cashierWarnsButSells() {
     QTRY_COMPARE(notice(), QStringLiteral("Perhatian: Susu Kotak masih punya stok kedaluwarsa 4 PCS (sejak "
                                           "01/03/2025). Periksa barangnya!"));
     KasirController::instance().clear();
+}
+
+// From the items page: the list of both kinds, narrowed to the expired ones from the keyboard, inside
+// the smallest window.
+void TestKedaluwarsa::dialogFiltersAndFits() {
+    TestEnv env;
+    const BarangModel x = StokFixture::storedItem("X", "Xylitol", 0);
+    beli(x, 10, "2025-03-01", "A");
+    beli(x, 5, "2025-03-20", "B");
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    KedaluwarsaDialog dialog(&window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.width() <= 800 && dialog.height() <= 600);
+    auto* table = dialog.findChild<QTableView*>("kedaluwarsaTable");
+    auto cells = [&] {
+        QStringList out;
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            out << table->model()->index(r, KedaluwarsaListModel::Status).data().toString() +
+                       QLatin1Char(' ') +
+                       table->model()->index(r, KedaluwarsaListModel::Sisa).data().toString();
+        return out;
+    };
+    QCOMPARE(cells(), (QStringList{"Kedaluwarsa 10", "Segera 5"}));
+    auto* saring = dialog.findChild<QComboBox*>("saringCombo");
+    saring->setFocus();
+    QTest::keyClick(saring, Qt::Key_Down);
+    QCOMPARE(cells(), QStringList{"Kedaluwarsa 10"});
+    // A window of 10 days leaves out the lot of the 20th.
+    QTest::keyClick(saring, Qt::Key_Up);
+    auto* hari = dialog.findChild<QSpinBox*>("hariSpin");
+    hari->setValue(10);
+    QCOMPARE(cells(), QStringList{"Kedaluwarsa 10"});
 }
 
 QTEST_MAIN(TestKedaluwarsa)
