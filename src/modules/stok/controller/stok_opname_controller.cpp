@@ -376,9 +376,6 @@ bool StokOpnameController::posting(qint64 idOpname, bool nolkanSisa, QString* er
                             "dulu.")
                             .arg(b.idBarang));
                 const double selisih = b.qtyHitung - b.stokSaatHitung;
-                d.update(QStringLiteral("detail_stok_opname"),
-                         {{"selisih", std::fabs(selisih) < kSelisihNol ? 0.0 : selisih}},
-                         QStringLiteral("id = ?"), {b.id});
                 if (std::fabs(selisih) < kSelisihNol)
                     continue;
                 const double sekarang = stored.first().value(QStringLiteral("stok")).toDouble();
@@ -421,6 +418,12 @@ bool StokOpnameController::posting(qint64 idOpname, bool nolkanSisa, QString* er
                     moved << idBarang;
                 }
             }
+            // What went into the ledger, for the record (differences below rounding count as none).
+            d.execute(
+                QStringLiteral("UPDATE detail_stok_opname SET selisih = CASE WHEN abs(qty_hitung - "
+                               "stok_saat_hitung) < ? THEN 0 ELSE qty_hitung - stok_saat_hitung END WHERE "
+                               "id_opname = ?"),
+                {kSelisihNol, idOpname});
             // The status once more in the same statement: only an open session becomes posted.
             if (d.execute(QStringLiteral(
                               "UPDATE stok_opname SET status = 'POSTED', posted_at = ?, nol_kan_sisa = ? "
