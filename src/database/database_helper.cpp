@@ -14,6 +14,7 @@
 #include "database/password_record.h"
 #include "database/read_worker.h"
 #include "database/sebab_gagal.h"
+#include "database/skema_gudang.h"
 
 const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
 
@@ -350,6 +351,7 @@ void DatabaseHelper::open() {
             ensureColumns(*db);
             ensureHargaLabelTables(*db);
             ensureIndexes(*db);
+            SkemaGudang::pastikan(*db);
         });
     } catch (...) {
         db.reset();

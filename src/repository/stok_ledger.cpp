@@ -94,6 +94,22 @@ StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QStri
     return m;
 }
 
+StokLedger::Movement StokLedger::stockTake(qint64 idBarang, double qtyHitung, double target,
+                                           const QString& noOpname, const QString& waktu) {
+    Movement m;
+    m.idBarang = idBarang;
+    m.jenisTransaksi = QStringLiteral("Opname");
+    m.qty = qtyHitung;
+    m.base = target;
+    m.effect = Effect::Set;
+    m.recordKonversi = true;
+    m.noTransaksi = noOpname;
+    m.keterangan = QStringLiteral("Update Stok: Opname - Stock Opname");
+    m.namaPihak = QStringLiteral("Gudang/Admin");
+    m.waktu = waktu;
+    return m;
+}
+
 StokLedger::Movement StokLedger::salesReturn(qint64 idBarang, double baseQty, const QString& noFaktur,
                                              const QString& waktu) {
     Movement m;

@@ -61,6 +61,11 @@ public:
     // ("Update Stok: Opname - Rusak"). An opname records how far the stock was off as masuk or keluar.
     static Movement adjustment(const BarangModel& item, const QString& aksi, const QString& satuan,
                                double qty, const QString& alasan = QString());
+    // A stock take's line ("Opname", reason "Stock Opname"): qtyHitung base units were counted and the
+    // stock becomes target, the count carried over the movements written since the item was counted.
+    // The reference is the session's number; the row is written under the item's stored base unit.
+    static Movement stockTake(qint64 idBarang, double qtyHitung, double target, const QString& noOpname,
+                              const QString& waktu);
     // A sales return ("Retur") of baseQty base units, written under the item's stored base unit.
     static Movement salesReturn(qint64 idBarang, double baseQty, const QString& noFaktur,
                                 const QString& waktu);

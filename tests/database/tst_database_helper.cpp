@@ -14,8 +14,8 @@
 #include "support/test_env.h"
 
 // The file format: every table with its columns as "name TYPE [NN] [PK] [=default]", in creation order.
-// The last columns of transaksi, detail_transaksi, riwayat_retur and detail_pembelian are added at every
-// open when missing, so older files get them too.
+// The last columns of transaksi, detail_transaksi, riwayat_retur, pengaturan and detail_pembelian are
+// added at every open when missing, so older files get them too.
 static const QList<QPair<QString, QStringList>> kSchema = {
     {"barang",
      {"id INTEGER PK",
@@ -68,7 +68,7 @@ static const QList<QPair<QString, QStringList>> kSchema = {
     {"pengaturan",
      {"id INTEGER PK", "nama_toko TEXT", "alamat_toko TEXT", "no_wa_toko TEXT", "no_wa_bos TEXT",
       "kelipatan_poin REAL =100000", "pesan_struk TEXT", "nilai_tukar_poin REAL =100", "tgl_awal_tukar TEXT",
-      "tgl_akhir_tukar TEXT", "updated_at TEXT", "label_timbangan TEXT"}},
+      "tgl_akhir_tukar TEXT", "updated_at TEXT", "label_timbangan TEXT", "hari_kedaluwarsa INTEGER"}},
     {"riwayat_kasbon",
      {"id INTEGER PK", "no_ref TEXT NN", "tanggal TEXT NN", "id_member TEXT NN", "nominal_bayar REAL NN",
       "created_at TEXT NN"}},
@@ -84,7 +84,7 @@ static const QList<QPair<QString, QStringList>> kSchema = {
       "grand_total REAL", "bayar REAL", "sisa_hutang REAL", "catatan TEXT", "created_at TEXT"}},
     {"detail_pembelian",
      {"id INTEGER PK", "no_faktur TEXT", "id_barang TEXT", "qty REAL", "satuan TEXT", "harga_modal REAL",
-      "subtotal REAL", "pengali REAL"}},
+      "subtotal REAL", "pengali REAL", "tgl_kedaluwarsa TEXT", "batch TEXT", "id_riwayat INTEGER"}},
     {"riwayat_hutang_supplier",
      {"id INTEGER PK", "no_ref TEXT", "tanggal TEXT", "id_supplier INTEGER", "nominal_bayar REAL",
       "created_at TEXT"}},
@@ -96,6 +96,15 @@ static const QList<QPair<QString, QStringList>> kSchema = {
      {"id INTEGER PK", "id_barang INTEGER NN", "kolom TEXT NN", "harga_lama REAL", "harga_baru REAL",
       "sumber TEXT", "nama_user TEXT", "created_at TEXT NN"}},
     {"antrian_label", {"id_barang INTEGER PK", "created_at TEXT NN"}},
+    // The stock-take sessions and their counted lines, made at every open when missing.
+    {"stok_opname",
+     {"id INTEGER PK", "no_opname TEXT NN", "lingkup TEXT NN", "nilai_lingkup TEXT",
+      "status TEXT NN ='DRAFT'", "nol_kan_sisa INTEGER =0", "dibuat_oleh TEXT", "created_at TEXT NN",
+      "posted_at TEXT"}},
+    {"detail_stok_opname",
+     {"id INTEGER PK", "id_opname INTEGER NN", "id_barang INTEGER NN", "qty_hitung REAL NN =0",
+      "stok_saat_hitung REAL NN =0", "id_riwayat_hitung INTEGER NN =0", "selisih REAL", "created_at TEXT",
+      "updated_at TEXT"}},
 };
 
 namespace {
@@ -267,7 +276,9 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
                             {"created_at", "2025-01-01T08:00:00.000"}});
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
-    QCOMPARE(all, 15);
+    // 14 for the lists and reports, 1 for the price history, 7 for the stock take, the expiry lots and the
+    // pack and carton barcodes.
+    QCOMPARE(all, 22);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));

@@ -17,6 +17,7 @@
 #include "modules/pembelian/controller/pembelian_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/stok/controller/stok_controller.h"
+#include "modules/stok/controller/stok_opname_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
 namespace ShopOperations {
@@ -303,6 +304,70 @@ std::optional<Done> penyesuaian(QRandomGenerator& rng) {
     return done;
 }
 
+// A stock take of a few items, with a cash sale rung up between the counts and the posting, as a shop
+// that stays open while it counts. Each counted item ends at its count carried over what the sale took;
+// now and then the uncounted items are set to 0 as well. A session left open by an earlier run (a kill
+// in the storm) is given up first.
+std::optional<Done> stokOpname(QRandomGenerator& rng) {
+    auto& opname = StokOpnameController::instance();
+    if (const auto lama = opname.sesiAktif(); lama && !opname.batalkan(lama->id))
+        return std::nullopt;
+    const QList<BarangModel> items = storedItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    const auto sesi = opname.mulai(StokOpnameController::Lingkup::Semua, QString());
+    if (!sesi)
+        return std::nullopt;
+    QHash<qint64, double> hitung;
+    const int count = 1 + rng.bounded(3);
+    for (int i = 0; i < count; ++i) {
+        const BarangModel& item = any(rng, items);
+        const QString satuan = any(rng, StokController::satuanPilihan(&item));
+        const double pengali = item.pengali(satuan);
+        // A scan that adds, or a correction that sets (0 now and then: the shelf is empty).
+        const bool tambah = rng.bounded(3) != 0;
+        const double qty = tambah ? 1 + rng.bounded(6) : rng.bounded(8);
+        double total = 0;
+        if (!opname.hitung(sesi->id, *item.id, qty, pengali, tambah, nullptr, &total))
+            return std::nullopt;
+        hitung[*item.id] = total;
+    }
+    // Sold after the counts, before the posting.
+    QHash<qint64, double> terjual;
+    const BarangModel& dijual = any(rng, items);
+    if (dijual.hargaDasarEcer > 0 && rng.bounded(2)) {
+        CartItemModel line;
+        line.barang = dijual;
+        line.qty = 1 + rng.bounded(3);
+        line.harga = dijual.hargaDasarEcer;
+        line.satuan = dijual.satuanDasar;
+        line.pengali = 1;
+        SimpanTransaksiInput in;
+        in.items = {line};
+        in.total = in.bayar = line.subtotal();
+        if (KasirController::instance().simpanTransaksi(in))
+            terjual[*dijual.id] = line.qty;
+    }
+    const bool nolkan = rng.bounded(6) == 0;
+    QList<qint64> dinolkan;
+    if (nolkan)
+        for (const QVariantMap& row : db().rawQuery(QStringLiteral("SELECT id FROM barang WHERE stok <> 0")))
+            if (!hitung.contains(row.value(QStringLiteral("id")).toLongLong()))
+                dinolkan << row.value(QStringLiteral("id")).toLongLong();
+    if (!opname.posting(sesi->id, nolkan))
+        return std::nullopt;
+    Done done;
+    done.kind = QStringLiteral("OPN");
+    done.ref = sesi->noOpname;
+    for (auto it = terjual.cbegin(); it != terjual.cend(); ++it)
+        done.stokDelta[it.key()] -= it.value();
+    for (auto it = hitung.cbegin(); it != hitung.cend(); ++it)
+        done.stokSet[it.key()] = it.value() - terjual.value(it.key());
+    for (qint64 id : dinolkan)
+        done.stokSet[id] = 0;
+    return done;
+}
+
 // A payment of a debt: all of it now and then, else a whole part of it (at least 1).
 double bagianDari(QRandomGenerator& rng, double hutang) {
     return rng.bounded(3) == 0 ? hutang : std::max(1.0, std::floor(hutang * (1 + rng.bounded(9)) / 10));
@@ -469,6 +534,7 @@ const QList<Operation>& all() {
          [](QRandomGenerator& rng) { return retur(rng, QStringLiteral("t.bayar < t.grand_total")); }},
         {"ubah isi pak dan dus", 3, ubahIsi},
         {"impor barang", 2, imporBarang},
+        {"stock opname", 3, stokOpname},
     };
     return operations;
 }
@@ -745,6 +811,18 @@ QStringList checkStored(const QString& kind, const QString& ref) {
         stored = items.isValid() && items.toLongLong() >= 1 && lines == items.toLongLong() && ledger == lines;
     } else if (kind == QLatin1String("ADJ")) {
         stored = exists(QStringLiteral("SELECT 1 FROM riwayat_stok WHERE no_transaksi = ?"));
+    } else if (kind == QLatin1String("OPN")) {
+        // Posted, with one "Opname" row for each counted item whose count differed.
+        const auto rows = db().rawQuery(
+            QStringLiteral(
+                "SELECT o.status, (SELECT COUNT(*) FROM detail_stok_opname d WHERE d.id_opname = o.id AND "
+                "d.selisih <> 0) AS beda, (SELECT COUNT(*) FROM riwayat_stok r WHERE r.no_transaksi = "
+                "o.no_opname AND r.jenis_transaksi = 'Opname' AND r.id_barang IN (SELECT id_barang FROM "
+                "detail_stok_opname d WHERE d.id_opname = o.id)) AS baris FROM stok_opname o WHERE "
+                "o.no_opname = ?"),
+            {ref});
+        stored = !rows.isEmpty() && rows.first().value(QStringLiteral("status")) == QLatin1String("POSTED") &&
+                 rows.first().value(QStringLiteral("beda")) == rows.first().value(QStringLiteral("baris"));
     } else if (kind == QLatin1String("CCL")) {
         stored = exists(QStringLiteral("SELECT 1 FROM riwayat_kasbon WHERE no_ref = ?"));
     } else if (kind == QLatin1String("BYR")) {

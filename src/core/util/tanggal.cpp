@@ -1,5 +1,7 @@
 #include "core/util/tanggal.h"
 
+#include <QRegularExpression>
+
 namespace Tanggal {
 
 QString format(const QVariant& createdAt, const QDateTime& now) {
@@ -16,6 +18,20 @@ QString format(const QVariant& createdAt, const QDateTime& now) {
     if (!time.isValid())
         time = now;
     return time.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+std::optional<QDate> parseTanggal(const QString& text) {
+    const QString t = text.trimmed();
+    static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
+    static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    QDate date;
+    if (const auto m = dmy.match(t); m.hasMatch())
+        date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    else if (const auto m2 = ymd.match(t); m2.hasMatch())
+        date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }
 
 }  // namespace Tanggal

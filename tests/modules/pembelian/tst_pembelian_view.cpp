@@ -75,6 +75,7 @@ class TestPembelianView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void creditPurchaseFromTheKeyboard();
+    void expiryAndBatchFromTheKeyboard();
 };
 
 void TestPembelianView::creditPurchaseFromTheKeyboard() {
@@ -232,6 +233,58 @@ void TestPembelianView::creditPurchaseFromTheKeyboard() {
             stokKopi = b.stok;
     }
     QCOMPARE(stokKopi, 82.0);
+}
+
+// Quantity, Tab, the expiry date, Enter, the batch, Enter, the code, Enter: the line carries its lot,
+// a bad date is refused with nothing added, and the saved line keeps both.
+void TestPembelianView::expiryAndBatchFromTheKeyboard() {
+    TestEnv env;
+    seed();
+    PembelianView view;
+    view.resize(1280, 800);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* search = view.findChild<QLineEdit*>("searchField");
+    auto* qty = view.findChild<QLineEdit*>("qtyField");
+    auto* tgl = view.findChild<QLineEdit*>("tglKedaluwarsaField");
+    auto* batch = view.findChild<QLineEdit*>("batchField");
+    QTRY_VERIFY(search->hasFocus());
+
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, "4");
+    QTest::keyClick(qty, Qt::Key_Tab);
+    QVERIFY(tgl->hasFocus());
+    QTest::keyClicks(tgl, "31/02/2026");
+    QTest::keyClick(tgl, Qt::Key_Return);
+    QVERIFY(batch->hasFocus());
+    QTest::keyClicks(batch, "LOT-7");
+    QTest::keyClick(batch, Qt::Key_Return);
+    QVERIFY(search->hasFocus());
+    QTest::keyClicks(search, "TH01");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(noticeText(&view), QStringLiteral("Tanggal kedaluwarsa tidak valid! Tulis seperti 31/12/2026."));
+    QVERIFY(lines(view).isEmpty());
+    QVERIFY(tgl->hasFocus());
+
+    tgl->selectAll();
+    QTest::keyClicks(tgl, "28/02/2026");
+    QTest::keyClick(tgl, Qt::Key_Return);
+    QTest::keyClick(batch, Qt::Key_Return);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(lines(view), QStringList{"4 x PCS @ Rp 3.000  ·  Exp 28/02/2026  ·  Batch LOT-7"});
+    QCOMPARE(tgl->text(), QString());
+    QCOMPARE(batch->text(), QString());
+
+    QTest::mouseClick(view.findChild<QPushButton*>("simpanPembelianButton"), Qt::LeftButton);
+    QTRY_COMPARE(noticeText(&view), QStringLiteral("Pembelian sukses tersimpan!"));
+    const QVariantMap line =
+        db().rawQuery("SELECT tgl_kedaluwarsa, batch, id_riwayat FROM detail_pembelian").first();
+    QCOMPARE(line.value("tgl_kedaluwarsa").toString(), QStringLiteral("2026-02-28"));
+    QCOMPARE(line.value("batch").toString(), QStringLiteral("LOT-7"));
+    QVERIFY(db().scalar("SELECT 1 FROM riwayat_stok WHERE id = ? AND jenis_transaksi = 'BLI' AND masuk = 4",
+                        {line.value("id_riwayat")})
+                .isValid());
 }
 
 QTEST_MAIN(TestPembelianView)

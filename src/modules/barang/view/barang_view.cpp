@@ -30,6 +30,7 @@
 #include "modules/barang/model/barang_table_model.h"
 #include "modules/barang/model/riwayat_harga_table_model.h"
 #include "modules/barang/view/kartu_stok_dialog.h"
+#include "modules/barang/view/kedaluwarsa_dialog.h"
 #include "modules/barang/view/label_harga_dialog.h"
 #include "modules/supplier/controller/supplier_controller.h"
 
@@ -131,6 +132,14 @@ QWidget* BarangView::_buildList() {
     auto* labelKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), this);
     connect(labelKey, &QShortcut::activated, this, &BarangView::_labelHarga);
     top->addWidget(label);
+    auto* kedaluwarsa = new QPushButton(QStringLiteral("⌛  Kedaluwarsa"));
+    kedaluwarsa->setObjectName(QStringLiteral("kedaluwarsaButton"));
+    connect(kedaluwarsa, &QPushButton::clicked, this, [this] {
+        auto* dialog = new KedaluwarsaDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    top->addWidget(kedaluwarsa);
     col->addLayout(top);
 
     m_model = new BarangTableModel(this);

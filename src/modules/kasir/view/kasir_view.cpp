@@ -29,6 +29,7 @@
 #include "database/database_helper.h"
 #include "database/latest_read.h"
 #include "modules/barang/controller/barang_controller.h"
+#include "modules/barang/controller/kedaluwarsa_controller.h"
 #include "modules/kasir/controller/jam_mundur.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/controller/struk_builder.h"
@@ -41,6 +42,18 @@
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 
 namespace {
+
+// The line is in the cart whatever this finds: expired stock is the cashier's to check on the shelf,
+// not a reason to refuse the sale.
+void peringatkanKedaluwarsa(QWidget* page, const BarangModel& barang) {
+    if (!barang.id)
+        return;
+    const auto lots =
+        KedaluwarsaController::instance().kedaluwarsaBarang(*barang.id, Clock::instance().now().date());
+    if (lots && !lots->isEmpty())
+        Notice::show(page, KedaluwarsaController::pesanPeringatan(barang.namaBarang, *lots),
+                     Notice::Kind::Info, 6000);
+}
 
 QString panelStyle(const QString& name) {
     return QStringLiteral("#%1 { background: white; border: 1px solid #E0E0E0; border-radius: 10px; }")
@@ -573,6 +586,7 @@ void KasirView::_tambahKeKeranjang(const SearchEntry& entry) {
         case KasirController::TambahStatus::Ditambah:
             _resetInput();
             _focusQty();
+            peringatkanKedaluwarsa(this, entry.barang);
             return;
     }
 }

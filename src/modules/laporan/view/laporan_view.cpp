@@ -27,6 +27,7 @@
 #include "core/widget/notice.h"
 #include "core/widget/rentang_tanggal_dialog.h"
 #include "database/latest_read.h"
+#include "modules/barang/view/kedaluwarsa_dialog.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/laporan_teks.h"
 #include "modules/laporan/view/retur_dialog.h"
@@ -192,6 +193,16 @@ QWidget* LaporanView::_buildLeft() {
         buttons->addWidget(b);
         m_reportButtons << b;
     }
+    // The expiry list is a report of its own, over the purchased lots.
+    auto* kedaluwarsa = new QPushButton(QStringLiteral("⌛ Kedaluwarsa"));
+    kedaluwarsa->setObjectName(QStringLiteral("kedaluwarsaButton"));
+    kedaluwarsa->setMinimumHeight(40);
+    connect(kedaluwarsa, &QPushButton::clicked, this, [this] {
+        auto* dialog = new KedaluwarsaDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    buttons->addWidget(kedaluwarsa);
     col->addLayout(buttons);
 
     m_kasirBox = new QComboBox;

@@ -29,7 +29,7 @@ double PembelianController::sisaHutang(bool tempo, double bayar, double grandTot
 bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, const QString& catatan,
                                           bool tempo, const std::optional<SupplierModel>& supplier,
                                           double bayar, double grandTotal, QString* error,
-                                          QString* noFakturOut) {
+                                          QString* noFakturOut, const QList<LotPembelian>& lots) {
     if (!HakAkses::periksa(HakAkses::Operasi::Pembelian, error))
         return false;
     const QDateTime now = Clock::instance().now();
@@ -53,6 +53,17 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
             if (line.qty > Batas::kJumlah)
                 throw DatabaseError(
                     Batas::jumlahTerlaluBesar(QStringLiteral("Jumlah ") + line.barang.namaBarang));
+        }
+        for (qsizetype i = 0; i < lots.size() && i < lines.size(); ++i) {
+            const LotPembelian& lot = lots.at(i);
+            if (!lot.tglKedaluwarsa.isEmpty() &&
+                !QDate::fromString(lot.tglKedaluwarsa, Qt::ISODate).isValid())
+                throw DatabaseError(
+                    QStringLiteral("Tanggal kedaluwarsa %1 tidak valid!").arg(lines.at(i).barang.namaBarang));
+            if (lot.batch.trimmed().size() > kBatchMaks)
+                throw DatabaseError(QStringLiteral("Batch %1 maksimal %2 karakter!")
+                                        .arg(lines.at(i).barang.namaBarang)
+                                        .arg(kBatchMaks));
         }
         // The amount paid of a credit purchase is the typed down payment: below 0 it would raise the
         // debt beyond the purchase, and beyond the sane bound it is a slip that would be stored rounded.
@@ -90,24 +101,32 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                           {"created_at", waktu},
                       });
 
-            for (const CartItemModel& line : lines) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const CartItemModel& line = lines.at(i);
                 const qint64 idBarang = line.barang.id.value_or(-1);
                 const double pengali = line.pengali > 0 ? line.pengali : 1.0;
-                db.insert(QStringLiteral("detail_pembelian"),
-                          {
-                              {"no_faktur", noFaktur},
-                              {"id_barang", idBarang},
-                              {"qty", line.qty},
-                              {"satuan", line.satuan},
-                              {"harga_modal", line.harga},
-                              {"subtotal", Rupiah::line(line.harga, line.qty).toDouble()},
-                              {"pengali", pengali},
-                          });
+                QVariantMap detail{
+                    {"no_faktur", noFaktur},     {"id_barang", idBarang},
+                    {"qty", line.qty},           {"satuan", line.satuan},
+                    {"harga_modal", line.harga}, {"subtotal", Rupiah::line(line.harga, line.qty).toDouble()},
+                    {"pengali", pengali},
+                };
+                const LotPembelian lot = lots.value(i);
+                if (!lot.tglKedaluwarsa.isEmpty())
+                    detail.insert(QStringLiteral("tgl_kedaluwarsa"), lot.tglKedaluwarsa);
+                if (!lot.batch.trimmed().isEmpty())
+                    detail.insert(QStringLiteral("batch"), lot.batch.trimmed());
+                const qint64 idDetail = db.insert(QStringLiteral("detail_pembelian"), detail);
                 const auto movement = StokLedger::purchase(idBarang, line.qty, line.satuan, pengali, noFaktur,
                                                            namaSupplier, line.harga / pengali, waktu);
-                if (!StokLedger::apply(db, movement))
+                const auto entry = StokLedger::apply(db, movement);
+                if (!entry)
                     throw DatabaseError(
                         QStringLiteral("Barang %1 tidak ada di database.").arg(line.barang.namaBarang));
+                // The lot's own ledger row: first in, first out counts from it.
+                if (!lot.tglKedaluwarsa.isEmpty())
+                    db.update(QStringLiteral("detail_pembelian"), {{"id_riwayat", entry->id}},
+                              QStringLiteral("id = ?"), {idDetail});
             }
 
             if (tempo && supplier && sisa > 0) {

@@ -6,10 +6,12 @@
 #include "core/util/format.h"
 #include "core/util/qty.h"
 #include "core/util/rupiah.h"
+#include "core/util/tanggal.h"
 
-void DaftarPembelian::tambah(const PembelianEntry& entry, double qty) {
-    for (CartItemModel& line : m_lines) {
-        if (line.barang.id == entry.barang.id && line.satuan == entry.unit.satuan) {
+void DaftarPembelian::tambah(const PembelianEntry& entry, double qty, const LotPembelian& lot) {
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        CartItemModel& line = m_lines[i];
+        if (line.barang.id == entry.barang.id && line.satuan == entry.unit.satuan && m_lots.at(i) == lot) {
             line.qty += qty;
             return;
         }
@@ -21,11 +23,40 @@ void DaftarPembelian::tambah(const PembelianEntry& entry, double qty) {
     line.satuan = entry.unit.satuan;
     line.pengali = entry.unit.pengali;
     m_lines.append(line);
+    m_lots.append(lot);
+}
+
+QString DaftarPembelian::periksaLot(const QString& tglText, const QString& batch, LotPembelian* lot) {
+    LotPembelian hasil;
+    if (!tglText.trimmed().isEmpty()) {
+        const auto tgl = Tanggal::parseTanggal(tglText);
+        if (!tgl)
+            return QStringLiteral("Tanggal kedaluwarsa tidak valid! Tulis seperti 31/12/2026.");
+        hasil.tglKedaluwarsa = tgl->toString(Qt::ISODate);
+    }
+    hasil.batch = batch.trimmed();
+    if (hasil.batch.size() > kBatchMaks)
+        return QStringLiteral("Batch maksimal %1 karakter!").arg(kBatchMaks);
+    if (lot)
+        *lot = hasil;
+    return QString();
+}
+
+QString DaftarPembelian::ubahLot(int index, const QString& tglText, const QString& batch) {
+    if (index < 0 || index >= m_lines.size())
+        return QStringLiteral("Baris tidak ada.");
+    LotPembelian lot;
+    const QString salah = periksaLot(tglText, batch, &lot);
+    if (salah.isEmpty())
+        m_lots[index] = lot;
+    return salah;
 }
 
 void DaftarPembelian::hapus(int index) {
-    if (index >= 0 && index < m_lines.size())
+    if (index >= 0 && index < m_lines.size()) {
         m_lines.removeAt(index);
+        m_lots.removeAt(index);
+    }
 }
 
 QString DaftarPembelian::periksaJumlah(double qty) {

@@ -1,5 +1,6 @@
 #include "modules/pembelian/view/edit_pembelian_dialog.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,8 @@
 #include "core/widget/input_formatters.h"
 #include "modules/pembelian/model/daftar_pembelian.h"
 
-EditPembelianDialog::EditPembelianDialog(const CartItemModel& line, QWidget* parent) : QDialog(parent) {
+EditPembelianDialog::EditPembelianDialog(const CartItemModel& line, const LotPembelian& lot, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("editPembelianDialog"));
     const QString judul = QStringLiteral("Edit ") + line.barang.namaBarang;
     setWindowTitle(judul);
@@ -37,6 +39,25 @@ EditPembelianDialog::EditPembelianDialog(const CartItemModel& line, QWidget* par
     m_harga->setText(Format::rupiah(line.harga));
     row->addWidget(m_harga, 1);
     layout->addLayout(row);
+    auto* lotRow = new QHBoxLayout;
+    auto* tglCol = new QVBoxLayout;
+    tglCol->addWidget(new QLabel(QStringLiteral("Kedaluwarsa (Opsional)")));
+    m_tgl = new QLineEdit(
+        lot.tglKedaluwarsa.isEmpty()
+            ? QString()
+            : QDate::fromString(lot.tglKedaluwarsa, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")));
+    m_tgl->setObjectName(QStringLiteral("tglKedaluwarsaField"));
+    m_tgl->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+    tglCol->addWidget(m_tgl);
+    auto* batchCol = new QVBoxLayout;
+    batchCol->addWidget(new QLabel(QStringLiteral("Batch (Opsional)")));
+    m_batch = new QLineEdit(lot.batch);
+    m_batch->setObjectName(QStringLiteral("batchField"));
+    m_batch->setMaxLength(kBatchMaks);
+    batchCol->addWidget(m_batch);
+    lotRow->addLayout(tglCol);
+    lotRow->addLayout(batchCol);
+    layout->addLayout(lotRow);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -50,7 +71,7 @@ EditPembelianDialog::EditPembelianDialog(const CartItemModel& line, QWidget* par
     layout->addLayout(buttons);
     connect(batal, &QPushButton::clicked, this, &QDialog::reject);
     connect(simpanButton, &QPushButton::clicked, this,
-            [this] { Q_EMIT simpan(m_jumlah->text(), m_harga->text()); });
+            [this] { Q_EMIT simpan(m_jumlah->text(), m_harga->text(), m_tgl->text(), m_batch->text()); });
     m_jumlah->setFocus();
     m_jumlah->selectAll();
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +71,23 @@ QWidget* PembelianView::_buildLeft() {
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     qtyCol->addWidget(m_qty);
     inputs->addLayout(qtyCol);
+    // The lot of the next line, both optional: Tab from the quantity reaches them, Enter moves on.
+    auto* tglCol = new QVBoxLayout;
+    tglCol->addWidget(new QLabel(QStringLiteral("Kedaluwarsa")));
+    m_tglKedaluwarsa = new QLineEdit;
+    m_tglKedaluwarsa->setObjectName(QStringLiteral("tglKedaluwarsaField"));
+    m_tglKedaluwarsa->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+    m_tglKedaluwarsa->setFixedWidth(110);
+    tglCol->addWidget(m_tglKedaluwarsa);
+    inputs->addLayout(tglCol);
+    auto* batchCol = new QVBoxLayout;
+    batchCol->addWidget(new QLabel(QStringLiteral("Batch")));
+    m_batch = new QLineEdit;
+    m_batch->setObjectName(QStringLiteral("batchField"));
+    m_batch->setMaxLength(kBatchMaks);
+    m_batch->setFixedWidth(110);
+    batchCol->addWidget(m_batch);
+    inputs->addLayout(batchCol);
     auto* searchCol = new QVBoxLayout;
     searchCol->addWidget(new QLabel(QStringLiteral(" ")));
     m_searchField = new QLineEdit;
@@ -81,6 +99,8 @@ QWidget* PembelianView::_buildLeft() {
 
     // Quantity, Enter, then the code or name.
     connect(m_qty, &QLineEdit::returnPressed, this, [this] { m_searchField->setFocus(); });
+    connect(m_tglKedaluwarsa, &QLineEdit::returnPressed, this, [this] { m_batch->setFocus(); });
+    connect(m_batch, &QLineEdit::returnPressed, this, [this] { m_searchField->setFocus(); });
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_pendingText = text;
         m_searchTimer->start();
@@ -107,7 +127,10 @@ QWidget* PembelianView::_buildLeft() {
                                          QColor::fromRgba(0xFFC62828), QStringLiteral("Hapus"), 36}},
                                        nullptr, 56);
     m_linesModel = new KartuListModel<CartItemModel>(
-        [](const CartItemModel& line, int, int role) { return _baris(line, role); }, this);
+        [this](const CartItemModel& line, int nomor, int role) {
+            return _baris(line, m_daftar.lots().value(nomor), role);
+        },
+        this);
     auto* lines = KartuDelegate::buatList(QStringLiteral("lineList"), delegate);
     lines->setModel(m_linesModel);
     connect(delegate, &KartuDelegate::tombolDiklik, this, [this](const QModelIndex& index, const QString& t) {
@@ -215,10 +238,20 @@ void PembelianView::_tambah(const PembelianEntry& entry) {
         Notice::error(this, salah);
         return;
     }
-    m_daftar.tambah(entry, qty);
+    LotPembelian lot;
+    if (const QString salah = DaftarPembelian::periksaLot(m_tglKedaluwarsa->text(), m_batch->text(), &lot);
+        !salah.isEmpty()) {
+        Notice::error(this, salah);
+        m_tglKedaluwarsa->setFocus();
+        m_tglKedaluwarsa->selectAll();
+        return;
+    }
+    m_daftar.tambah(entry, qty, lot);
     m_searchField->clear();
     m_searchTimer->stop();
     m_qty->setText(QStringLiteral("1"));
+    m_tglKedaluwarsa->clear();
+    m_batch->clear();
     m_searchField->setFocus();
     _refreshLines();
 }
@@ -229,13 +262,21 @@ void PembelianView::_refreshLines() {
     m_grandTotal->setText(Format::currencyIdr(m_daftar.grandTotal()));
 }
 
-QVariant PembelianView::_baris(const CartItemModel& line, int role) {
+QVariant PembelianView::_baris(const CartItemModel& line, const LotPembelian& lot, int role) {
     switch (role) {
         case Qt::DisplayRole:
             return line.barang.namaBarang;
-        case KartuDelegate::SubjudulRole:
-            return Qty::format(line.qty) + QStringLiteral(" x ") + line.satuan + QStringLiteral(" @ ") +
-                   Format::currencyIdr(line.harga);
+        case KartuDelegate::SubjudulRole: {
+            QString text = Qty::format(line.qty) + QStringLiteral(" x ") + line.satuan +
+                           QStringLiteral(" @ ") + Format::currencyIdr(line.harga);
+            if (!lot.tglKedaluwarsa.isEmpty())
+                text +=
+                    QStringLiteral("  ·  Exp ") +
+                    QDate::fromString(lot.tglKedaluwarsa, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+            if (!lot.batch.isEmpty())
+                text += QStringLiteral("  ·  Batch ") + lot.batch;
+            return text;
+        }
         case KartuDelegate::SubjudulWarnaRole:
             return QColor::fromRgba(0xFF616161);
     }
@@ -245,14 +286,20 @@ QVariant PembelianView::_baris(const CartItemModel& line, int role) {
 void PembelianView::_editLine(int index) {
     if (index < 0 || index >= m_daftar.lines().size())
         return;
-    auto* dialog = new EditPembelianDialog(m_daftar.lines().at(index), this);
+    auto* dialog = new EditPembelianDialog(m_daftar.lines().at(index), m_daftar.lots().value(index), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &EditPembelianDialog::simpan, this,
-            [this, dialog, index](const QString& jumlah, const QString& harga) {
+            [this, dialog, index](const QString& jumlah, const QString& harga, const QString& tgl,
+                                  const QString& batch) {
+                if (const QString salah = DaftarPembelian::periksaLot(tgl, batch); !salah.isEmpty()) {
+                    Notice::error(dialog, salah);
+                    return;
+                }
                 if (!m_daftar.ubah(index, jumlah, harga)) {
                     Notice::error(dialog, DaftarPembelian::periksaJumlah(Qty::parse(jumlah).value_or(1)));
                     return;
                 }
+                m_daftar.ubahLot(index, tgl, batch);
                 dialog->accept();
                 _refreshLines();
             });
@@ -291,7 +338,7 @@ void PembelianView::_simpan() {
     const double bayar = tempo ? Format::parseAmount(m_dp->text()) : grandTotal;
     QString error;
     if (!PembelianController::instance().simpanPembelian(m_daftar.lines(), QString(), tempo, supplier, bayar,
-                                                         grandTotal, &error)) {
+                                                         grandTotal, &error, nullptr, m_daftar.lots())) {
         // The lines stay for another try.
         Notice::error(this, QStringLiteral("Gagal menyimpan pembelian: ") + error);
         return;

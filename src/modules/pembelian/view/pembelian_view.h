@@ -34,7 +34,7 @@ private:
     void _editLine(int index);
     void _refreshLines();
     // What one purchase line shows under a role of KartuDelegate.
-    static QVariant _baris(const CartItemModel& line, int role);
+    static QVariant _baris(const CartItemModel& line, const LotPembelian& lot, int role);
     void _refreshSuppliers();
     void _setTempo(bool tempo);
     void _simpan();
@@ -45,6 +45,8 @@ private:
     QString m_pendingText;
 
     QLineEdit* m_qty;
+    QLineEdit* m_tglKedaluwarsa;
+    QLineEdit* m_batch;
     QLineEdit* m_searchField;
     QStackedWidget* m_linesStack;
     KartuListModel<CartItemModel>* m_linesModel;

@@ -26,6 +26,7 @@
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/model/riwayat_stok_list_model.h"
+#include "modules/stok/view/stok_opname_dialog.h"
 
 namespace {
 
@@ -161,6 +162,12 @@ QWidget* StokView::_buildRiwayat() {
         connect(b, &QPushButton::clicked, this, [this, aksi] { _pilihAksi(aksi); });
         bar->addWidget(b, 1);
     }
+    // The stock take with the scanner: a session of its own, kept across restarts.
+    auto* opname = actionButton(QStringLiteral("▦  Stock Opname"), QStringLiteral("stokOpnameButton"),
+                                QStringLiteral("#37474F"));
+    opname->installEventFilter(this);
+    connect(opname, &QPushButton::clicked, this, &StokView::_bukaStokOpname);
+    bar->addWidget(opname, 1);
     col->addLayout(bar);
 
     m_riwayatStack = new QStackedWidget;
@@ -427,6 +434,12 @@ void StokView::_bukaPilihan(const QString& keyword, const QList<BarangModel>& ma
         m_search->clear();
         PilihanDialog::fokusSetelahnya(m_search);
     });
+    dialog->open();
+}
+
+void StokView::_bukaStokOpname() {
+    auto* dialog = new StokOpnameDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 

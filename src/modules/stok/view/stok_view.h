@@ -35,6 +35,7 @@ private:
     void _bukaPilihan(const QString& keyword, const QList<BarangModel>& matches);
     void _pilihBarang(const BarangModel& barang);
     void _kosongkanPencarian();
+    void _bukaStokOpname();
     void _simpanStok();
     void _batal();
     void _redraw();

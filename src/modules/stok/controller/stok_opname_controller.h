@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "models/barang_model.h"
+
+// A stock take walked with the scanner: a session over all items, one category or one supplier, the
+// counted quantity of each item scanned (a repeated scan adds), and the posting that writes one
+// "Opname" ledger row per item whose count differs, in one transaction. Sessions are stored, so a
+// count survives a restart; only one is open at a time.
+//
+// Sales go on while the shelves are counted. Each counted line keeps the item's stored stock at the
+// moment its count last changed; at posting the item's stock becomes
+//   count + (stock stored now - stock when counted),
+// that is the count carried forward by every movement written since, so a sale between the count and
+// the posting is neither lost nor counted twice. The ledger row records the difference
+// count - stock when counted as masuk or keluar.
+//
+// Operations never throw: a failure answers false (or nothing) with the message to show.
+class StokOpnameController : public QObject {
+    Q_OBJECT
+public:
+    enum class Lingkup { Semua, Kategori, Supplier };
+
+    struct Sesi {
+        qint64 id = 0;
+        QString noOpname;
+        Lingkup lingkup = Lingkup::Semua;
+        QString nilaiLingkup;  // the category's or supplier's name
+        QString status;        // "DRAFT", "POSTED", "BATAL"
+        QString createdAt;
+        QString dibuatOleh;
+        // "Semua barang", "Kategori: Minuman", "Supplier: CV Maju"
+        QString lingkupLabel() const;
+    };
+
+    // What a scanned or typed text found: an item in the unit whose code or barcode it is, or (typed
+    // text) the items whose code or name holds it, each in its base unit.
+    struct Temuan {
+        BarangModel barang;
+        QString satuan;
+        double pengali = 1;
+    };
+
+    struct HasilPosting {
+        int barisLedger = 0;  // ledger rows written (items whose count differed)
+        int dinolkan = 0;     // uncounted items set to 0
+    };
+
+    static StokOpnameController& instance();
+
+    // The open session, if any (read from the file, so it is there again after a restart).
+    std::optional<Sesi> sesiAktif(QString* error = nullptr);
+    std::optional<Sesi> sesi(qint64 id, QString* error = nullptr);
+    // Opens a session over the scope; refused while another is open, and for a category or supplier
+    // without a name. The number is "SO-" and the milliseconds of the clock.
+    std::optional<Sesi> mulai(Lingkup lingkup, const QString& nilai, QString* error = nullptr);
+
+    // The exact code of an item (its base unit) or the barcode of a pack or carton; otherwise the items
+    // whose code or name contains the text (at most kBatasCari, by name). An exact code never reads
+    // the whole catalogue: the code and both barcodes are indexed.
+    QList<Temuan> cari(const QString& text, QString* error = nullptr);
+    static constexpr int kBatasCari = 50;
+
+    // Adds qty units of pengali base units each to the item's count (tambah), or sets the count to it.
+    // The item must be in the session's scope and stored; the session must still be open (checked in
+    // the write's own transaction). The new count in base units goes to *total, and whether the item
+    // was counted for the first time to *baru.
+    bool hitung(qint64 idOpname, qint64 idBarang, double qty, double pengali, bool tambah,
+                QString* error = nullptr, double* total = nullptr, bool* baru = nullptr);
+    // Drops the item's count from an open session.
+    bool hapusHitungan(qint64 idOpname, qint64 idBarang, QString* error = nullptr);
+
+    // Items of the scope that have no count yet. Reads every item of the scope: a page asks once and
+    // follows its own counts after that.
+    std::optional<qint64> jumlahBelumDihitung(qint64 idOpname, QString* error = nullptr);
+    std::optional<qint64> jumlahDihitung(qint64 idOpname, QString* error = nullptr);
+
+    // Writes the differences (above) in one transaction, and with nolkanSisa sets every uncounted item
+    // of the scope that holds stock to 0. The status is checked inside that transaction, so a session
+    // is posted once: a second posting is refused with nothing written. A counted item that is no
+    // longer stored fails the whole posting.
+    bool posting(qint64 idOpname, bool nolkanSisa, QString* error = nullptr, HasilPosting* hasil = nullptr);
+    // Gives up an open session; nothing reaches the ledger.
+    bool batalkan(qint64 idOpname, QString* error = nullptr);
+
+    // The categories and suppliers named by items, for the start of a session.
+    QStringList kategoriPilihan(QString* error = nullptr);
+    QStringList supplierPilihan(QString* error = nullptr);
+
+    // The condition on `barang b` that selects a session's scope, and its argument (none for all).
+    static QString syaratLingkup(Lingkup lingkup);
+    static QString lingkupKode(Lingkup lingkup);
+    static Lingkup lingkupDari(const QString& kode);
+
+Q_SIGNALS:
+    // A count, a posting or a cancellation was stored.
+    void berubah(qint64 idOpname);
+
+private:
+    StokOpnameController() = default;
+};
