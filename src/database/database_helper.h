@@ -40,6 +40,7 @@ private:
     static void onCreate(Database& db);
     static void ensureColumns(Database& db);
     static void ensureIndexes(Database& db);
+    static void ensureShift(Database& db);
     static IndexProgress s_indexProgress;
 
     std::unique_ptr<Database> m_db;
