@@ -18,6 +18,7 @@
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
+#include "support/shift_operations.h"
 
 namespace ShopOperations {
 namespace {
@@ -469,6 +470,10 @@ const QList<Operation>& all() {
          [](QRandomGenerator& rng) { return retur(rng, QStringLiteral("t.bayar < t.grand_total")); }},
         {"ubah isi pak dan dus", 3, ubahIsi},
         {"impor barang", 2, imporBarang},
+        {"buka shift", 3, ShiftOperations::buka},
+        {"kas masuk/keluar shift", 2, ShiftOperations::kas},
+        {"hitung laci shift", 2, ShiftOperations::hitung},
+        {"tutup shift", 2, ShiftOperations::tutup},
     };
     return operations;
 }
@@ -574,6 +579,7 @@ QStringList checkAll() {
     const QString integrity = db().scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (integrity != QLatin1String("ok"))
         faults << QStringLiteral("integrity_check: ") + integrity;
+    faults += ShiftOperations::checkAll();
 
     documentsWhole(faults, QStringLiteral("Penjualan"),
                    QStringLiteral("SELECT no_faktur AS k, total_item AS v FROM transaksi"),
@@ -710,6 +716,8 @@ QStringList checkAll() {
 }
 
 QStringList checkStored(const QString& kind, const QString& ref) {
+    if (const auto shift = ShiftOperations::checkStored(kind, ref))
+        return *shift;
     auto exists = [&](const QString& sql) { return db().scalar(sql, {ref}).isValid(); };
     bool stored = false;
     if (kind == QLatin1String("KSR")) {

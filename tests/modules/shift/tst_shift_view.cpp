@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,6 +8,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "core/config/session_manager.h"
 #include "database/database_helper.h"
@@ -129,9 +132,10 @@ void TstShiftView::kasirMenghitungTanpaMelihatSeharusnya() {
     QCOMPARE(wa.path(), QString("/628123456"));
     const QString teks = QUrlQuery(wa).queryItemValue("text", QUrl::FullyDecoded);
     QVERIFY2(teks.startsWith("*LAPORAN Z #1 - TOKO MAJU*\n"), qPrintable(teks));
-    for (const char* bagian : {"UANG SEHARUSNYA    : Rp 130.000*", "UANG DIHITUNG      : Rp 120.000*",
-                               "SELISIH            : -Rp 10.000 (KURANG)*", "Alasan: Salah kembalian",
-                               "100.000 x 1 = 100.000", "10.000 x 2 = 20.000"})
+    for (const char* bagian : {"*UANG SEHARUSNYA     : Rp 130.000*", "*UANG DIHITUNG       : Rp 120.000*",
+                               "*SELISIH             : -Rp 10.000 (KURANG)*",
+                               "Modal Awal          : Rp 100.000", "Penjualan Tunai (+) : Rp 30.000",
+                               "Alasan: Salah kembalian", "100.000 x 1 = 100.000", "10.000 x 2 = 20.000"})
         QVERIFY2(teks.contains(QLatin1String(bagian)), bagian);
     QVERIFY(!d.isVisible());
 }
