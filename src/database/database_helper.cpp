@@ -541,38 +541,19 @@ void DatabaseHelper::ensureShift(Database& db) {
   created_at TEXT NOT NULL
 ))",
         // One shift still open (or counted, not yet closed) per cashier per computer.
-        "CREATE UNIQUE INDEX IF NOT EXISTS idx_shift_terbuka ON shift (id_user, komputer) WHERE selesai IS "
+        "CREATE UNIQUE INDEX IF NOT EXISTS shift_terbuka ON shift (id_user, komputer) WHERE selesai IS "
         "NULL",
         // Z numbers run per computer; two closings can never share one.
-        "CREATE UNIQUE INDEX IF NOT EXISTS idx_shift_no_z ON shift (komputer, no_z) WHERE no_z IS NOT NULL",
-        "CREATE INDEX IF NOT EXISTS idx_shift_selesai ON shift (selesai)",
-        "CREATE INDEX IF NOT EXISTS idx_kas_shift_shift ON kas_shift (id_shift)",
-        "CREATE INDEX IF NOT EXISTS idx_hitung_shift_shift ON hitung_shift (id_shift)",
-        "CREATE INDEX IF NOT EXISTS idx_koreksi_shift_shift ON koreksi_shift (id_shift)",
-        // The file itself refuses to change a closed shift or to add to it, whoever writes.
-        R"(CREATE TRIGGER IF NOT EXISTS shift_tutup_tetap BEFORE UPDATE ON shift WHEN OLD.status = 'TUTUP'
-BEGIN SELECT RAISE(ABORT, 'Shift sudah ditutup dan tidak dapat diubah.'); END)",
-        // Once counted, the count and the expected figure stand; only the closing may follow.
-        R"(CREATE TRIGGER IF NOT EXISTS shift_hitungan_tetap BEFORE UPDATE ON shift WHEN OLD.status = 'DIHITUNG'
-AND (NEW.status NOT IN ('DIHITUNG', 'TUTUP') OR NEW.uang_dihitung IS NOT OLD.uang_dihitung
-OR NEW.uang_seharusnya IS NOT OLD.uang_seharusnya OR NEW.selisih IS NOT OLD.selisih
-OR NEW.modal_awal IS NOT OLD.modal_awal)
-BEGIN SELECT RAISE(ABORT, 'Hitungan laci sudah tersimpan dan tidak dapat diubah.'); END)",
-        R"(CREATE TRIGGER IF NOT EXISTS shift_tutup_tidak_dihapus BEFORE DELETE ON shift WHEN OLD.status = 'TUTUP'
-BEGIN SELECT RAISE(ABORT, 'Shift sudah ditutup dan tidak dapat dihapus.'); END)",
-        R"(CREATE TRIGGER IF NOT EXISTS kas_shift_hanya_terbuka BEFORE INSERT ON kas_shift
-WHEN COALESCE((SELECT status FROM shift WHERE id = NEW.id_shift), '') <> 'BUKA'
-BEGIN SELECT RAISE(ABORT, 'Shift tidak terbuka.'); END)",
-        R"(CREATE TRIGGER IF NOT EXISTS hitung_shift_hanya_terbuka BEFORE INSERT ON hitung_shift
-WHEN COALESCE((SELECT status FROM shift WHERE id = NEW.id_shift), '') <> 'BUKA'
-BEGIN SELECT RAISE(ABORT, 'Hitungan laci sudah tersimpan.'); END)",
-        R"(CREATE TRIGGER IF NOT EXISTS kas_shift_tetap BEFORE UPDATE ON kas_shift
-BEGIN SELECT RAISE(ABORT, 'Catatan kas tidak dapat diubah.'); END)",
-        R"(CREATE TRIGGER IF NOT EXISTS hitung_shift_tetap BEFORE UPDATE ON hitung_shift
-BEGIN SELECT RAISE(ABORT, 'Hitungan laci tidak dapat diubah.'); END)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS shift_no_z ON shift (komputer, no_z) WHERE no_z IS NOT NULL",
+        "CREATE INDEX IF NOT EXISTS shift_selesai ON shift (selesai)",
+        "CREATE INDEX IF NOT EXISTS shift_kas ON kas_shift (id_shift)",
+        "CREATE INDEX IF NOT EXISTS shift_hitung ON hitung_shift (id_shift)",
+        "CREATE INDEX IF NOT EXISTS shift_koreksi ON koreksi_shift (id_shift)",
     };
     for (const char* sql : kTables)
         db.execute(QString::fromUtf8(sql));
+    for (const QString& sql : shiftTriggers())
+        db.execute(sql);
 
     // The shift a row of money belongs to; a kasbon payment taken from a sale's change also names that
     // sale, since its cash already sits in the sale's paid-less-change.
@@ -595,7 +576,7 @@ BEGIN SELECT RAISE(ABORT, 'Hitungan laci tidak dapat diubah.'); END)",
         if (!known.value(table).contains(QString::fromLatin1(column.name)))
             db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER")
                            .arg(table, QLatin1String(column.name)));
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1 (%2) WHERE %2 IS NOT NULL")
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS shift_%1_%2 ON %1 (%2) WHERE %2 IS NOT NULL")
                        .arg(table, QLatin1String(column.name)));
     }
     // The notes and coins the closing asks for, as the shop set them (NULL: the usual Rupiah list).
@@ -606,4 +587,34 @@ BEGIN SELECT RAISE(ABORT, 'Hitungan laci tidak dapat diubah.'); END)",
         if (!pengaturan.contains(QString::fromLatin1(name)))
             db.execute(QStringLiteral("ALTER TABLE pengaturan ADD COLUMN %1 TEXT").arg(QLatin1String(name)));
     }
+}
+
+QStringList DatabaseHelper::shiftTriggers() {
+    static const char* const kTriggers[] = {
+        // The file itself refuses to change a closed shift or to add to it, whoever writes.
+        R"(CREATE TRIGGER IF NOT EXISTS shift_tutup_tetap BEFORE UPDATE ON shift WHEN OLD.status = 'TUTUP'
+BEGIN SELECT RAISE(ABORT, 'Shift sudah ditutup dan tidak dapat diubah.'); END)",
+        // Once counted, the count and the expected figure stand; only the closing may follow.
+        R"(CREATE TRIGGER IF NOT EXISTS shift_hitungan_tetap BEFORE UPDATE ON shift WHEN OLD.status = 'DIHITUNG'
+AND (NEW.status NOT IN ('DIHITUNG', 'TUTUP') OR NEW.uang_dihitung IS NOT OLD.uang_dihitung
+OR NEW.uang_seharusnya IS NOT OLD.uang_seharusnya OR NEW.selisih IS NOT OLD.selisih
+OR NEW.modal_awal IS NOT OLD.modal_awal)
+BEGIN SELECT RAISE(ABORT, 'Hitungan laci sudah tersimpan dan tidak dapat diubah.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS shift_tutup_tidak_dihapus BEFORE DELETE ON shift WHEN OLD.status = 'TUTUP'
+BEGIN SELECT RAISE(ABORT, 'Shift sudah ditutup dan tidak dapat dihapus.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS kas_shift_hanya_terbuka BEFORE INSERT ON kas_shift
+WHEN COALESCE((SELECT status FROM shift WHERE id = NEW.id_shift), '') <> 'BUKA'
+BEGIN SELECT RAISE(ABORT, 'Shift tidak terbuka.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS hitung_shift_hanya_terbuka BEFORE INSERT ON hitung_shift
+WHEN COALESCE((SELECT status FROM shift WHERE id = NEW.id_shift), '') <> 'BUKA'
+BEGIN SELECT RAISE(ABORT, 'Hitungan laci sudah tersimpan.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS kas_shift_tetap BEFORE UPDATE ON kas_shift
+BEGIN SELECT RAISE(ABORT, 'Catatan kas tidak dapat diubah.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS hitung_shift_tetap BEFORE UPDATE ON hitung_shift
+BEGIN SELECT RAISE(ABORT, 'Hitungan laci tidak dapat diubah.'); END)",
+    };
+    QStringList out;
+    for (const char* sql : kTriggers)
+        out << QString::fromUtf8(sql);
+    return out;
 }

@@ -128,9 +128,21 @@ QStringList checkAll() {
                 faults << QStringLiteral("Shift %1 masih buka tetapi punya hitungan").arg(id);
             continue;
         }
-        const Rupiah seharusnya =
-            ShiftController::hitungKas(db(), id, Rupiah::fromVariant(r.value(QStringLiteral("modal_awal"))))
-                .seharusnya();
+        // The formula written out here, apart from the controller's: the drawer's float, plus the cash kept
+        // from sales, plus the kasbon taken at the counter (a payment from a sale's change is already in
+        // that sale's cash), less cash handed back on returns and the expenses, plus cash in less out.
+        const Rupiah seharusnya = Rupiah::fromVariant(db().scalar(
+            QStringLiteral(
+                "SELECT s.modal_awal + COALESCE((SELECT SUM(bayar - kembalian) FROM transaksi WHERE id_shift "
+                "= "
+                "s.id), 0) + COALESCE((SELECT SUM(nominal_bayar) FROM riwayat_kasbon WHERE id_shift = s.id "
+                "AND "
+                "id_transaksi IS NULL), 0) - COALESCE((SELECT SUM(bagian_tunai) FROM riwayat_retur WHERE "
+                "id_shift = s.id), 0) - COALESCE((SELECT SUM(nominal) FROM pengeluaran WHERE id_shift = "
+                "s.id), "
+                "0) + COALESCE((SELECT SUM(CASE jenis WHEN 'MASUK' THEN nominal ELSE -nominal END) FROM "
+                "kas_shift WHERE id_shift = s.id), 0) FROM shift s WHERE s.id = ?"),
+            {id}));
         const Rupiah stored = Rupiah::fromVariant(r.value(QStringLiteral("uang_seharusnya")));
         if (stored != seharusnya)
             faults << QStringLiteral("Shift %1: uang seharusnya %2, rumus atas baris shift %3")

@@ -136,6 +136,7 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     TestEnv env;
     seed();
     SessionManager::loginUser(7, QStringLiteral("Rina"), QStringLiteral("KASIR"));
+    QVERIFY(ShiftController::instance().bukaShift(0));
     KasirView view;
     QVERIFY(tampilkan(view));
     auto* qtyField = view.findChild<QLineEdit*>("qtyField");

@@ -379,7 +379,7 @@ void KasirView::showEvent(QShowEvent* event) {
         // After log-in the float comes first: no sale is taken without the cashier's open shift.
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && !_dialogOpen())
-                ShiftGate::pastikan(this);
+                ShiftGate::pastikan(this, [this] { _focusQty(0); });
         });
     }
 }
@@ -447,7 +447,7 @@ bool KasirView::eventFilter(QObject* watched, QEvent* event) {
             widget && (widget == this || isAncestorOf(widget)) && !_dialogOpen()) {
             if (!key->isAutoRepeat()) {
                 if (key->key() == Qt::Key_F7)
-                    ShiftGate::bukaMenu(this);
+                    _menuShift();
                 else if (key->key() == Qt::Key_F4)
                     _bukaMemberPicker();
                 else if (key->key() == Qt::Key_End)
@@ -629,7 +629,7 @@ void KasirView::_batal() {
 
 void KasirView::_tampilkanPopUpPembayaran() {
     auto& kasir = KasirController::instance();
-    if (kasir.cart().isEmpty() || _dialogOpen() || !ShiftGate::pastikan(this))
+    if (kasir.cart().isEmpty() || _dialogOpen() || !ShiftGate::pastikan(this, [this] { _focusQty(0); }))
         return;
     PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), PengaturanController::instance().data(),
                               Clock::instance().now());
@@ -653,5 +653,6 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
 }
 
 void KasirView::_menuShift() {
+    // The menu hands over to the form it opens; the page takes the keyboard back at the next action.
     ShiftGate::bukaMenu(this);
 }

@@ -11,14 +11,16 @@
 
 namespace {
 
-void tampilkan(QDialog* d) {
+void tampilkan(QDialog* d, const std::function<void()>& selesai) {
     d->setAttribute(Qt::WA_DeleteOnClose);
+    if (selesai)
+        QObject::connect(d, &QDialog::finished, d->parentWidget(), [selesai] { selesai(); });
     d->open();
 }
 
 }  // namespace
 
-bool ShiftGate::pastikan(QWidget* page) {
+bool ShiftGate::pastikan(QWidget* page, const std::function<void()>& selesai) {
     bool ok = false;
     QString error;
     const auto shift = ShiftController::instance().shiftSaya(&ok, &error);
@@ -34,18 +36,19 @@ bool ShiftGate::pastikan(QWidget* page) {
         tampilkan(new HitungLaciDialog(*shift,
                                        Pecahan::daftar(p.value(QStringLiteral("pecahan_kertas")).toString(),
                                                        p.value(QStringLiteral("pecahan_logam")).toString()),
-                                       page));
+                                       page),
+                  selesai);
         return false;
     }
-    tampilkan(new BukaShiftDialog(page));
+    tampilkan(new BukaShiftDialog(page), selesai);
     return false;
 }
 
-void ShiftGate::bukaMenu(QWidget* page) {
+void ShiftGate::bukaMenu(QWidget* page, const std::function<void()>& selesai) {
     const auto shift = ShiftController::instance().shiftSaya();
     if (!shift) {
-        pastikan(page);
+        pastikan(page, selesai);
         return;
     }
-    tampilkan(new ShiftDialog(*shift, page));
+    tampilkan(new ShiftDialog(*shift, page), selesai);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // The cashier page asks here before it takes a sale: a sale belongs to the shift of whoever rings it
@@ -8,9 +10,9 @@ namespace ShiftGate {
 
 // True when the logged-in user's shift on this computer takes sales. Otherwise opens what is missing
 // over the page (the float of a new shift, or the closing of a shift whose count is stored) and
-// answers false.
-bool pastikan(QWidget* page);
+// answers false. `selesai` runs when what was opened closes (the page takes the keyboard back).
+bool pastikan(QWidget* page, const std::function<void()>& selesai = {});
 // The cashier's shift menu (or the float, when no shift is open yet).
-void bukaMenu(QWidget* page);
+void bukaMenu(QWidget* page, const std::function<void()>& selesai = {});
 
 }  // namespace ShiftGate
