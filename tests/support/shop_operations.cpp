@@ -470,10 +470,10 @@ const QList<Operation>& all() {
          [](QRandomGenerator& rng) { return retur(rng, QStringLiteral("t.bayar < t.grand_total")); }},
         {"ubah isi pak dan dus", 3, ubahIsi},
         {"impor barang", 2, imporBarang},
-        {"buka shift", 3, ShiftOperations::buka},
-        {"kas masuk/keluar shift", 2, ShiftOperations::kas},
-        {"hitung laci shift", 2, ShiftOperations::hitung},
-        {"tutup shift", 2, ShiftOperations::tutup},
+        {"buka shift", 5, ShiftOperations::buka},
+        {"kas masuk/keluar shift", 3, ShiftOperations::kas},
+        {"hitung laci shift", 5, ShiftOperations::hitung},
+        {"tutup shift", 8, ShiftOperations::tutup},
     };
     return operations;
 }

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void kasirMenghitungTanpaMelihatSeharusnya();
     void ownerMelihatSeharusnyaSejakAwal();
     void halamanKasirMemintaModalAwal();
+    void hitunganTersimpanSebelumCrashDilanjutkan();
     void kasMasukKeluarDariKeyboard();
     void daftarShiftTutupDenganFilter();
 };
@@ -180,6 +181,31 @@ void TstShiftView::halamanKasirMemintaModalAwal() {
     QCOMPARE(db().scalar("SELECT nama_kasir FROM shift").toString(), QString("Budi"));
     QCOMPARE(db().scalar("SELECT komputer FROM shift").toString(), QString("KASIR-1"));
     QTRY_VERIFY(!view.findChild<BukaShiftDialog*>());
+}
+
+// A count stored just before a power cut: at the next start the cashier page resumes at the closing,
+// with the stored figures, and takes no sale until the shift is closed.
+void TstShiftView::hitunganTersimpanSebelumCrashDilanjutkan() {
+    TestEnv env;
+    const qint64 id = shiftBudi();
+    QVERIFY(id);
+    QVERIFY(ShiftController::instance().simpanHitungan(id, {{Pecahan{Rupiah::whole(50000), false}, 3}}));
+    DatabaseHelper::instance().close();  // the program starts again on the same file
+    KasirView view;
+    view.resize(1366, 768);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    HitungLaciDialog* d = nullptr;
+    QTRY_VERIFY((d = view.findChild<HitungLaciDialog*>()) && d->isVisible());
+    QVERIFY(!view.findChild<BukaShiftDialog*>());
+    QCOMPARE(d->findChild<QLabel*>("uangSeharusnyaValue")->text(), QString("Rp 130.000"));
+    QCOMPARE(d->findChild<QLabel*>("uangDihitungValue")->text(), QString("Rp 150.000"));
+    QCOMPARE(d->findChild<QLabel*>("selisihValue")->text(), QString("+Rp 20.000 (LEBIH)"));
+    auto* alasan = d->findChild<QLineEdit*>("alasanSelisihField");
+    QTRY_VERIFY(alasan->hasFocus());
+    QTest::keyClicks(alasan, "Uang pribadi tercampur");
+    QTest::keyClick(alasan, Qt::Key_Return);
+    QTRY_COMPARE(db().scalar("SELECT status FROM shift WHERE id = ?", {id}).toString(), QString("TUTUP"));
 }
 
 void TstShiftView::kasMasukKeluarDariKeyboard() {
