@@ -2,11 +2,14 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUuid>
+
+#include "database/database_helper.h"
 
 namespace {
 
@@ -114,14 +117,21 @@ QString checkOpen(QSqlDatabase& db) {
         }
     }
 
-    // This program creates no trigger and no view. One that came with the file would run inside every
-    // sale (a trigger that sets each price to 1 was seen) or show other rows than the tables hold.
-    if (!q.exec(QStringLiteral(
-            "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name")))
+    // This program creates no view, and no trigger but those that keep a closed shift as it was, each
+    // exactly as it writes it. Any other that came with the file would run inside every sale (a trigger
+    // that sets each price to 1 was seen) or show other rows than the tables hold.
+    QSet<QString> sendiri;
+    for (QString sql : DatabaseHelper::shiftTriggers())
+        sendiri.insert(sql.remove(QStringLiteral("IF NOT EXISTS ")));
+    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'view') "
+                               "ORDER BY type, name")))
         return QStringLiteral("Database tidak dapat dibaca (%1).").arg(q.lastError().databaseText());
     QStringList foreign;
-    while (q.next())
+    while (q.next()) {
+        if (q.value(0).toString() == QLatin1String("trigger") && sendiri.contains(q.value(2).toString()))
+            continue;
         foreign << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString().left(60);
+    }
     if (!foreign.isEmpty())
         return QStringLiteral("File memuat trigger/view yang tidak dibuat program ini: %1.")
             .arg(foreign.join(QStringLiteral(", ")));

@@ -351,6 +351,7 @@ void DatabaseHelper::open() {
             ensureColumns(*db);
             ensureHargaLabelTables(*db);
             ensureIndexes(*db);
+            ensureShift(*db);
             SkemaGudang::pastikan(*db);
         });
     } catch (...) {
@@ -520,4 +521,135 @@ void DatabaseHelper::onCreate(Database& db) {
 QString DatabaseHelper::createUsersTableSql(bool ifNotExists) {
     return QString::fromUtf8(kCreateUsersTemplate)
         .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString());
+}
+
+void DatabaseHelper::ensureShift(Database& db) {
+    // Shifts and their drawer counts, added at every open when missing, so an older file gets them too.
+    // Rows written before shifts existed keep NULL in id_shift: they belong to no shift and stay in the
+    // calendar-day reports only.
+    static const char* const kTables[] = {
+        // status: BUKA (taking sales), DIHITUNG (the count is stored, awaiting the reason for a
+        // difference), TUTUP (closed, numbered, never changed again).
+        R"(CREATE TABLE IF NOT EXISTS shift (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_user INTEGER NOT NULL,
+  nama_kasir TEXT NOT NULL,
+  komputer TEXT NOT NULL,
+  mulai TEXT NOT NULL,
+  modal_awal REAL NOT NULL DEFAULT 0,
+  status TEXT NOT NULL DEFAULT 'BUKA',
+  dihitung_at TEXT,
+  uang_seharusnya REAL,
+  uang_dihitung REAL,
+  selisih REAL,
+  alasan_selisih TEXT,
+  selesai TEXT,
+  ditutup_oleh TEXT,
+  no_z INTEGER
+))",
+        // Cash put into or taken out of the drawer during a shift (change money, money to the bank).
+        R"(CREATE TABLE IF NOT EXISTS kas_shift (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_shift INTEGER NOT NULL,
+  jenis TEXT NOT NULL,
+  nominal REAL NOT NULL,
+  alasan TEXT NOT NULL,
+  nama_user TEXT,
+  created_at TEXT NOT NULL
+))",
+        // The blind count, one row per denomination counted.
+        R"(CREATE TABLE IF NOT EXISTS hitung_shift (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_shift INTEGER NOT NULL,
+  pecahan REAL NOT NULL,
+  jenis TEXT NOT NULL,
+  jumlah INTEGER NOT NULL,
+  subtotal REAL NOT NULL
+))",
+        // A closed shift is never changed: a later finding is a correction that refers to it.
+        R"(CREATE TABLE IF NOT EXISTS koreksi_shift (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_shift INTEGER NOT NULL,
+  nominal REAL NOT NULL,
+  alasan TEXT NOT NULL,
+  nama_user TEXT NOT NULL,
+  created_at TEXT NOT NULL
+))",
+        // One shift still open (or counted, not yet closed) per cashier per computer.
+        "CREATE UNIQUE INDEX IF NOT EXISTS shift_terbuka ON shift (id_user, komputer) WHERE selesai IS "
+        "NULL",
+        // Z numbers run per computer; two closings can never share one.
+        "CREATE UNIQUE INDEX IF NOT EXISTS shift_no_z ON shift (komputer, no_z) WHERE no_z IS NOT NULL",
+        "CREATE INDEX IF NOT EXISTS shift_selesai ON shift (selesai)",
+        "CREATE INDEX IF NOT EXISTS shift_kas ON kas_shift (id_shift)",
+        "CREATE INDEX IF NOT EXISTS shift_hitung ON hitung_shift (id_shift)",
+        "CREATE INDEX IF NOT EXISTS shift_koreksi ON koreksi_shift (id_shift)",
+    };
+    for (const char* sql : kTables)
+        db.execute(QString::fromUtf8(sql));
+    for (const QString& sql : shiftTriggers())
+        db.execute(sql);
+
+    // The shift a row of money belongs to; a kasbon payment taken from a sale's change also names that
+    // sale, since its cash already sits in the sale's paid-less-change.
+    struct Column {
+        const char* table;
+        const char* name;
+    };
+    static const Column kColumns[] = {
+        {"transaksi", "id_shift"},     {"riwayat_kasbon", "id_shift"}, {"riwayat_kasbon", "id_transaksi"},
+        {"riwayat_retur", "id_shift"}, {"pengeluaran", "id_shift"},
+    };
+    QHash<QString, QSet<QString>> known;
+    for (const Column& column : kColumns) {
+        const QString table = QString::fromLatin1(column.table);
+        if (!known.contains(table)) {
+            QSet<QString>& names = known[table];
+            for (const QVariantMap& row : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+                names.insert(row.value(QStringLiteral("name")).toString());
+        }
+        if (!known.value(table).contains(QString::fromLatin1(column.name)))
+            db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER")
+                           .arg(table, QLatin1String(column.name)));
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS shift_%1_%2 ON %1 (%2) WHERE %2 IS NOT NULL")
+                       .arg(table, QLatin1String(column.name)));
+    }
+    // The notes and coins the closing asks for, as the shop set them (NULL: the usual Rupiah list).
+    QSet<QString> pengaturan;
+    for (const QVariantMap& row : db.rawQuery(QStringLiteral("PRAGMA table_info(pengaturan)")))
+        pengaturan.insert(row.value(QStringLiteral("name")).toString());
+    for (const char* name : {"pecahan_kertas", "pecahan_logam"}) {
+        if (!pengaturan.contains(QString::fromLatin1(name)))
+            db.execute(QStringLiteral("ALTER TABLE pengaturan ADD COLUMN %1 TEXT").arg(QLatin1String(name)));
+    }
+}
+
+QStringList DatabaseHelper::shiftTriggers() {
+    static const char* const kTriggers[] = {
+        // The file itself refuses to change a closed shift or to add to it, whoever writes.
+        R"(CREATE TRIGGER IF NOT EXISTS shift_tutup_tetap BEFORE UPDATE ON shift WHEN OLD.status = 'TUTUP'
+BEGIN SELECT RAISE(ABORT, 'Shift sudah ditutup dan tidak dapat diubah.'); END)",
+        // Once counted, the count and the expected figure stand; only the closing may follow.
+        R"(CREATE TRIGGER IF NOT EXISTS shift_hitungan_tetap BEFORE UPDATE ON shift WHEN OLD.status = 'DIHITUNG'
+AND (NEW.status NOT IN ('DIHITUNG', 'TUTUP') OR NEW.uang_dihitung IS NOT OLD.uang_dihitung
+OR NEW.uang_seharusnya IS NOT OLD.uang_seharusnya OR NEW.selisih IS NOT OLD.selisih
+OR NEW.modal_awal IS NOT OLD.modal_awal)
+BEGIN SELECT RAISE(ABORT, 'Hitungan laci sudah tersimpan dan tidak dapat diubah.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS shift_tutup_tidak_dihapus BEFORE DELETE ON shift WHEN OLD.status = 'TUTUP'
+BEGIN SELECT RAISE(ABORT, 'Shift sudah ditutup dan tidak dapat dihapus.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS kas_shift_hanya_terbuka BEFORE INSERT ON kas_shift
+WHEN COALESCE((SELECT status FROM shift WHERE id = NEW.id_shift), '') <> 'BUKA'
+BEGIN SELECT RAISE(ABORT, 'Shift tidak terbuka.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS hitung_shift_hanya_terbuka BEFORE INSERT ON hitung_shift
+WHEN COALESCE((SELECT status FROM shift WHERE id = NEW.id_shift), '') <> 'BUKA'
+BEGIN SELECT RAISE(ABORT, 'Hitungan laci sudah tersimpan.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS kas_shift_tetap BEFORE UPDATE ON kas_shift
+BEGIN SELECT RAISE(ABORT, 'Catatan kas tidak dapat diubah.'); END)",
+        R"(CREATE TRIGGER IF NOT EXISTS hitung_shift_tetap BEFORE UPDATE ON hitung_shift
+BEGIN SELECT RAISE(ABORT, 'Hitungan laci tidak dapat diubah.'); END)",
+    };
+    QStringList out;
+    for (const char* sql : kTriggers)
+        out << QString::fromUtf8(sql);
+    return out;
 }

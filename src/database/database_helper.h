@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,9 @@ public:
 
     // The users table as the file format declares it; the login re-runs it with IF NOT EXISTS.
     static QString createUsersTableSql(bool ifNotExists);
+    // The triggers that keep a closed shift as it was closed, as every open creates them (with IF NOT
+    // EXISTS); a file to be restored may hold exactly these and no other.
+    static QStringList shiftTriggers();
 
     static const QString kConnectionName;
 
@@ -40,6 +44,7 @@ private:
     static void onCreate(Database& db);
     static void ensureColumns(Database& db);
     static void ensureIndexes(Database& db);
+    static void ensureShift(Database& db);
     static IndexProgress s_indexProgress;
 
     std::unique_ptr<Database> m_db;

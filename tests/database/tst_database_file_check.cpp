@@ -15,6 +15,7 @@ class TestDatabaseFileCheck : public QObject {
 private Q_SLOTS:
     void everyItemColumnIsRequired_data();
     void everyItemColumnIsRequired();
+    void onlyTheShiftTriggersAsWritten();
 };
 
 void TestDatabaseFileCheck::everyItemColumnIsRequired_data() {
@@ -41,6 +42,29 @@ void TestDatabaseFileCheck::everyItemColumnIsRequired() {
     QSqlDatabase::removeDatabase(QStringLiteral("ubah"));
     QCOMPARE(DatabaseFileCheck::check(copy),
              QStringLiteral("File bukan database Lumera: kolom barang.%1 tidak ada.").arg(column));
+}
+
+// The shop's own file holds the triggers that keep a closed shift as it was; a file whose trigger of
+// the same name does something else (here: nothing, so a closed shift could be rewritten) is refused.
+void TestDatabaseFileCheck::onlyTheShiftTriggersAsWritten() {
+    TestEnv env;
+    DatabaseHelper::instance().database();
+    const QString copy = env.dataDir() + QStringLiteral("/salinan.db");
+    QVERIFY(QFile::copy(env.dataDir() + QStringLiteral("/lumera.db"), copy));
+    QCOMPARE(DatabaseFileCheck::check(copy), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ubah"));
+        db.setDatabaseName(copy);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER shift_tutup_tetap")));
+        QVERIFY(q.exec(QStringLiteral(
+            "CREATE TRIGGER shift_tutup_tetap BEFORE UPDATE ON shift WHEN 0 BEGIN SELECT 1; END")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ubah"));
+    QCOMPARE(
+        DatabaseFileCheck::check(copy),
+        QStringLiteral("File memuat trigger/view yang tidak dibuat program ini: trigger shift_tutup_tetap."));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFileCheck)

@@ -57,23 +57,25 @@ static const QList<QPair<QString, QStringList>> kSchema = {
      {"id INTEGER PK", "no_faktur TEXT NN", "tanggal TEXT NN", "id_member TEXT", "nama_member TEXT",
       "nama_kasir TEXT ='-'", "total_item INTEGER NN", "total_qty REAL NN", "grand_total REAL NN",
       "bayar REAL NN", "kembalian REAL NN", "catatan TEXT", "created_at TEXT NN", "updated_at TEXT",
-      "poin_dipakai INTEGER", "diskon_poin REAL"}},
+      "poin_dipakai INTEGER", "diskon_poin REAL", "id_shift INTEGER"}},
     {"detail_transaksi",
      {"id INTEGER PK", "id_transaksi INTEGER NN", "id_barang INTEGER NN", "qty REAL NN", "satuan TEXT NN",
       "harga_jual REAL NN", "diskon REAL =0", "subtotal REAL NN", "pengali REAL"}},
     {"riwayat_retur",
      {"id INTEGER PK", "no_faktur TEXT NN", "id_barang INTEGER NN", "qty_retur REAL NN",
       "nominal_retur REAL NN", "catatan TEXT", "created_at TEXT NN", "bagian_kasbon REAL", "bagian_poin REAL",
-      "poin_kembali INTEGER", "bagian_tunai REAL"}},
+      "poin_kembali INTEGER", "bagian_tunai REAL", "id_shift INTEGER"}},
     {"pengaturan",
      {"id INTEGER PK", "nama_toko TEXT", "alamat_toko TEXT", "no_wa_toko TEXT", "no_wa_bos TEXT",
       "kelipatan_poin REAL =100000", "pesan_struk TEXT", "nilai_tukar_poin REAL =100", "tgl_awal_tukar TEXT",
-      "tgl_akhir_tukar TEXT", "updated_at TEXT", "label_timbangan TEXT", "hari_kedaluwarsa INTEGER"}},
+      "tgl_akhir_tukar TEXT", "updated_at TEXT", "label_timbangan TEXT", "pecahan_kertas TEXT",
+      "pecahan_logam TEXT", "hari_kedaluwarsa INTEGER"}},
     {"riwayat_kasbon",
      {"id INTEGER PK", "no_ref TEXT NN", "tanggal TEXT NN", "id_member TEXT NN", "nominal_bayar REAL NN",
-      "created_at TEXT NN"}},
+      "created_at TEXT NN", "id_shift INTEGER", "id_transaksi INTEGER"}},
     {"pengeluaran",
-     {"id INTEGER PK", "tanggal TEXT NN", "keterangan TEXT NN", "nominal REAL NN", "created_at TEXT NN"}},
+     {"id INTEGER PK", "tanggal TEXT NN", "keterangan TEXT NN", "nominal REAL NN", "created_at TEXT NN",
+      "id_shift INTEGER"}},
     {"voucher",
      {"id INTEGER PK", "kode_voucher TEXT NN", "id_member TEXT NN", "nominal_voucher REAL NN",
       "is_dipakai INTEGER =0", "created_at TEXT NN", "expired_at TEXT NN"}},
@@ -155,6 +157,11 @@ void TestDatabaseHelper::freshFileHasTheFileFormat() {
          db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                      "'sqlite_%' ORDER BY rowid"))
         tables << row.value("name").toString();
+    // After the file format's own tables, in their order, only the shift tables every open adds.
+    expectedTables << "shift"
+                   << "kas_shift"
+                   << "hitung_shift"
+                   << "koreksi_shift";
     QCOMPARE(tables, expectedTables);
 
     for (const auto& [table, columns] : kSchema) {

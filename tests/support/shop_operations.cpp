@@ -19,6 +19,7 @@
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/controller/stok_opname_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
+#include "support/shift_operations.h"
 
 namespace ShopOperations {
 namespace {
@@ -535,6 +536,10 @@ const QList<Operation>& all() {
         {"ubah isi pak dan dus", 3, ubahIsi},
         {"impor barang", 2, imporBarang},
         {"stock opname", 3, stokOpname},
+        {"buka shift", 5, ShiftOperations::buka},
+        {"kas masuk/keluar shift", 3, ShiftOperations::kas},
+        {"hitung laci shift", 5, ShiftOperations::hitung},
+        {"tutup shift", 8, ShiftOperations::tutup},
     };
     return operations;
 }
@@ -640,6 +645,7 @@ QStringList checkAll() {
     const QString integrity = db().scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (integrity != QLatin1String("ok"))
         faults << QStringLiteral("integrity_check: ") + integrity;
+    faults += ShiftOperations::checkAll();
 
     documentsWhole(faults, QStringLiteral("Penjualan"),
                    QStringLiteral("SELECT no_faktur AS k, total_item AS v FROM transaksi"),
@@ -776,6 +782,8 @@ QStringList checkAll() {
 }
 
 QStringList checkStored(const QString& kind, const QString& ref) {
+    if (const auto shift = ShiftOperations::checkStored(kind, ref))
+        return *shift;
     auto exists = [&](const QString& sql) { return db().scalar(sql, {ref}).isValid(); };
     bool stored = false;
     if (kind == QLatin1String("KSR")) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 
@@ -43,6 +44,14 @@ QString initialOwnerPassword() {
 QString whatsAppHost() {
     return fromEnvOrFile("LUMERA_WHATSAPP_HOST", QStringLiteral("whatsapp_host"),
                          QStringLiteral("https://wa.me/"));
+}
+
+QString namaKomputer() {
+    QString nama =
+        fromEnvOrFile("LUMERA_COMPUTER_NAME", QStringLiteral("computer_name"), QString()).trimmed();
+    if (nama.isEmpty())
+        nama = QSysInfo::machineHostName().trimmed();
+    return nama.isEmpty() ? QStringLiteral("KASIR") : nama;
 }
 
 }  // namespace AppSettings

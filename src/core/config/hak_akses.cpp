@@ -40,6 +40,7 @@ int siapa(Operasi operasi) {
         case Operasi::Analitik:
         case Operasi::KelolaUser:
         case Operasi::Pengaturan:
+        case Operasi::KelolaShift:
             return Owner;
     }
     return Owner;
@@ -79,6 +80,8 @@ QString aksi(Operasi operasi) {
             return QStringLiteral("mengelola akun user");
         case Operasi::Pengaturan:
             return QStringLiteral("mengubah pengaturan toko");
+        case Operasi::KelolaShift:
+            return QStringLiteral("mengelola shift kasir lain");
     }
     return {};
 }

@@ -23,7 +23,8 @@ enum class Operasi {
     Laporan,       // history, reprints, returns, reports
     Analitik,
     KelolaUser,
-    Pengaturan,  // shop settings, backup, restore and data exchange
+    Pengaturan,   // shop settings, backup, restore and data exchange
+    KelolaShift,  // see every shift's expected cash, close anyone's shift, correct a closed one
 };
 
 bool boleh(const QString& role, Operasi operasi);

@@ -28,6 +28,7 @@
 #include "modules/kasir/view/stok_habis_dialog.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/shift/view/shift_gate.h"
 
 namespace {
 
@@ -401,6 +402,9 @@ void MobileKasirPage::bayar() {
         Notice::error(this, QStringLiteral("Keranjang masih kosong"));
         return;
     }
+    // A sale belongs to the cashier's open shift: without one, its float is asked first.
+    if (!ShiftGate::pastikan(this))
+        return;
     PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), PengaturanController::instance().data(),
                               Clock::instance().now());
     auto* dialog = new PembayaranDialog(calc, kasir.selectedMember(), this);

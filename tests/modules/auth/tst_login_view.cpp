@@ -184,6 +184,14 @@ void TestLoginView::cashierSignsInAndIsRemembered() {
     QCOMPARE(menu, (QStringList{"menu/kasir", "menu/member"}));
     QCOMPARE(page->findChild<QLabel*>("userLabel")->text(), QStringLiteral("KASIR : Sari Kasir"));
 
+    // Before her first sale she gives the float of her shift.
+    QLineEdit* modal = nullptr;
+    QTRY_VERIFY((modal = page->findChild<QLineEdit*>("modalAwalField")) && modal->hasFocus());
+    QTest::keyClicks(modal, "50000");
+    QTest::keyClick(modal, Qt::Key_Return);
+    QTRY_COMPARE(DatabaseHelper::instance().database().scalar("SELECT nama_kasir FROM shift").toString(),
+                 QStringLiteral("Sari Kasir"));
+
     // A sale rung up by her names her as its cashier.
     auto* qty = page->findChild<QLineEdit*>("qtyField");
     QTRY_VERIFY(qty->hasFocus());

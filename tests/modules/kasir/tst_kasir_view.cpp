@@ -22,6 +22,7 @@
 #include "modules/kasir/view/stok_habis_dialog.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/shift/controller/shift_controller.h"
 #include "repository/member_repository.h"
 #include "routes/main_window.h"
 #include "support/read_gate.h"
@@ -62,6 +63,8 @@ void seed() {
     }
     PengaturanController::instance().updatePengaturan(
         {{"nama_toko", "Toko Maju"}, {"kelipatan_poin", 10000}});
+    // The cashier's shift is open, as after the float was given at log-in.
+    ShiftController::instance().bukaShift(0);
 }
 
 // The page at a laptop's size, on screen, with its catalogue read.
@@ -133,6 +136,7 @@ void TestKasirView::keyboardSaleWithMemberPrintAndWhatsApp() {
     TestEnv env;
     seed();
     SessionManager::loginUser(7, QStringLiteral("Rina"), QStringLiteral("KASIR"));
+    QVERIFY(ShiftController::instance().bukaShift(0));
     KasirView view;
     QVERIFY(tampilkan(view));
     auto* qtyField = view.findChild<QLineEdit*>("qtyField");

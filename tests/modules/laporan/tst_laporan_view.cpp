@@ -19,6 +19,7 @@
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/shift/controller/shift_controller.h"
 #include "routes/main_window.h"
 #include "support/read_gate.h"
 #include "support/test_env.h"
@@ -392,6 +393,7 @@ void TestLaporanView::reportFiguresComeBeforeTheHistory() {
 void TestLaporanView::f12FromCashierOpensRecap() {
     TestEnv env;
     seed();
+    QVERIFY(ShiftController::instance().bukaShift(0));  // the float was given: the cashier page is free
     MainWindow window(QStringLiteral("/kasir"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

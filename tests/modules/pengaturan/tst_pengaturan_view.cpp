@@ -168,7 +168,7 @@ void TestPengaturanView::numbersParsedWithTheirDefaults() {
     f.kelipatanPoin = kelipatan;
     f.nilaiTukarPoin = nilai;
     const QVariantMap map = f.toMap();
-    QCOMPARE(map.size(), 9);
+    QCOMPARE(map.size(), 11);
     QCOMPARE(map.value("kelipatan_poin").toDouble(), kelipatanStored);
     QCOMPARE(map.value("nilai_tukar_poin").toDouble(), nilaiStored);
     QCOMPARE(map.value("nama_toko").toString(), QStringLiteral(" Toko "));  // texts exactly as typed

@@ -17,6 +17,7 @@
 #include "modules/kasir/view/pembayaran_dialog.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/shift/controller/shift_controller.h"
 #include "modules/welcome/view/welcome_view.h"
 #include "repository/member_repository.h"
 #include "routes/main_window.h"
@@ -91,6 +92,7 @@ void TestMobilePages::compactCashierSells() {
     TestEnv env;
     seed();
     SessionManager::loginUser(7, QStringLiteral("Rina"), QStringLiteral("KASIR"));
+    QVERIFY(ShiftController::instance().bukaShift(0));  // her float was given at log-in
     KasirController::instance().reset();
     MobileKasirPage page;
     page.resize(400, 700);

@@ -9,6 +9,7 @@
 #include "core/util/format.h"
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
+#include "modules/shift/controller/shift_controller.h"
 
 namespace {
 const QString kTidakValid = QStringLiteral("Keterangan dan Nominal tidak valid!");
@@ -57,11 +58,15 @@ bool KasbonController::simpanPengeluaran(const QString& keterangan, double nomin
     }
     const QString waktu = Clock::nowTimestamp();
     try {
-        DatabaseHelper::instance().database().insert(QStringLiteral("pengeluaran"),
-                                                     {{QStringLiteral("tanggal"), waktu.left(10)},
-                                                      {QStringLiteral("keterangan"), teks},
-                                                      {QStringLiteral("nominal"), nominal.toDouble()},
-                                                      {QStringLiteral("created_at"), waktu}});
+        Database& db = DatabaseHelper::instance().database();
+        db.transaction([&] {
+            db.insert(QStringLiteral("pengeluaran"),
+                      {{QStringLiteral("tanggal"), waktu.left(10)},
+                       {QStringLiteral("keterangan"), teks},
+                       {QStringLiteral("nominal"), nominal.toDouble()},
+                       {QStringLiteral("created_at"), waktu},
+                       {QStringLiteral("id_shift"), ShiftController::idShiftAktif(db)}});
+        });
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "Gagal simpan pengeluaran:" << e.message();
         setError(error, QStringLiteral("Gagal simpan pengeluaran: ") + e.message());
@@ -114,11 +119,13 @@ bool KasbonController::bayarKasbon(const QString& noWa, double nominalTeks, Pemb
             db.update(QStringLiteral("members"),
                       {{QStringLiteral("kasbon"), r.sisaHutang}, {QStringLiteral("updated_at"), waktu}},
                       QStringLiteral("no_wa = ?"), {noWa});
-            db.insert(QStringLiteral("riwayat_kasbon"), {{QStringLiteral("no_ref"), r.noRef},
-                                                         {QStringLiteral("tanggal"), waktu.left(10)},
-                                                         {QStringLiteral("id_member"), noWa},
-                                                         {QStringLiteral("nominal_bayar"), r.nominal},
-                                                         {QStringLiteral("created_at"), waktu}});
+            db.insert(QStringLiteral("riwayat_kasbon"),
+                      {{QStringLiteral("no_ref"), r.noRef},
+                       {QStringLiteral("tanggal"), waktu.left(10)},
+                       {QStringLiteral("id_member"), noWa},
+                       {QStringLiteral("nominal_bayar"), r.nominal},
+                       {QStringLiteral("created_at"), waktu},
+                       {QStringLiteral("id_shift"), ShiftController::idShiftAktif(db)}});
         });
     } catch (const Ditolak& d) {
         setError(error, d.pesan);

@@ -18,6 +18,7 @@
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/shift/controller/shift_controller.h"
 #include "repository/barang_repository.h"
 #include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
@@ -440,6 +441,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             for (const CartItemModel& line : in.items)
                 totalQty += line.qty;
             const QVariant nullText(QMetaType::fromType<QString>());
+            const QVariant idShift = ShiftController::idShiftAktif(db);
             r.idTransaksi = db.insert(QStringLiteral("transaksi"),
                                       {
                                           {"no_faktur", r.noFaktur},
@@ -456,6 +458,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"created_at", waktu},
                                           {"poin_dipakai", in.poinDipakai},
                                           {"diskon_poin", in.diskonPoin},
+                                          {"id_shift", idShift},
                                       });
 
             for (const CartItemModel& line : in.items) {
@@ -505,6 +508,8 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                                                     {"id_member", member->noWa},
                                                                     {"nominal_bayar", r.kasbonDibayar},
                                                                     {"created_at", waktu},
+                                                                    {"id_shift", idShift},
+                                                                    {"id_transaksi", r.idTransaksi},
                                                                 });
                 }
             }

@@ -40,6 +40,7 @@
 #include "modules/kasir/view/stok_habis_dialog.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
+#include "modules/shift/view/shift_gate.h"
 
 namespace {
 
@@ -346,6 +347,7 @@ void KasirView::_rebuildShortcutPanel() {
     const Key keys[] = {
         {"memberButton", QStringLiteral("F4"), QStringLiteral("MEMBER"), &KasirView::_bukaMemberPicker},
         {"pendingButton", QStringLiteral("F9"), QStringLiteral("PENDING"), nullptr},
+        {"shiftButton", QStringLiteral("F7"), QStringLiteral("SHIFT"), &KasirView::_menuShift},
         {"bayarButton", QStringLiteral("END"), QStringLiteral("BAYAR"),
          &KasirView::_tampilkanPopUpPembayaran},
         {"batalButton", QStringLiteral("Esc"), QStringLiteral("BATAL"), &KasirView::_batal},
@@ -389,6 +391,11 @@ void KasirView::showEvent(QShowEvent* event) {
     if (!m_shown) {
         m_shown = true;
         _focusQty(0);
+        // After log-in the float comes first: no sale is taken without the cashier's open shift.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !_dialogOpen())
+                ShiftGate::pastikan(this, [this] { _focusQty(0); });
+        });
     }
 }
 
@@ -451,10 +458,13 @@ bool KasirView::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
         // Esc does what the "Esc BATAL" button does; in a popup or dialog it stays theirs.
-        if ((key->key() == Qt::Key_F4 || key->key() == Qt::Key_End || key->key() == Qt::Key_Escape) &&
+        if ((key->key() == Qt::Key_F4 || key->key() == Qt::Key_End || key->key() == Qt::Key_Escape ||
+             key->key() == Qt::Key_F7) &&
             widget && (widget == this || isAncestorOf(widget)) && !_dialogOpen()) {
             if (!key->isAutoRepeat()) {
-                if (key->key() == Qt::Key_F4)
+                if (key->key() == Qt::Key_F7)
+                    _menuShift();
+                else if (key->key() == Qt::Key_F4)
                     _bukaMemberPicker();
                 else if (key->key() == Qt::Key_End)
                     _tampilkanPopUpPembayaran();
@@ -644,7 +654,7 @@ void KasirView::_batal() {
 
 void KasirView::_tampilkanPopUpPembayaran() {
     auto& kasir = KasirController::instance();
-    if (kasir.cart().isEmpty() || _dialogOpen())
+    if (kasir.cart().isEmpty() || _dialogOpen() || !ShiftGate::pastikan(this, [this] { _focusQty(0); }))
         return;
     PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), PengaturanController::instance().data(),
                               Clock::instance().now());
@@ -665,4 +675,9 @@ void KasirView::_prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialo
     m_qty->setText(QStringLiteral("1"));
     m_search->clear();
     _focusQty(0);
+}
+
+void KasirView::_menuShift() {
+    // The menu hands over to the form it opens; the page takes the keyboard back at the next action.
+    ShiftGate::bukaMenu(this);
 }

@@ -49,6 +49,7 @@ private:
     void _hapusMember();
     void _batal();
     void _tampilkanPopUpPembayaran();
+    void _menuShift();
     void _prosesTransaksi(PembayaranDialog* dialog, const PembayaranDialog::Pilihan& pilihan);
     void _focusQty(int delayMs = 10);
     void _resetInput();

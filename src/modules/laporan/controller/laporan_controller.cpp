@@ -12,6 +12,7 @@
 #include "database/database_helper.h"
 #include "database/read_worker.h"
 #include "modules/laporan/controller/penjualan_periode.h"
+#include "modules/shift/controller/shift_controller.h"
 #include "repository/stok_ledger.h"
 
 namespace {
@@ -520,7 +521,8 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
                       {QStringLiteral("bagian_kasbon"), bagian.kasbon.toDouble()},
                       {QStringLiteral("bagian_poin"), bagian.bagianPoin.toDouble()},
                       {QStringLiteral("poin_kembali"), bagian.poin},
-                      {QStringLiteral("bagian_tunai"), bagian.tunai.toDouble()}});
+                      {QStringLiteral("bagian_tunai"), bagian.tunai.toDouble()},
+                      {QStringLiteral("id_shift"), ShiftController::idShiftAktif(d)}});
             d.execute(QStringLiteral("UPDATE detail_transaksi SET qty = ?, subtotal = ? WHERE id = ?"),
                       {stored - qty, subtotalBaru.toDouble(), idDetail});
             const Rupiah totalBaru = std::max(grandTotal - bagian.kasbon - bagian.tunai, Rupiah());

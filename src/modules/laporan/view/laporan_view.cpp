@@ -1,4 +1,5 @@
 #include "modules/laporan/view/laporan_view.h"
+#include "modules/shift/view/shift_panel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -180,9 +181,11 @@ QWidget* LaporanView::_buildLeft() {
     const QList<QPair<QString, QString>> reports{{QStringLiteral("Tutup Kasir"), QStringLiteral("▤")},
                                                  {QStringLiteral("Laporan Omset"), QStringLiteral("↗")},
                                                  {QStringLiteral("Rugi Laba"), QStringLiteral("◫")},
-                                                 {QStringLiteral("Stok Tipis"), QStringLiteral("▣")}};
+                                                 {QStringLiteral("Stok Tipis"), QStringLiteral("▣")},
+                                                 {QStringLiteral("Shift Kasir"), QStringLiteral("◷")}};
     const QStringList names{QStringLiteral("tutupKasirButton"), QStringLiteral("laporanOmsetButton"),
-                            QStringLiteral("rugiLabaButton"), QStringLiteral("stokTipisButton")};
+                            QStringLiteral("rugiLabaButton"), QStringLiteral("stokTipisButton"),
+                            QStringLiteral("shiftKasirButton")};
     for (int i = 0; i < reports.size(); ++i) {
         auto* b = new QPushButton(reports[i].second + QStringLiteral(" ") + reports[i].first);
         b->setObjectName(names[i]);
@@ -450,6 +453,8 @@ void LaporanView::_redraw() {
         panel = _buildPanelOmsetLaba(true);
     else if (m_report == QLatin1String("Stok Tipis"))
         panel = _buildPanelStokTipis();
+    else if (m_report == QLatin1String("Shift Kasir"))
+        panel = new ShiftPanel;
     else if (tipe == QLatin1String("INV"))
         panel = _buildPanelTransaksi();
     else if (tipe == QLatin1String("CCL") || tipe == QLatin1String("EXP"))

@@ -32,6 +32,8 @@ void PengaturanForm::isiDari(const QVariantMap& row) {
     pesanStruk = teks(row, "pesan_struk");
     tglAwalTukar = teks(row, "tgl_awal_tukar");
     tglAkhirTukar = teks(row, "tgl_akhir_tukar");
+    pecahanKertas = teks(row, "pecahan_kertas");
+    pecahanLogam = teks(row, "pecahan_logam");
     kelipatanPoin = angka(row, "kelipatan_poin", kKelipatanPoinBawaan);
     nilaiTukarPoin = angka(row, "nilai_tukar_poin", kNilaiTukarPoinBawaan);
 }
@@ -61,7 +63,9 @@ QVariantMap PengaturanForm::toMap() const {
             {QStringLiteral("pesan_struk"), pesanStruk},
             {QStringLiteral("nilai_tukar_poin"), parseAngka(nilaiTukarPoin, kNilaiTukarPoinBawaan)},
             {QStringLiteral("tgl_awal_tukar"), tglAwalTukar},
-            {QStringLiteral("tgl_akhir_tukar"), tglAkhirTukar}};
+            {QStringLiteral("tgl_akhir_tukar"), tglAkhirTukar},
+            {QStringLiteral("pecahan_kertas"), pecahanKertas.trimmed()},
+            {QStringLiteral("pecahan_logam"), pecahanLogam.trimmed()}};
 }
 
 QString PengaturanForm::periksa() const {

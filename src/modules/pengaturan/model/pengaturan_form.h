@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-// The nine edited columns of the settings row as the settings page holds them: texts as typed, the
+// The edited columns of the settings row as the settings page holds them: texts as typed, the
 // two numbers as grouped text. Turning it back into a row parses the numbers; one that does not
 // parse is stored as its default.
 struct PengaturanForm {
@@ -19,6 +19,9 @@ struct PengaturanForm {
     QString nilaiTukarPoin;
     QString tglAwalTukar;
     QString tglAkhirTukar;
+    // The notes and the coins the drawer count asks for, as typed (empty: the usual Rupiah list).
+    QString pecahanKertas;
+    QString pecahanLogam;
 
     // No settings row: the two numbers show their defaults, the other fields keep what they hold.
     void isiBawaan();
@@ -27,7 +30,7 @@ struct PengaturanForm {
     // Loads the stored row (isiDari), or the defaults when there is none (isiBawaan). A read failure
     // logs "ERROR DATA TOKO: ", leaves the fields as they were and answers false with the message.
     bool muat(QString* error = nullptr);
-    // The nine columns: the texts exactly as typed, the numbers parsed.
+    // The edited columns: the texts exactly as typed, the numbers parsed.
     QVariantMap toMap() const;
     // The first thing that must not be saved, as the message to show; empty when the form may be
     // saved. A point rule of 0 or less would earn or redeem nothing (the cashier then offers no

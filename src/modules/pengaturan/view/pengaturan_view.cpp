@@ -128,6 +128,12 @@ QWidget* PengaturanView::_buildForm() {
     col->addWidget(note(QStringLiteral("*Pelanggan dapat 1 poin tiap belanja kelipatan ini")));
     for (QLineEdit* f : {m_noWaToko, m_noWaBos, m_kelipatanPoin})
         f->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_pecahanKertas = lineField(col, QStringLiteral("Pecahan Uang Kertas (Hitung Laci)"),
+                                QStringLiteral("pecahanKertasField"));
+    m_pecahanLogam = lineField(col, QStringLiteral("Pecahan Uang Logam (Hitung Laci)"),
+                               QStringLiteral("pecahanLogamField"));
+    col->addWidget(
+        note(QStringLiteral("*Pisahkan dengan koma, cth: 100.000, 50.000. Kosong = pecahan Rupiah biasa")));
 
     auto* poin = new QFrame;
     poin->setObjectName(QStringLiteral("poinBox"));
@@ -320,6 +326,8 @@ void PengaturanView::_tampilkanForm(const PengaturanForm& f) {
     m_nilaiTukarPoin->setText(f.nilaiTukarPoin);
     m_tglAwalTukar->setText(f.tglAwalTukar);
     m_tglAkhirTukar->setText(f.tglAkhirTukar);
+    m_pecahanKertas->setText(f.pecahanKertas);
+    m_pecahanLogam->setText(f.pecahanLogam);
 }
 
 PengaturanForm PengaturanView::_bacaForm() const {
@@ -333,6 +341,8 @@ PengaturanForm PengaturanView::_bacaForm() const {
     f.nilaiTukarPoin = m_nilaiTukarPoin->text();
     f.tglAwalTukar = m_tglAwalTukar->text();
     f.tglAkhirTukar = m_tglAkhirTukar->text();
+    f.pecahanKertas = m_pecahanKertas->text();
+    f.pecahanLogam = m_pecahanLogam->text();
     return f;
 }
 

@@ -58,6 +58,8 @@ private:
     QLineEdit* m_alamatToko;
     QLineEdit* m_noWaToko;
     QLineEdit* m_noWaBos;
+    QLineEdit* m_pecahanKertas;
+    QLineEdit* m_pecahanLogam;
     QLineEdit* m_kelipatanPoin;
     QLineEdit* m_nilaiTukarPoin;
     QLineEdit* m_tglAwalTukar;
