@@ -157,11 +157,11 @@ void TestDatabaseHelper::freshFileHasTheFileFormat() {
          db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                      "'sqlite_%' ORDER BY rowid"))
         tables << row.value("name").toString();
-    // After the file format's own tables, in their order, only the shift tables every open adds.
-    expectedTables << "shift"
-                   << "kas_shift"
-                   << "hitung_shift"
-                   << "koreksi_shift";
+    // The shift tables every open adds come before the stock-take tables, which are made after them.
+    expectedTables.insert(expectedTables.indexOf("stok_opname"), "koreksi_shift");
+    expectedTables.insert(expectedTables.indexOf("koreksi_shift"), "hitung_shift");
+    expectedTables.insert(expectedTables.indexOf("hitung_shift"), "kas_shift");
+    expectedTables.insert(expectedTables.indexOf("kas_shift"), "shift");
     QCOMPARE(tables, expectedTables);
 
     for (const auto& [table, columns] : kSchema) {

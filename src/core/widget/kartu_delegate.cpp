@@ -69,14 +69,11 @@ QRect KartuDelegate::tombolRect(const QRect& cardRect, const QString& name) cons
     return {};
 }
 
-// Only the least a card needs: the list stretches every row to its viewport and never narrows one, so
-// a width taken from the option, an earlier and wider layout, would keep a row as wide as the viewport
-// was before a scroll bar took its room and push the buttons out of a narrower window.
+// No width of its own: the list stretches each row to its viewport, so the buttons at the right stay
+// in view however narrow the window; a width taken from the option, or from an earlier and wider
+// layout, would keep the row as wide as the viewport was before a scroll bar took its room.
 QSize KartuDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    int width = 2 * kTepi + 40 + kSela + 120;
-    for (const Tombol& t : m_tombol)
-        width += t.width + kSela;
-    return {width, m_tinggi + (m_bentuk == Bentuk::Kartu ? kJarak : 0)};
+    return {1, m_tinggi + (m_bentuk == Bentuk::Kartu ? kJarak : 0)};
 }
 
 void KartuDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

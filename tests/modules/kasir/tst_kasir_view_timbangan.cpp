@@ -15,6 +15,7 @@
 #include "modules/kasir/view/cart_table_model.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/pengaturan/view/pengaturan_view.h"
+#include "modules/shift/controller/shift_controller.h"
 #include "support/test_env.h"
 
 // The cashier page with a label scale's codes, driven as a scanner drives it.
@@ -35,6 +36,8 @@ void TestKasirViewTimbangan::scannedLabelsSellByWeight() {
     beras.hargaDasarEcer = 13000;
     DatabaseHelper::instance().database().insert(QStringLiteral("barang"), beras.toMap());
 
+    // The cashier's shift is open, as after the float was given at log-in.
+    QVERIFY(ShiftController::instance().bukaShift(0));
     KasirView view;
     view.resize(1366, 768);
     view.show();

@@ -177,7 +177,9 @@ QWidget* LaporanView::_buildLeft() {
     auto* col = new QVBoxLayout(left);
     col->setContentsMargins(0, 0, 0, 0);
 
-    auto* buttons = new QHBoxLayout;
+    // Six report buttons would take the history's room on a small laptop: they wrap onto a second line.
+    auto* buttonBox = new QWidget;
+    auto* buttons = new FlowLayout(buttonBox, 8, 8);
     const QList<QPair<QString, QString>> reports{{QStringLiteral("Tutup Kasir"), QStringLiteral("▤")},
                                                  {QStringLiteral("Laporan Omset"), QStringLiteral("↗")},
                                                  {QStringLiteral("Rugi Laba"), QStringLiteral("◫")},
@@ -206,7 +208,7 @@ QWidget* LaporanView::_buildLeft() {
         dialog->open();
     });
     buttons->addWidget(kedaluwarsa);
-    col->addLayout(buttons);
+    col->addWidget(buttonBox);
 
     m_kasirBox = new QComboBox;
     m_kasirBox->setObjectName(QStringLiteral("kasirFilter"));
