@@ -46,6 +46,20 @@ bool bolehKelola(const ShiftModel& shift, QString* error) {
     return HakAkses::periksa(HakAkses::Operasi::KelolaShift, error);
 }
 
+// The shift a count or a closing changes, read in the writer's transaction: it must exist, be this
+// user's (or the owner's to manage) and not be closed yet.
+std::optional<ShiftModel> shiftUntukDiubah(Database& db, qint64 id) {
+    const auto shift = bacaShift(db, id);
+    if (!shift)
+        throw Ditolak{QStringLiteral("Shift tidak ditemukan.")};
+    QString ditolak;
+    if (!bolehKelola(*shift, &ditolak))
+        throw Ditolak{ditolak};
+    if (shift->tutup())
+        throw Ditolak{QStringLiteral("Shift sudah ditutup dan tidak dapat diubah.")};
+    return shift;
+}
+
 bool uangSah(double v) {
     return std::isfinite(v) && v >= 0 && v <= Format::kMaxExact;
 }
@@ -254,14 +268,7 @@ bool ShiftController::simpanHitungan(qint64 idShift, const QList<HitunganPecahan
     try {
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
-            const auto shift = bacaShift(db, idShift);
-            if (!shift)
-                throw Ditolak{QStringLiteral("Shift tidak ditemukan.")};
-            QString ditolak;
-            if (!bolehKelola(*shift, &ditolak))
-                throw Ditolak{ditolak};
-            if (shift->tutup())
-                throw Ditolak{QStringLiteral("Shift sudah ditutup dan tidak dapat diubah.")};
+            const auto shift = shiftUntukDiubah(db, idShift);
             if (!shift->terbuka())
                 throw Ditolak{QStringLiteral("Hitungan laci sudah tersimpan.")};
             for (const HitunganPecahan& h : hitungan) {
@@ -304,14 +311,7 @@ bool ShiftController::tutupShift(qint64 idShift, const QString& alasan, ShiftMod
     try {
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
-            const auto shift = bacaShift(db, idShift);
-            if (!shift)
-                throw Ditolak{QStringLiteral("Shift tidak ditemukan.")};
-            QString ditolak;
-            if (!bolehKelola(*shift, &ditolak))
-                throw Ditolak{ditolak};
-            if (shift->tutup())
-                throw Ditolak{QStringLiteral("Shift sudah ditutup dan tidak dapat diubah.")};
+            const auto shift = shiftUntukDiubah(db, idShift);
             if (!shift->dihitung())
                 throw Ditolak{QStringLiteral("Hitung uang laci terlebih dahulu.")};
             if (shift->selisih.value_or(Rupiah()) != Rupiah() && teks.isEmpty())
