@@ -469,7 +469,8 @@ void TestPageGeometry::reportPanelsFitTheirColumn_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("button");
     for (const QSize size : screens()) {
-        for (const char* button : {"laporanOmsetButton", "rugiLabaButton", "stokTipisButton"}) {
+        for (const char* button :
+             {"laporanOmsetButton", "rugiLabaButton", "stokTipisButton", "shiftKasirButton"}) {
             QTest::newRow(
                 qPrintable(QStringLiteral("%1 %2x%3").arg(button).arg(size.width()).arg(size.height())))
                 << size << QString::fromLatin1(button);
@@ -496,7 +497,9 @@ void TestPageGeometry::reportPanelsFitTheirColumn() {
     open->click();
     auto* column = page->findChild<QScrollArea*>(QStringLiteral("detailPanel"));
     QVERIFY(column);
-    QVERIFY(QTest::qWaitFor([&] { return shown(column, QStringLiteral("panelTitle")) != nullptr; }));
+    QVERIFY(QTest::qWaitFor([&] {
+        return shown(column, QStringLiteral("panelTitle")) || shown(column, QStringLiteral("panelShift"));
+    }));
     QTest::qWait(50);
     QVERIFY2(!column->horizontalScrollBar()->isVisible(),
              qPrintable(QStringLiteral("%1 needs %2 of %3")

@@ -14,6 +14,7 @@
 #include "core/platform/clock.h"
 #include "core/util/format.h"
 #include "core/widget/dialog_parts.h"
+#include "core/widget/flow_layout.h"
 #include "core/widget/notice.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
@@ -44,10 +45,20 @@ QPushButton* tombol(const QString& text, const QString& name) {
     return b;
 }
 
-QLabel* judul(const QString& text) {
+QLabel* judul(const QString& text, const QString& name = {}) {
     auto* l = new QLabel(text);
+    l->setObjectName(name);
+    l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("font-weight: bold; color: #455A64;"));
     return l;
+}
+
+// The panel sits in the reports' narrow column: its rows of buttons and filters wrap rather than widen
+// the column on a small laptop.
+FlowLayout* baris(QVBoxLayout* col) {
+    auto* box = new QWidget;
+    col->addWidget(box);
+    return new FlowLayout(box, 8, 6);
 }
 
 }  // namespace
@@ -57,25 +68,26 @@ ShiftPanel::ShiftPanel(QWidget* parent) : QWidget(parent) {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
 
-    col->addWidget(judul(QStringLiteral("SHIFT TERBUKA")));
+    col->addWidget(judul(QStringLiteral("SHIFT TERBUKA"), QStringLiteral("panelTitle")));
     m_terbukaModel = new ShiftTableModel(this);
     m_terbuka = tabel(QStringLiteral("shiftTerbukaTable"), m_terbukaModel);
     m_terbuka->setMaximumHeight(130);
     col->addWidget(m_terbuka);
-    auto* aksiTerbuka = new QHBoxLayout;
+    FlowLayout* aksiTerbuka = baris(col);
     auto* x = tombol(QStringLiteral("Laporan X"), QStringLiteral("laporanXTerpilihButton"));
     connect(x, &QPushButton::clicked, this, &ShiftPanel::_laporanX);
     auto* tutup = tombol(QStringLiteral("Hitung && Tutup Shift"), QStringLiteral("tutupShiftTerpilihButton"));
     connect(tutup, &QPushButton::clicked, this, &ShiftPanel::_tutupTerpilih);
     aksiTerbuka->addWidget(x);
     aksiTerbuka->addWidget(tutup);
-    aksiTerbuka->addStretch();
-    col->addLayout(aksiTerbuka);
 
     col->addWidget(judul(QStringLiteral("SHIFT SELESAI")));
-    auto* filter = new QHBoxLayout;
+    FlowLayout* filter = baris(col);
     m_kasir = new QComboBox;
     m_kasir->setObjectName(QStringLiteral("shiftKasirFilter"));
+    // A long cashier name is cut in the box rather than widening the narrow column.
+    m_kasir->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_kasir->setMinimumContentsLength(10);
     const auto periode =
         LaporanController::periode(QStringLiteral("Bulan Ini"), Clock::instance().now().date());
     m_dari = new QDateEdit(periode.first);
@@ -88,30 +100,28 @@ ShiftPanel::ShiftPanel(QWidget* parent) : QWidget(parent) {
         connect(d, &QDateEdit::dateChanged, this, &ShiftPanel::_muatTutup);
     }
     connect(m_kasir, &QComboBox::activated, this, &ShiftPanel::_muatTutup);
-    filter->addWidget(m_kasir, 1);
+    filter->addWidget(m_kasir);
     filter->addWidget(m_dari);
     filter->addWidget(new QLabel(QStringLiteral("s/d")));
     filter->addWidget(m_sampai);
-    col->addLayout(filter);
     m_tutupModel = new ShiftTableModel(this);
     m_tutup = tabel(QStringLiteral("shiftTutupTable"), m_tutupModel);
     m_tutup->setMinimumHeight(160);
     col->addWidget(m_tutup, 1);
     m_ringkasan = new QLabel;
     m_ringkasan->setObjectName(QStringLiteral("shiftRingkasanLabel"));
+    m_ringkasan->setWordWrap(true);
     col->addWidget(m_ringkasan);
-    auto* aksiTutup = new QHBoxLayout;
     auto* cetak = tombol(QStringLiteral("Cetak Z"), QStringLiteral("cetakZButton"));
     connect(cetak, &QPushButton::clicked, this, [this] { _cetakZ(false); });
     auto* wa = tombol(QStringLiteral("Kirim Z ke WA Bos"), QStringLiteral("kirimZButton"));
     connect(wa, &QPushButton::clicked, this, [this] { _cetakZ(true); });
     auto* koreksi = tombol(QStringLiteral("Koreksi"), QStringLiteral("koreksiShiftButton"));
     connect(koreksi, &QPushButton::clicked, this, &ShiftPanel::_koreksi);
+    FlowLayout* aksiTutup = baris(col);
     aksiTutup->addWidget(cetak);
     aksiTutup->addWidget(wa);
     aksiTutup->addWidget(koreksi);
-    aksiTutup->addStretch();
-    col->addLayout(aksiTutup);
     muatUlang();
 }
 
