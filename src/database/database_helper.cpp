@@ -453,6 +453,12 @@ void DatabaseHelper::ensureIndexes(Database& db) {
          "CAST(bayar AS REAL) < CAST(grand_total AS REAL)"},
         // An item's price history, newest first, a page at a time.
         {"idx_riwayat_harga_barang", "riwayat_harga", "id_barang, id", "Riwayat harga"},
+        // What came into each item after a given ledger row: the expiry list's first-in-first-out rule
+        // reads it per lot. Only rows that bring stock in are kept (sales, the bulk of the ledger, are not).
+        {"idx_riwayat_stok_masuk", "riwayat_stok", "id_barang, id, masuk", "Barang kedaluwarsa", "masuk > 0"},
+        // A scan during a stock take finds a pack's or a carton's barcode without reading every item.
+        {"idx_barang_barcode_pak", "barang", "barcode_pak_rcg", "Stock opname"},
+        {"idx_barang_barcode_dus", "barang", "barcode_dus", "Stock opname"},
     };
     auto sql = [](const Index& index) {
         return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")

@@ -75,13 +75,6 @@ void SkemaGudang::pastikan(Database& db) {
     db.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_detail_pembelian_barang_kedaluwarsa ON detail_pembelian "
         "(id_barang, tgl_kedaluwarsa) WHERE tgl_kedaluwarsa IS NOT NULL"));
-    // What came into each item after a given ledger row: the expiry list's first-in-first-out rule reads
-    // it per lot. Only rows that bring stock in are kept (sales, the bulk of the ledger, are not).
-    db.execute(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_riwayat_stok_masuk ON riwayat_stok (id_barang, id, "
-                       "masuk) WHERE masuk > 0"));
-    // A scan during a stock take finds a pack's or a carton's barcode without reading every item.
-    db.execute(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_barang_barcode_pak ON barang (barcode_pak_rcg)"));
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_barang_barcode_dus ON barang (barcode_dus)"));
+    // The ledger's inflow index and the pack and carton barcode indexes are made with the other lookup
+    // indexes, under the progress window an older file's first open shows.
 }

@@ -281,13 +281,15 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
                             {"bayar", 1},
                             {"kembalian", 0},
                             {"created_at", "2025-01-01T08:00:00.000"}});
+    db.insert("riwayat_stok",
+              {{"id_barang", 1}, {"jenis_transaksi", "BLI"}, {"qty", 5}, {"satuan", "PCS"}, {"masuk", 5}});
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
     // 14 for the lists and reports, 1 for the price history, 7 for the stock take, the expiry lots and the
     // pack and carton barcodes.
     QCOMPARE(all, 22);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
-                             "idx_transaksi_tanggal"})
+                             "idx_transaksi_tanggal", "idx_riwayat_stok_masuk"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));
     DatabaseHelper::instance().close();
 
@@ -297,7 +299,8 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
     });
     QCOMPARE(DatabaseHelper::instance().database().scalar(indexes).toInt(), all);
     // Only the tables with rows take time; the empty ones get theirs silently.
-    QCOMPARE(reports, QStringList({"Daftar barang 0/2", "Riwayat transaksi 1/2", " 2/2"}));
+    QCOMPARE(reports, QStringList({"Daftar barang 0/4", "Kartu stok 1/4", "Riwayat transaksi 2/4",
+                                   "Barang kedaluwarsa 3/4", " 4/4"}));
     // The catalogue's ordered read uses the name index instead of sorting.
     const QString plan =
         DatabaseHelper::instance()
