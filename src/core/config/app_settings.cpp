@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -47,11 +49,24 @@ QString whatsAppHost() {
 }
 
 QString namaKomputer() {
+    // Every sale, payment and expense asks for it inside its transaction: the file and the host name
+    // are read once per data folder and environment value, not parsed again on each write.
+    struct Kunci {
+        QString env, folder;
+        bool operator==(const Kunci&) const = default;
+    };
+    static thread_local std::optional<std::pair<Kunci, QString>> simpan;
+    const Kunci kunci{qEnvironmentVariable("LUMERA_COMPUTER_NAME"), dataDir()};
+    if (simpan && simpan->first == kunci)
+        return simpan->second;
     QString nama =
         fromEnvOrFile("LUMERA_COMPUTER_NAME", QStringLiteral("computer_name"), QString()).trimmed();
     if (nama.isEmpty())
         nama = QSysInfo::machineHostName().trimmed();
-    return nama.isEmpty() ? QStringLiteral("KASIR") : nama;
+    if (nama.isEmpty())
+        nama = QStringLiteral("KASIR");
+    simpan = std::make_pair(kunci, nama);
+    return nama;
 }
 
 }  // namespace AppSettings
