@@ -88,22 +88,6 @@ LabelTimbangan::Hasil LabelTimbangan::baca(QStringView code) const {
     return h;
 }
 
-int LabelTimbangan::gramPerSatuan(QStringView satuanDasar) {
-    const QString s = satuanDasar.trimmed().toString().toLower();
-    if (s == QLatin1String("g") || s == QLatin1String("gr") || s == QLatin1String("gram") ||
-        s == QLatin1String("grm"))
-        return 1;
-    if (s == QLatin1String("ons"))
-        return 100;
-    return 1000;
-}
-
-bool LabelTimbangan::satuanBeratPecahan(QStringView satuan) {
-    const QString s = satuan.trimmed().toString().toLower();
-    return s == QLatin1String("kg") || s == QLatin1String("kilo") || s == QLatin1String("kilogram") ||
-           s == QLatin1String("ons");
-}
-
 QString LabelTimbangan::pesanCekDigitSalah(const QString& code) {
     return QStringLiteral("Barcode timbangan %1 tidak valid (digit cek salah). Scan ulang labelnya!")
         .arg(code.trimmed());

@@ -45,13 +45,6 @@ public:
 
     Hasil baca(QStringView code) const;
 
-    // Grams in one base unit of an item by the name of that unit: a gram label counts grams, "Ons"
-    // a hundred, anything else (Kg, Kilo) a thousand. A scale's weight becomes the line's quantity so.
-    static int gramPerSatuan(QStringView satuanDasar);
-    // Whether a quantity in this unit is a weight in kilograms or ounces, which receipts show to the
-    // gram (three decimals).
-    static bool satuanBeratPecahan(QStringView satuan);
-
     // The message the cashier shows for a label whose check digit is wrong.
     static QString pesanCekDigitSalah(const QString& code);
     // And for a label whose item code is no item's code.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/util/label_timbangan.h"
+#include "core/util/satuan.h"
 
 namespace Qty {
 
@@ -33,7 +33,7 @@ QString format(double value) {
 }
 
 QString formatDalam(double value, QStringView satuan) {
-    if (!LabelTimbangan::satuanBeratPecahan(satuan) || !std::isfinite(value))
+    if (!Satuan::satuanBeratPecahan(satuan) || !std::isfinite(value))
         return format(value);
     const double thousandths = std::round(value * 1000);
     if (std::fmod(thousandths, 1000) == 0)

@@ -97,4 +97,20 @@ QString pesanNamaDasarTerlarang(const QString& satuanDasar) {
         .arg(satuanDasar.trimmed());
 }
 
+int gramPerSatuan(QStringView satuanDasar) {
+    const QString s = satuanDasar.trimmed().toString().toLower();
+    if (s == QLatin1String("g") || s == QLatin1String("gr") || s == QLatin1String("gram") ||
+        s == QLatin1String("grm"))
+        return 1;
+    if (s == QLatin1String("ons"))
+        return 100;
+    return 1000;
+}
+
+bool satuanBeratPecahan(QStringView satuan) {
+    const QString s = satuan.trimmed().toString().toLower();
+    return s == QLatin1String("kg") || s == QLatin1String("kilo") || s == QLatin1String("kilogram") ||
+           s == QLatin1String("ons");
+}
+
 }  // namespace Satuan

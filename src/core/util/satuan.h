@@ -38,4 +38,11 @@ bool namaDasarTerlarang(QStringView satuanDasar);
 // What the item form and the item import say about such a name.
 QString pesanNamaDasarTerlarang(const QString& satuanDasar);
 
+// Grams in one base unit of an item by the name of that unit: a gram label counts grams, "Ons" a
+// hundred, anything else (Kg, Kilo) a thousand. A scale's weight becomes the line's quantity so.
+int gramPerSatuan(QStringView satuanDasar);
+// Whether a quantity in this unit is a weight in kilograms or ounces, which receipts show to the gram
+// (three decimals).
+bool satuanBeratPecahan(QStringView satuan);
+
 }  // namespace Satuan

@@ -3,6 +3,7 @@
 #include "core/util/barcode.h"
 #include "core/util/label_timbangan.h"
 #include "core/util/qty.h"
+#include "core/util/satuan.h"
 
 using Status = LabelTimbangan::Status;
 using Isi = LabelTimbangan::Isi;
@@ -121,7 +122,7 @@ void TestLabelTimbangan::gramPerSatuan_data() {
 void TestLabelTimbangan::gramPerSatuan() {
     QFETCH(QString, satuan);
     QFETCH(int, gram);
-    QCOMPARE(LabelTimbangan::gramPerSatuan(satuan), gram);
+    QCOMPARE(Satuan::gramPerSatuan(satuan), gram);
 }
 
 void TestLabelTimbangan::qtyStruk_data() {

@@ -221,7 +221,7 @@ std::optional<KasirController::LabelScan> KasirController::bacaLabelTimbangan(co
         scan.pesan = LabelTimbangan::pesanTidakDikenal(hasil.kodeItem);
         return scan;
     }
-    const double gramPer = LabelTimbangan::gramPerSatuan(entry->barang.satuanDasar);
+    const double gramPer = Satuan::gramPerSatuan(entry->barang.satuanDasar);
     double qty;
     if (hasil.isi == LabelTimbangan::Isi::Berat) {
         qty = double(hasil.nilai) / gramPer;
