@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/database_error.h"
+#include "database/dialek.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -111,6 +112,8 @@ public:
                                                  int limit = 5000) const;
 
     QSqlDatabase connection() const;
+    // The engine this connection speaks to, for the few statements Dialek has to shape.
+    Mesin mesin() const { return m_mesin; }
     // SQLite's own handle of an open Qt SQL connection; null when it is not an open SQLite one.
     static sqlite3* sqliteHandle(const QSqlDatabase& db);
 
@@ -160,6 +163,7 @@ private:
     static void onRowChanged(void* self, int op, const char* database, const char* table, qint64 rowid);
 
     QString m_connectionName;
+    Mesin m_mesin = Mesin::SQLite;
     int m_depth = 0;
     qint64 m_generation = 0;
 
