@@ -2,7 +2,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <sqlite3.h>
 
+#include "database/database_helper.h"
 #include "models/barang_model.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/laporan/controller/laporan_controller.h"
@@ -373,7 +375,10 @@ namespace {
 int s_statements = 0;
 bool s_written = false;
 void writeMidReport() {
-    if (++s_statements != 3)
+    // Once the report's transaction has read (its snapshot is taken by its first statement), before
+    // its next statement.
+    sqlite3* h = Database::sqliteHandle(DatabaseHelper::instance().database().connection());
+    if (!h || sqlite3_get_autocommit(h) != 0 || ++s_statements != 2)
         return;
     QSqlDatabase other = QSqlDatabase::database("penulis");
     QSqlQuery q(other);

@@ -27,6 +27,7 @@
 #include "modules/analitik/controller/analitik_chart.h"
 #include "modules/analitik/view/batang_chart_view.h"
 #include "modules/laporan/controller/laporan_controller.h"
+#include "modules/laporan/controller/perubahan_data.h"
 
 namespace {
 
@@ -360,6 +361,8 @@ void AnalitikView::_redraw() {
     const QString chart = m_chart, awal = iso(m_awal), akhir = iso(m_akhir);
     const QString urutBarang = m_urutBarang, urutMember = m_urutMember;
     using Rows = std::optional<QList<QVariantMap>>;
+    // The worker's kept figures take in this connection's writes row by row, by this note.
+    PerubahanData::catat();
     m_baca->start<Rows>(
         [=]() -> Rows {
             auto& lc = LaporanController::instance();

@@ -4,6 +4,8 @@
 #include <limits>
 #include <mutex>
 
+#include "modules/laporan/controller/perubahan_data.h"
+
 namespace {
 
 constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
@@ -23,28 +25,30 @@ constexpr int kUbahMaks = 1000;
 
 }  // namespace
 
-std::shared_ptr<const KatalogLaporan> KatalogLaporan::terkini(const Database& db) {
+std::shared_ptr<const KatalogLaporan> KatalogLaporan::terkini(const Database& db,
+                                                              std::optional<quint64> sampai) {
     static std::mutex mutex;
     static std::shared_ptr<KatalogLaporan> kept;
     const std::lock_guard<std::mutex> lock(mutex);
-    if (kept) {
-        const auto changed = db.changedRowsSince(kept->m_mark, QStringLiteral("barang"), kUbahMaks);
-        if (changed && changed->isEmpty())
+    PerubahanData::Posisi posisi;
+    const auto changed = PerubahanData::sejak(db, kept ? kept->m_posisi : PerubahanData::Posisi{},
+                                              sampai ? *sampai : PerubahanData::terkini(), &posisi);
+    if (kept && changed && changed->barang.size() <= kUbahMaks) {
+        if (changed->barang.isEmpty()) {
+            kept->m_posisi = posisi;
             return kept;
-        if (changed) {
-            // A report still holding the kept copy keeps it as it was.
-            auto copy = kept.use_count() > 1 ? std::make_shared<KatalogLaporan>(*kept) : kept;
-            const Database::Mark mark = db.mark();
-            if (copy->terapkan(db, *changed)) {
-                copy->m_mark = mark;
-                kept = copy;
-                return kept;
-            }
+        }
+        // A report still holding the kept copy keeps it as it was.
+        auto copy = kept.use_count() > 1 ? std::make_shared<KatalogLaporan>(*kept) : kept;
+        if (copy->terapkan(db, changed->barang)) {
+            copy->m_posisi = posisi;
+            kept = copy;
+            return kept;
         }
     }
     kept.reset();
     auto fresh = std::make_shared<KatalogLaporan>();
-    fresh->m_mark = db.mark();  // reading changes nothing, so this mark holds after it
+    fresh->m_posisi = posisi;
     fresh->baca(db);
     kept = fresh;
     return kept;

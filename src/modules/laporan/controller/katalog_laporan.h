@@ -2,18 +2,21 @@
 
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/util/satuan.h"
 #include "database/database.h"
+#include "modules/laporan/controller/perubahan_data.h"
 
 // The items' columns that the line-summing reports use (contents of a carton and a pack, cost, the
 // base unit's word, and the name as a group number), kept between reports: reading all of them costs more
-// than the rest of a month's report. The program's own writes are taken in row by row (a sale changes an
-// item's stock, not what is kept here); an item added, removed or renamed, or a change this connection cannot
-// account for (another connection, a restored file), has everything read again.
+// than the rest of a month's report. The program's own writes are taken in row by row (PerubahanData; a
+// sale changes an item's stock, not what is kept here), on whichever connection the report reads; an item
+// added, removed or renamed, or a change the program cannot account for (another connection, a restored
+// file), has everything read again.
 class KatalogLaporan {
 public:
     struct Barang {
@@ -28,8 +31,10 @@ public:
         qint32 grup;
     };
 
-    // The kept items, brought up to date with the file first. Throws DatabaseError.
-    static std::shared_ptr<const KatalogLaporan> terkini(const Database& db);
+    // The kept items, brought up to date with the file first: with the program's own writes noted up to
+    // `sampai` (PerubahanData), by default all of them so far. Throws DatabaseError.
+    static std::shared_ptr<const KatalogLaporan> terkini(const Database& db,
+                                                         std::optional<quint64> sampai = std::nullopt);
 
     // Null when there is no item with this id.
     const Barang* barang(qint64 id) const;
@@ -44,7 +49,8 @@ private:
     // Where an item's entry is; -1 outside the kept ids.
     qint64 slot(qint64 id) const;
 
-    Database::Mark m_mark;
+    // How far the notes of the program's own writes have been taken in (PerubahanData).
+    PerubahanData::Posisi m_posisi;
     // Entries at id - m_idAwal, or, when m_idUrut is not empty, at the id's place in it. grup -1: no item.
     qint64 m_idAwal = 0;
     std::vector<qint64> m_idUrut;

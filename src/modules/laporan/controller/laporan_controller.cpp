@@ -11,7 +11,9 @@
 #include "core/util/satuan.h"
 #include "database/database_helper.h"
 #include "database/read_worker.h"
+#include "modules/laporan/controller/hpp_harian.h"
 #include "modules/laporan/controller/penjualan_periode.h"
+#include "modules/laporan/controller/perubahan_data.h"
 #include "modules/shift/controller/shift_controller.h"
 #include "repository/stok_ledger.h"
 
@@ -84,23 +86,6 @@ std::optional<qint64> kunciWaktu(const QString& text) {
     if (!t.isValid())
         return std::nullopt;
     return kunciWaktu(t);
-}
-
-// The cost of goods sold of a period's lines, as SUM(CASE satuan ... END * harga_modal) over the join of
-// lines and items gives it: line by line in (sale, line) order, the order SQLite walks that join, with
-// products that are NULL (NaN here) left out. For whole rupiah, as the shop stores them, any order gives
-// the same sum.
-double hargaPokok(const PenjualanPeriode& periode) {
-    double total = 0;
-    for (const PenjualanPeriode::Baris& b : periode.baris()) {
-        const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
-        if (!item)
-            continue;
-        const double nilai = PenjualanPeriode::qtyDasar(b, *item) * item->hargaModal;
-        if (!std::isnan(nilai))
-            total += nilai;
-    }
-    return total;
 }
 
 template <typename Fn>
@@ -258,14 +243,15 @@ std::optional<QList<QVariantMap>> LaporanController::getDetailTransaksi(qint64 i
 
 std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString& awal, const QString& akhir) {
     return baca("getLaporanOmsetLaba", [&] {
+        // Before the transaction: every write noted so far is one it sees.
+        const quint64 catatan = PerubahanData::terkini();
         return db().readTransaction([&] {
             const QVariantList range{awal, batasAtas(akhir)};
             const auto omsetRows =
                 db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
                                              "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
                               range);
-            const double hpp =
-                hargaPokok(PenjualanPeriode(db(), QStringLiteral("tanggal >= ? AND tanggal < ?"), range));
+            const double hpp = HppHarian::hitung(db(), awal, batasAtas(akhir), catatan);
             const double exp =
                 angka(db().scalar(QStringLiteral("SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE "
                                                  "created_at >= ? AND created_at < ?"),

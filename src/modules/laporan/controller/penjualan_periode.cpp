@@ -42,6 +42,11 @@ double PenjualanPeriode::qtyDasar(const Baris& baris, const Barang& barang) {
 }
 
 void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
+    untukSetiapBaris(db, ids, [&](qint64, qint64, const Baris& b) { m_baris.push_back(b); });
+}
+
+void PenjualanPeriode::untukSetiapBaris(const Database& db, const std::vector<qint64>& ids,
+                                        const std::function<void(qint64, qint64, const Baris&)>& fn) {
     if (ids.empty())
         return;
     QList<QPair<qint64, qint64>> rentang{{ids.front(), ids.front()}};
@@ -57,7 +62,7 @@ void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
     for (const auto& [dari, sampai] : rentang) {
         db.forEachRow(
             QStringLiteral(
-                "SELECT id_transaksi, id_barang, satuan, qty, subtotal, pengali FROM detail_transaksi "
+                "SELECT id_transaksi, id_barang, satuan, qty, subtotal, pengali, id FROM detail_transaksi "
                 "INDEXED BY idx_detail_transaksi_isi WHERE id_transaksi BETWEEN ? AND ? "
                 "ORDER BY id_transaksi, id"),
             {dari, sampai}, [&](const Database::Row& row) {
@@ -68,8 +73,9 @@ void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
                     return;
                 // The unit's word is needed only on a line without its stored content.
                 const double pengali = angka(row, 5);
-                m_baris.push_back({row.integer(1), angka(row, 3), angka(row, 4), pengali,
-                                   std::isnan(pengali) ? satuan(row, 2) : Satuan::Kata::Lain});
+                fn(row.integer(6), sale,
+                   {row.integer(1), angka(row, 3), angka(row, 4), pengali,
+                    std::isnan(pengali) ? satuan(row, 2) : Satuan::Kata::Lain});
             });
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 #include "database/database.h"
@@ -33,6 +34,11 @@ public:
 
     // The period's sales: `where` is a condition on transaksi, with its arguments. Throws DatabaseError.
     PenjualanPeriode(const Database& db, const QString& where, const QVariantList& args);
+
+    // Every line of the sales `ids` (ascending), in (sale, line) order, with its own id and its sale's.
+    static void untukSetiapBaris(
+        const Database& db, const std::vector<qint64>& ids,
+        const std::function<void(qint64 idBaris, qint64 idTransaksi, const Baris&)>& fn);
 
     // A line's quantity in base units: by its stored content, or, on an older line, by the kind of its
     // unit (Satuan) and the item's content now, as the statements' CASE on satuan gives it.

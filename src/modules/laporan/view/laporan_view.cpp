@@ -31,6 +31,7 @@
 #include "modules/barang/view/kedaluwarsa_dialog.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/laporan_teks.h"
+#include "modules/laporan/controller/perubahan_data.h"
 #include "modules/laporan/view/retur_dialog.h"
 #include "modules/laporan/view/riwayat_table_model.h"
 #include "modules/laporan/view/stok_tipis_model.h"
@@ -641,6 +642,8 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     const QString awal = iso(m_awal), akhir = iso(m_akhir);
     using Hasil = std::optional<QVariantMap>;
     QPointer<QWidget> tunggu = loading;
+    // The worker's kept figures take in this connection's writes row by row, by this note.
+    PerubahanData::catat();
     m_bacaLaporan->start<Hasil>(
         [=] {
             auto& lc = LaporanController::instance();

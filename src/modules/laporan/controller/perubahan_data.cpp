@@ -1,0 +1,110 @@
+#include "modules/laporan/controller/perubahan_data.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+#include <deque>
+
+#include "database/database_helper.h"
+
+namespace {
+
+// More changed rows than this in one table: a kept copy reads everything again just as quickly.
+constexpr int kBarisMaks = 5000;
+// Notes kept for a reader that comes late; one further behind reads everything again.
+constexpr size_t kCatatanMaks = 256;
+
+struct Catatan {
+    quint64 nomor = 0;
+    // Nothing: the changes could not be told row by row.
+    std::optional<PerubahanData::Perubahan> isi;
+};
+
+struct Keadaan {
+    QMutex mutex;
+    std::deque<Catatan> catatan;
+    quint64 terakhir = 0;  // the newest note's number; 0 before the first
+    Database::Mark mark;   // where the main connection stood at the newest note
+};
+
+Keadaan& keadaan() {
+    static Keadaan k;
+    return k;
+}
+
+bool diThreadUtama() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace
+
+void PerubahanData::catat() {
+    if (!diThreadUtama())
+        return;
+    Keadaan& k = keadaan();
+    const QMutexLocker lock(&k.mutex);
+    Catatan c;
+    try {
+        const Database& db = DatabaseHelper::instance().database();
+        if (k.terakhir > 0) {
+            const auto barang = db.changedRowsSince(k.mark, QStringLiteral("barang"), kBarisMaks);
+            const auto transaksi = db.changedRowsSince(k.mark, QStringLiteral("transaksi"), kBarisMaks);
+            const auto detail = db.changedRowsSince(k.mark, QStringLiteral("detail_transaksi"), kBarisMaks);
+            if (barang && transaksi && detail) {
+                if (barang->isEmpty() && transaksi->isEmpty() && detail->isEmpty())
+                    return;  // nothing new: no note, every reader stays where it is
+                c.isi = Perubahan{*barang, *transaksi, *detail};
+            }
+        }
+        k.mark = db.mark();
+    } catch (const DatabaseError&) {
+        k.mark = {};  // unknown: the next note tells nothing row by row either
+    }
+    c.nomor = ++k.terakhir;
+    k.catatan.push_back(std::move(c));
+    while (k.catatan.size() > kCatatanMaks)
+        k.catatan.pop_front();
+}
+
+quint64 PerubahanData::terkini() {
+    catat();
+    Keadaan& k = keadaan();
+    const QMutexLocker lock(&k.mutex);
+    return k.terakhir;
+}
+
+std::optional<PerubahanData::Perubahan> PerubahanData::antara(quint64 dari, quint64 sampai) {
+    Keadaan& k = keadaan();
+    const QMutexLocker lock(&k.mutex);
+    if (dari == 0)
+        return std::nullopt;
+    Perubahan semua;
+    if (sampai <= dari)
+        return semua;
+    // A note the reader needs has been let go: it is too far behind.
+    if (k.catatan.empty() || k.catatan.front().nomor > dari + 1)
+        return std::nullopt;
+    for (const Catatan& c : k.catatan) {
+        if (c.nomor <= dari)
+            continue;
+        if (c.nomor > sampai)
+            break;
+        if (!c.isi)
+            return std::nullopt;
+        semua.barang.unite(c.isi->barang);
+        semua.transaksi.unite(c.isi->transaksi);
+        semua.detailTransaksi.unite(c.isi->detailTransaksi);
+    }
+    return semua;
+}
+
+std::optional<PerubahanData::Perubahan> PerubahanData::sejak(const Database& db, const Posisi& dari,
+                                                             quint64 sampai, Posisi* baru) {
+    baru->catatan = sampai;
+    baru->baca = db.mark();
+    if (dari.catatan == 0 || sampai == 0 || dari.baca.generation != baru->baca.generation)
+        return std::nullopt;
+    if (dari.baca.dataVersion != baru->baca.dataVersion && sampai <= dari.catatan)
+        return std::nullopt;
+    return antara(dari.catatan, sampai);
+}
