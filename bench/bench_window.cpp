@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "../tests/support/laporan_referensi.h"
 #include "bench_shop.h"
 #include "bench_timing.h"
 #include "core/widget/rentang_tanggal_dialog.h"
@@ -31,6 +32,7 @@
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/laporan/controller/laporan_controller.h"
+#include "modules/laporan/controller/perubahan_data.h"
 #include "modules/laporan/view/laporan_view.h"
 #include "modules/member/controller/member_controller.h"
 #include "modules/stok/controller/stok_controller.h"
@@ -144,8 +146,9 @@ void lepas() {
 #endif
 }
 
-// Runs a read on the read worker and waits for it.
+// Runs a read on the read worker and waits for it, as a page hands it over.
 void diWorker(const std::function<void()>& work) {
+    PerubahanData::catat();
     ReadWorker::instance()
         .run<bool>(std::make_shared<ReadWorker::Job>(),
                    [work] {
@@ -326,6 +329,19 @@ int main(int argc, char** argv) {
             view->show();
             auto siap = [&] { return !view->sedangMemuat(); };
             ukur([&] { view->pilihLaporan(laporan); }, siap);
+            {
+                // The first year this program run is asked for: nothing of it is kept yet.
+                auto angkaPertama = [&] {
+                    for (QLabel* l : view->findChildren<QLabel*>(QStringLiteral("omsetValue")))
+                        if (l->isVisible())
+                            return true;
+                    return false;
+                };
+                baris(laporan + QStringLiteral(": panel figures, first time"),
+                      ukur([&] { pilihRentang(view.get(), awal, akhir); }, angkaPertama), 0);
+                pilihRentang(view.get(), o.lastDay, o.lastDay);
+                ukur([] {}, siap);
+            }
             // The page reads on the read worker: so do its anchors, on the same connection and with what
             // that connection keeps between reads.
             // The revenue panel reads revenue alone; the profit panel reads the cost of every line too.
@@ -352,6 +368,48 @@ int main(int argc, char** argv) {
             };
             const Hasil panel = ukur([&] { pilihRentang(view.get(), awal, akhir); }, angka);
             baris(laporan + QStringLiteral(": panel figures"), panel, panelAlone);
+            if (laporan == QLatin1String("Rugi Laba")) {
+                // The statements as first written, on the window thread: what the figures must equal.
+                const QVariantList args{iso(awal), iso(akhir)};
+                const double referensi = medianMs(3, [&] {
+                    db.rawQuery(QString::fromLatin1(LaporanReferensi::kOmset), args);
+                    db.scalar(QString::fromLatin1(LaporanReferensi::kHpp), args);
+                    db.scalar(QString::fromLatin1(LaporanReferensi::kTotalExp), args);
+                });
+                out << QStringLiteral("    the three first-form statements alone %1 ms\n")
+                           .arg(referensi, 0, 'f', 1);
+                // A sale through the program's own connection, then the year again: only its day is read.
+                const qint64 idBarang = db.scalar(QStringLiteral("SELECT MAX(id) FROM barang")).toLongLong();
+                const QString waktu = iso(o.lastDay) + QStringLiteral("T19:59:59.000");
+                db.transaction([&] {
+                    const qint64 id = db.insert(QStringLiteral("transaksi"),
+                                                {{QStringLiteral("no_faktur"), QStringLiteral("N-BENCH")},
+                                                 {QStringLiteral("tanggal"), waktu},
+                                                 {QStringLiteral("total_item"), 5},
+                                                 {QStringLiteral("total_qty"), 5.0},
+                                                 {QStringLiteral("grand_total"), 5000.0},
+                                                 {QStringLiteral("bayar"), 5000.0},
+                                                 {QStringLiteral("kembalian"), 0.0},
+                                                 {QStringLiteral("created_at"), waktu}});
+                    for (int i = 0; i < 5; ++i)
+                        db.insert(QStringLiteral("detail_transaksi"),
+                                  {{QStringLiteral("id_transaksi"), id},
+                                   {QStringLiteral("id_barang"), idBarang - i},
+                                   {QStringLiteral("qty"), 1.0},
+                                   {QStringLiteral("satuan"), QStringLiteral("Pcs")},
+                                   {QStringLiteral("harga_jual"), 1000.0},
+                                   {QStringLiteral("subtotal"), 1000.0},
+                                   {QStringLiteral("pengali"), 1.0}});
+                });
+                pilihRentang(view.get(), o.lastDay, o.lastDay);
+                ukur([] {}, siap);
+                const Hasil setelahJual = ukur([&] { pilihRentang(view.get(), awal, akhir); }, angka);
+                baris(QStringLiteral("Rugi Laba: figures after a sale"), setelahJual, referensi);
+                db.execute(
+                    QStringLiteral("DELETE FROM detail_transaksi WHERE id_transaksi IN (SELECT id FROM "
+                                   "transaksi WHERE no_faktur = 'N-BENCH')"));
+                db.execute(QStringLiteral("DELETE FROM transaksi WHERE no_faktur = 'N-BENCH'"));
+            }
             pilihRentang(view.get(), o.lastDay, o.lastDay);
             ukur([] {}, siap);
             const Hasil semua = ukur([&] { pilihRentang(view.get(), awal, akhir); }, siap);

@@ -1,6 +1,7 @@
 #include "modules/laporan/controller/hpp_harian.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -14,6 +15,8 @@ namespace {
 // More days touched than this since the last report: reading the period again is as quick.
 constexpr size_t kHariMaks = 64;
 constexpr int kPanjangHari = 10;
+
+std::atomic<quint64> s_barisDibaca{0};
 
 // The smallest text above every text that starts with `awal` (its last character raised by one).
 QByteArray batasAtas(QByteArray hari) {
@@ -103,6 +106,10 @@ double HppHarian::langsung(const Database& db, const QByteArray& awal, const QBy
     return sekali.jumlah(awal, batas);
 }
 
+quint64 HppHarian::jumlahBarisDibaca() {
+    return s_barisDibaca;
+}
+
 void HppHarian::kosongkan() {
     m_hari.clear();
     m_dari.clear();
@@ -155,6 +162,7 @@ bool HppHarian::baca(const Database& db, const QByteArray& awal, const QByteArra
         db, ids, [&](qint64 idBaris, qint64 idJual, const PenjualanPeriode::Baris& b) {
             while (hariJual[j].first < idJual)
                 ++j;
+            ++s_barisDibaca;
             Hari& hari = *hariJual[j].second;
             hari.barisMin = std::min(hari.barisMin, idBaris);
             hari.barisMaks = std::max(hari.barisMaks, idBaris);

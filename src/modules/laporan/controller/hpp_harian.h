@@ -27,6 +27,9 @@ public:
     // transaction this runs in). Throws DatabaseError.
     static double hitung(const Database& db, const QString& awal, const QString& batas, quint64 sampai);
 
+    // How many sale lines it has read since the program started.
+    static quint64 jumlahBarisDibaca();
+
 private:
     struct Hari {
         double hpp = 0;

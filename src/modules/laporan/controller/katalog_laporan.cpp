@@ -1,6 +1,7 @@
 #include "modules/laporan/controller/katalog_laporan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <mutex>
 
@@ -22,6 +23,8 @@ Satuan::Kata kataDasar(const Database::Row& row, int column) {
 
 // More changed items than this since the last report: reading everything again is as quick.
 constexpr int kUbahMaks = 1000;
+
+std::atomic<quint64> s_bacaPenuh{0};
 
 }  // namespace
 
@@ -50,8 +53,13 @@ std::shared_ptr<const KatalogLaporan> KatalogLaporan::terkini(const Database& db
     auto fresh = std::make_shared<KatalogLaporan>();
     fresh->m_posisi = posisi;
     fresh->baca(db);
+    ++s_bacaPenuh;
     kept = fresh;
     return kept;
+}
+
+quint64 KatalogLaporan::jumlahBacaPenuh() {
+    return s_bacaPenuh;
 }
 
 qint64 KatalogLaporan::slot(qint64 id) const {

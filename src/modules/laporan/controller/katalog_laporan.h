@@ -36,6 +36,10 @@ public:
     static std::shared_ptr<const KatalogLaporan> terkini(const Database& db,
                                                          std::optional<quint64> sampai = std::nullopt);
 
+    // How often every item has been read since the program started (a report after the program's own
+    // sale reads none).
+    static quint64 jumlahBacaPenuh();
+
     // Null when there is no item with this id.
     const Barang* barang(qint64 id) const;
     qint32 jumlahGrup() const { return qint32(m_wakil.size()); }
