@@ -186,12 +186,21 @@ void TestHppHarian::aSaleOfTheProgramReadsOnlyItsDay() {
     const quint64 katalog = KatalogLaporan::jumlahBacaPenuh();
     const quint64 baris = HppHarian::jumlahBarisDibaca();
 
+    // A sale as the cashier writes it: the sale, its line and the item's stock.
     QVERIFY(db().execute(kJualTanggal9) == 1);
     QVERIFY(db().execute(kBarisJualBaru) == 1);
+    QVERIFY(db().execute("UPDATE barang SET stok = stok - 24 WHERE id = 1") == 1);
     samaDenganPernyataan("after the program's sale", &diWorker);
     QCOMPARE(KatalogLaporan::jumlahBacaPenuh(), katalog);
     // The 9th: two sales of two lines each, and the new one.
     QCOMPARE(HppHarian::jumlahBarisDibaca() - baris, quint64(5));
+
+    // An expense changes none of it: nothing is read again.
+    const quint64 barisSetelahJual = HppHarian::jumlahBarisDibaca();
+    pengeluaran("2025-03-09T12:00:00.000", "Parkir", 2000);
+    samaDenganPernyataan("after an expense", &diWorker);
+    QCOMPARE(KatalogLaporan::jumlahBacaPenuh(), katalog);
+    QCOMPARE(HppHarian::jumlahBarisDibaca(), barisSetelahJual);
 
     // Not told: the worker sees the file change with no note of it.
     QVERIFY(db().execute(kJualTanggal9) == 1);

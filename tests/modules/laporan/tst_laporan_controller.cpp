@@ -1,8 +1,8 @@
+#include <sqlite3.h>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
-#include <sqlite3.h>
 
 #include "database/database_helper.h"
 #include "models/barang_model.h"

@@ -46,17 +46,21 @@ void PerubahanData::catat() {
     Catatan c;
     try {
         const Database& db = DatabaseHelper::instance().database();
+        const Database::Mark now = db.mark();
         if (k.terakhir > 0) {
             const auto barang = db.changedRowsSince(k.mark, QStringLiteral("barang"), kBarisMaks);
             const auto transaksi = db.changedRowsSince(k.mark, QStringLiteral("transaksi"), kBarisMaks);
             const auto detail = db.changedRowsSince(k.mark, QStringLiteral("detail_transaksi"), kBarisMaks);
             if (barang && transaksi && detail) {
-                if (barang->isEmpty() && transaksi->isEmpty() && detail->isEmpty())
-                    return;  // nothing new: no note, every reader stays where it is
+                // Nothing written since: no note, every reader stays where it is. A write to other
+                // tables (an expense, a kasbon payment) still gets an empty note: the worker sees the
+                // file change and must know that none of it touches what it keeps.
+                if (now.totalChanges == k.mark.totalChanges && now.journalEnd == k.mark.journalEnd)
+                    return;
                 c.isi = Perubahan{*barang, *transaksi, *detail};
             }
         }
-        k.mark = db.mark();
+        k.mark = now;
     } catch (const DatabaseError&) {
         k.mark = {};  // unknown: the next note tells nothing row by row either
     }
