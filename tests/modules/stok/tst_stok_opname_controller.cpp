@@ -65,6 +65,7 @@ private Q_SLOTS:
     void survivesARestartInTheMiddle();
     void postingTwiceIsRefused();
     void uncountedItemsStayUnlessSetToZero();
+    void aShelfPostedTogetherWritesEachItemsOwnRow();
     void aCountedItemThatIsGoneFailsThePostingWhole();
     void refusalsWriteNothing();
     void listsReadInPages();
@@ -278,6 +279,89 @@ void TestStokOpnameController::uncountedItemsStayUnlessSetToZero() {
     QCOMPARE(row.value("id_barang").toLongLong(), *b.id);
     QCOMPARE(row.value("keluar").toDouble(), 20.0);
     QCOMPARE(row.value("saldo").toDouble(), 0.0);
+}
+
+// Many items in one posting, each in a different state: every item must get exactly its own row (no
+// row of one item priced from another's stock, a stock never set read as 0), written under its own base
+// unit, and its stock must become that row's balance.
+void TestStokOpnameController::aShelfPostedTogetherWritesEachItemsOwnRow() {
+    TestEnv env;
+    const BarangModel kurang = storedItem("K1", "Kurang", 10);
+    const BarangModel lebih = storedItem("L1", "Lebih", 4);
+    const BarangModel pas = storedItem("P1", "Pas", 6);
+    const BarangModel laku = storedItem("J1", "Laku", 10);
+    const BarangModel tanpaStok = storedItem("T1", "Tanpa stok", 5);
+    const BarangModel minus = storedItem("M1", "Minus", 0);
+    const BarangModel sisa = storedItem("S1", "Sisa", 7);
+    const BarangModel kosong = storedItem("Z1", "Kosong", 0);
+    db().execute("UPDATE barang SET stok = NULL WHERE id = ?", {*tanpaStok.id});
+    db().execute("UPDATE barang SET stok = -3 WHERE id = ?", {*minus.id});
+    const qint64 id = mulaiSemua();
+    QVERIFY(opname().hitung(id, *kurang.id, 7, 1, true));
+    QVERIFY(opname().hitung(id, *lebih.id, 9, 1, true));
+    QVERIFY(opname().hitung(id, *pas.id, 6, 1, true));
+    QVERIFY(opname().hitung(id, *laku.id, 8, 1, true));
+    QVERIFY(opname().hitung(id, *tanpaStok.id, 2, 1, true));
+    jual(laku, 3);  // after its count: carried over
+    const int before = ledgerRows();
+    const QString no = opname().sesi(id)->noOpname;
+
+    QString error;
+    StokOpnameController::HasilPosting hasil;
+    QVERIFY2(opname().posting(id, true, &error, &hasil), qPrintable(error));
+
+    struct Harapan {
+        const BarangModel* item;
+        double qty, masuk, keluar, saldo;
+        QString satuan;
+    };
+    const QList<Harapan> harapan{
+        {&kurang, 7, 0, 3, 7, kurang.satuanDasar},
+        {&lebih, 9, 5, 0, 9, lebih.satuanDasar},
+        {&laku, 8, 0, 2, 5, laku.satuanDasar},
+        {&tanpaStok, 2, 2, 0, 2, tanpaStok.satuanDasar},
+        // Uncounted: those holding stock go to 0, a stock below zero comes back up as masuk.
+        {&minus, 0, 3, 0, 0, minus.satuanDasar},
+        {&sisa, 0, 0, 7, 0, sisa.satuanDasar},
+    };
+    QCOMPARE(hasil.barisLedger, harapan.size());
+    QCOMPARE(hasil.dinolkan, 2);
+    const auto rows = db().rawQuery(
+        "SELECT * FROM riwayat_stok WHERE id > (SELECT MAX(id) FROM riwayat_stok) - ? ORDER BY id",
+        {hasil.barisLedger});
+    QCOMPARE(ledgerRows(), before + harapan.size());
+    QCOMPARE(rows.size(), harapan.size());
+    for (int i = 0; i < harapan.size(); ++i) {
+        const Harapan& h = harapan.at(i);
+        const QVariantMap& r = rows.at(i);
+        const QByteArray nama = h.item->namaBarang.toUtf8();
+        QCOMPARE(r.value("id_barang").toLongLong(), *h.item->id);
+        QCOMPARE(r.value("no_transaksi").toString(), no);
+        QCOMPARE(r.value("jenis_transaksi").toString(), QStringLiteral("Opname"));
+        QCOMPARE(r.value("nama_pihak").toString(), QStringLiteral("Gudang/Admin"));
+        QVERIFY2(r.value("qty").toDouble() == h.qty, nama);
+        QVERIFY2(r.value("masuk").toDouble() == h.masuk, nama);
+        QVERIFY2(r.value("keluar").toDouble() == h.keluar, nama);
+        QVERIFY2(r.value("saldo").toDouble() == h.saldo, nama);
+        QVERIFY2(r.value("stok_akhir").toDouble() == h.saldo, nama);
+        QVERIFY2(r.value("qty_konversi").toDouble() == h.saldo, nama);
+        QCOMPARE(r.value("satuan").toString(), h.satuan);
+        QCOMPARE(storedStok(*h.item->id), h.saldo);
+    }
+    QCOMPARE(storedStok(*pas.id), 6.0);
+    QCOMPARE(storedStok(*kosong.id), 0.0);
+    // The items set to 0 are on the session's record as counted 0, with the stock they held.
+    const auto nol = db().rawQuery(
+        "SELECT id_barang, qty_hitung, stok_saat_hitung, selisih FROM detail_stok_opname WHERE id_opname = ? "
+        "AND id_barang IN (?, ?, ?) ORDER BY id_barang",
+        {id, *minus.id, *sisa.id, *kosong.id});
+    QCOMPARE(nol.size(), 2);
+    QCOMPARE(nol.at(0).value("id_barang").toLongLong(), *minus.id);
+    QCOMPARE(nol.at(0).value("stok_saat_hitung").toDouble(), -3.0);
+    QCOMPARE(nol.at(0).value("selisih").toDouble(), 3.0);
+    QCOMPARE(nol.at(1).value("id_barang").toLongLong(), *sisa.id);
+    QCOMPARE(nol.at(1).value("qty_hitung").toDouble(), 0.0);
+    QCOMPARE(nol.at(1).value("selisih").toDouble(), -7.0);
 }
 
 void TestStokOpnameController::aCountedItemThatIsGoneFailsThePostingWhole() {

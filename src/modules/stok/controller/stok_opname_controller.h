@@ -8,6 +8,8 @@
 
 #include "models/barang_model.h"
 
+class Database;
+
 // A stock take walked with the scanner: a session over all items, one category or one supplier, the
 // counted quantity of each item scanned (a repeated scan adds), and the posting that writes one
 // "Opname" ledger row per item whose count differs, in one transaction. Sessions are stored, so a
@@ -97,10 +99,18 @@ public:
     static QString lingkupKode(Lingkup lingkup);
     static Lingkup lingkupDari(const QString& kode);
 
+    // The posting's writes on the given connection, in one transaction of their own; throws DatabaseError.
+    // The ids of the items it moved go to *moved when there are few enough to re-read one by one.
+    static HasilPosting tulisPosting(Database& d, qint64 idOpname, bool nolkanSisa, QList<qint64>* moved);
+    // Above this many ledger rows the item list is read again whole rather than item by item.
+    static constexpr int kBatasSegarkan = 500;
+
 Q_SIGNALS:
     // A count, a posting or a cancellation was stored.
     void berubah(qint64 idOpname);
 
 private:
     StokOpnameController() = default;
+    // What the window's own lists take in once a posting is committed.
+    void sesudahPosting(qint64 idOpname, const HasilPosting& hasil, const QList<qint64>& moved);
 };
