@@ -1,7 +1,9 @@
 #include <QTest>
 
+#include "core/config/session_manager.h"
 #include "database/database_helper.h"
 #include "models/cart_item_model.h"
+#include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/controller/stok_opname_controller.h"
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void postingTwiceIsRefused();
     void uncountedItemsStayUnlessSetToZero();
     void aShelfPostedTogetherWritesEachItemsOwnRow();
+    void postsOffTheWindowThread();
+    void aPostingOffTheWindowThreadIsRefusedAsAtHome();
     void aCountedItemThatIsGoneFailsThePostingWhole();
     void refusalsWriteNothing();
     void listsReadInPages();
@@ -362,6 +366,91 @@ void TestStokOpnameController::aShelfPostedTogetherWritesEachItemsOwnRow() {
     QCOMPARE(nol.at(1).value("id_barang").toLongLong(), *sisa.id);
     QCOMPARE(nol.at(1).value("qty_hitung").toDouble(), 0.0);
     QCOMPARE(nol.at(1).value("selisih").toDouble(), -7.0);
+}
+
+// The window's posting: written on a worker connection, its steps and answer delivered on this thread,
+// and the kept item list brought to the new stock without a read here.
+void TestStokOpnameController::postsOffTheWindowThread() {
+    TestEnv env;
+    const BarangModel a = storedItem("A1", "Aqua", 10);
+    const BarangModel b = storedItem("B1", "Beras", 20);
+    QVERIFY(BarangController::instance().loadBarang());
+    const qint64 id = mulaiSemua();
+    QVERIFY(opname().hitung(id, *a.id, 4, 1, true));
+    QVERIFY(opname().hitung(id, *b.id, 20, 1, true));
+    const int reads = BarangController::instance().catalogueReads();
+
+    QObject page;
+    QList<int> langkah;
+    std::optional<bool> ok;
+    QString error;
+    StokOpnameController::HasilPosting hasil;
+    opname().postingLatar(
+        id, false, &page,
+        [&](int selesai, int dari) {
+            QCOMPARE(dari, StokOpnameController::kLangkahPosting);
+            langkah << selesai;
+        },
+        [&](bool jadi, const QString& pesan, const StokOpnameController::HasilPosting& h) {
+            ok = jadi;
+            error = pesan;
+            hasil = h;
+        });
+    QVERIFY(opname().postingBerjalan());
+    // Asked again while it runs: refused at once, and the first still goes through once.
+    QString kedua;
+    opname().postingLatar(id, false, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+        QVERIFY(!jadi);
+        kedua = pesan;
+    });
+    QCOMPARE(kedua, QStringLiteral("Posting stock opname masih berjalan. Tunggu sampai selesai."));
+
+    QTRY_VERIFY(ok.has_value());
+    QVERIFY2(*ok, qPrintable(error));
+    QVERIFY(!opname().postingBerjalan());
+    QCOMPARE(hasil.barisLedger, 1);
+    QCOMPARE(langkah, (QList<int>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(storedStok(*a.id), 4.0);
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'Opname'").toInt(), 1);
+    QCOMPARE(opname().sesi(id)->status, QStringLiteral("POSTED"));
+    // The list read again on the read worker and taken in here.
+    QTRY_COMPARE(BarangController::instance().catalogueReads(), reads + 1);
+    QCOMPARE(BarangController::instance().findById(*a.id)->stok, 4.0);
+}
+
+void TestStokOpnameController::aPostingOffTheWindowThreadIsRefusedAsAtHome() {
+    TestEnv env;
+    const BarangModel a = storedItem("A1", "Aqua", 10);
+    const qint64 id = mulaiSemua();
+    QVERIFY(opname().hitung(id, *a.id, 4, 1, true));
+    QVERIFY(opname().posting(id, false));
+    const int rows = ledgerRows();
+
+    auto tanya = [&](QObject* page) {
+        std::optional<QString> jawaban;
+        opname().postingLatar(id, false, page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+            QVERIFY(!jadi);
+            jawaban = pesan;
+        });
+        return jawaban;
+    };
+    // Posted already: the worker's transaction finds it so and writes nothing.
+    QObject page;
+    std::optional<QString> error;
+    opname().postingLatar(id, false, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+        QVERIFY(!jadi);
+        error = pesan;
+    });
+    QTRY_VERIFY(error.has_value());
+    QCOMPARE(*error, QStringLiteral("Stock opname %1 sudah diposting.").arg(opname().sesi(id)->noOpname));
+    QCOMPARE(ledgerRows(), rows);
+
+    // Without the right to adjust stock: refused before any work starts.
+    SessionManager::loginUser(2, QStringLiteral("Kasir"), QStringLiteral("KASIR"));
+    const auto ditolak = tanya(&page);
+    QVERIFY(ditolak.has_value());
+    QVERIFY(ditolak->contains(QStringLiteral("tidak boleh menyesuaikan stok")));
+    QVERIFY(!opname().postingBerjalan());
 }
 
 void TestStokOpnameController::aCountedItemThatIsGoneFailsThePostingWhole() {

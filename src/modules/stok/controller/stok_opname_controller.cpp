@@ -1,6 +1,11 @@
 #include "modules/stok/controller/stok_opname_controller.h"
 
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QtConcurrent>
 #include <cmath>
 
 #include "core/config/hak_akses.h"
@@ -8,9 +13,11 @@
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/model/riwayat_stok_list_model.h"
+#include "repository/barang_repository.h"
 #include "repository/stok_ledger.h"
 
 namespace {
@@ -341,8 +348,13 @@ std::optional<qint64> StokOpnameController::jumlahDihitung(qint64 idOpname, QStr
     }
 }
 
-StokOpnameController::HasilPosting StokOpnameController::tulisPosting(Database& d, qint64 idOpname,
-                                                                      bool nolkanSisa, QList<qint64>* moved) {
+StokOpnameController::HasilPosting StokOpnameController::tulisPosting(
+    Database& d, qint64 idOpname, bool nolkanSisa, QList<qint64>* moved,
+    const std::function<void(int)>& langkah) {
+    auto lapor = [&](int n) {
+        if (langkah)
+            langkah(n);
+    };
     HasilPosting h;
     d.transaction([&] {
         const Sesi s = sesiTerbuka(idOpname, d);
@@ -359,6 +371,7 @@ StokOpnameController::HasilPosting StokOpnameController::tulisPosting(Database& 
                 QStringLiteral(
                     "Barang yang dihitung (id %1) tidak ada lagi di database. Hapus hitungannya dulu.")
                     .arg(hilang.toLongLong()));
+        lapor(1);
 
         // Whole-shop counts run to a hundred thousand lines: the rows are written by a few statements over
         // the session rather than one round of reads and writes per item. Every ledger row of this posting
@@ -384,6 +397,7 @@ StokOpnameController::HasilPosting StokOpnameController::tulisPosting(Database& 
                 "target FROM detail_stok_opname d JOIN barang b ON b.id = d.id_barang "
                 "WHERE d.id_opname = ? AND abs(d.qty_hitung - d.stok_saat_hitung) >= ?) t ORDER BY t.urut"),
             {s.noOpname, keterangan, pihak, waktu, idOpname, kSelisihNol});
+        lapor(2);
 
         if (nolkanSisa) {
             // Uncounted items of the scope that hold stock go to 0 and are recorded as counted 0.
@@ -412,11 +426,13 @@ StokOpnameController::HasilPosting StokOpnameController::tulisPosting(Database& 
                 {idOpname, sebelumNol, waktu, waktu, sebelumNol, s.noOpname});
             h.barisLedger += h.dinolkan;
         }
+        lapor(3);
 
         // Each item's stock becomes its row's saldo: stock and the last balance agree by construction.
         d.execute(QStringLiteral("UPDATE barang SET stok = r.saldo, updated_at = ? FROM riwayat_stok r "
                                  "WHERE r.id > ? AND r.no_transaksi = ? AND r.id_barang = barang.id"),
                   {waktu, sebelum, s.noOpname});
+        lapor(4);
         if (moved && h.barisLedger <= kBatasSegarkan)
             d.forEachRow(
                 QStringLiteral("SELECT id_barang FROM riwayat_stok WHERE id > ? AND no_transaksi = ? "
@@ -428,6 +444,7 @@ StokOpnameController::HasilPosting StokOpnameController::tulisPosting(Database& 
                                  "stok_saat_hitung) < ? THEN 0 ELSE qty_hitung - stok_saat_hitung END WHERE "
                                  "id_opname = ?"),
                   {kSelisihNol, idOpname});
+        lapor(5);
         // The status once more in the same statement: only an open session becomes posted.
         if (d.execute(
                 QStringLiteral("UPDATE stok_opname SET status = 'POSTED', posted_at = ?, nol_kan_sisa = ? "
@@ -435,6 +452,7 @@ StokOpnameController::HasilPosting StokOpnameController::tulisPosting(Database& 
                 {waktu, nolkanSisa ? 1 : 0, idOpname}) != 1)
             throw DatabaseError(QStringLiteral("Stock opname %1 sudah diposting.").arg(s.noOpname));
     });
+    lapor(kLangkahPosting);
     return h;
 }
 
@@ -463,6 +481,110 @@ bool StokOpnameController::posting(qint64 idOpname, bool nolkanSisa, QString* er
         *hasil = h;
     sesudahPosting(idOpname, h, moved);
     return true;
+}
+
+void StokOpnameController::postingLatar(qint64 idOpname, bool nolkanSisa, QObject* context, Kemajuan kemajuan,
+                                        Selesai selesai) {
+    QString error;
+    if (!boleh(&error)) {
+        selesai(false, error, {});
+        return;
+    }
+    if (m_berjalan) {
+        selesai(false, QStringLiteral("Posting stock opname masih berjalan. Tunggu sampai selesai."), {});
+        return;
+    }
+    try {
+        db();  // the connection the worker's is cloned from must be open
+    } catch (const DatabaseError& e) {
+        failed(e, &error);
+        selesai(false, error, {});
+        return;
+    }
+    m_berjalan = true;
+
+    struct Jawaban {
+        bool ok = false;
+        QString error;
+        HasilPosting hasil;
+    };
+    const QPointer<QObject> tujuan(context);
+    // Steps are handed to the window thread through the controller, which outlives every page.
+    auto langkah = [this, tujuan, kemajuan](int n) {
+        if (!kemajuan)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [tujuan, kemajuan, n] {
+                if (tujuan)
+                    kemajuan(n, kLangkahPosting);
+            },
+            Qt::QueuedConnection);
+    };
+    auto kerja = [idOpname, nolkanSisa, langkah]() -> Jawaban {
+        // A Qt SQL connection belongs to the thread that opened it: the worker opens a copy of the shop's
+        // own (same engine, same file or server) and closes it before it ends.
+        const QString nama = QStringLiteral("lumera-opname");
+        Jawaban j;
+        {
+            QSqlDatabase conn = QSqlDatabase::cloneDatabase(DatabaseHelper::kConnectionName, nama);
+            if (!conn.open()) {
+                j.error = conn.lastError().text();
+            } else {
+                try {
+                    Database d(nama);
+                    j.hasil = tulisPosting(d, idOpname, nolkanSisa, nullptr, langkah);
+                    j.ok = true;
+                } catch (const DatabaseError& e) {
+                    failed(e, &j.error);
+                }
+                conn.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(nama);
+        return j;
+    };
+    auto* watcher = new QFutureWatcher<Jawaban>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, tujuan, idOpname, selesai] {
+        watcher->deleteLater();
+        m_berjalan = false;
+        const Jawaban j = watcher->result();
+        if (j.ok)
+            sesudahPostingLatar(idOpname);
+        if (tujuan)
+            selesai(j.ok, j.error, j.hasil);
+    });
+    watcher->setFuture(QtConcurrent::run(kerja));
+}
+
+void StokOpnameController::sesudahPostingLatar(qint64 idOpname) {
+    StokController::instance().riwayat()->takeNewest();
+    BarangController& barang = BarangController::instance();
+    if (barang.catalogueLoaded()) {
+        // Another connection's commit cannot be taken in row by row: the kept catalogue is read again,
+        // off the window thread too, and taken in with whatever this connection wrote meanwhile.
+        const Database::Mark mark = db().mark();
+        using Rows = std::optional<QList<BarangModel>>;
+        auto* watcher = new QFutureWatcher<Rows>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, mark] {
+            watcher->deleteLater();
+            const QFuture<Rows> future = watcher->future();
+            BarangController& barang = BarangController::instance();
+            if (future.resultCount() > 0 && future.result())
+                barang.adoptCatalogue(*future.result(), mark);
+            else
+                barang.loadBarang();
+        });
+        watcher->setFuture(
+            ReadWorker::instance().run<Rows>(std::make_shared<ReadWorker::Job>(), []() -> Rows {
+                try {
+                    return BarangRepository::instance().getAll();
+                } catch (const DatabaseError&) {
+                    return std::nullopt;
+                }
+            }));
+    }
+    Q_EMIT berubah(idOpname);
 }
 
 bool StokOpnameController::batalkan(qint64 idOpname, QString* error) {
