@@ -1,12 +1,16 @@
 // Posting a stock take of 1 000 and of 100 000 counted items (two in three of them off), on a shop of
 // 100 000 items with 300 000 ledger rows. Beside each figure, its anchor in the same run on the same
 // shop: the same session posted the way it was before, a read of the stored stock and a ledger row and
-// an item update per counted item, through the one ledger writer, in one transaction.
+// an item update per counted item, through the one ledger writer, in one transaction; and the window
+// thread's longest pause while the posting runs on the worker, beside the posting run on the window
+// thread itself.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -123,8 +127,32 @@ int main(int argc, char** argv) {
         out << "    ledger rows written: " << hasil.barisLedger << "\n";
         id = countedSession(db, count);
         row("  anchor: the same session posted item by item", onceMs([&] { postPerItem(db, id); }));
+        // The window's posting: written on the worker, the kept item list read again on the read
+        // worker and taken in here. What counts is the longest the window thread went without turning
+        // its event loop (a timer asks every 5 ms) until the list was taken in.
         id = countedSession(db, count);
-        row("stock take posted whole (writes, then the item list brought up to date)",
+        const int reads = BarangController::instance().catalogueReads();
+        QObject page;
+        bool selesai = false;
+        qint64 terpanjang = 0;
+        QElapsedTimer sejak;
+        QElapsedTimer semua;
+        QTimer detak;
+        QObject::connect(&detak, &QTimer::timeout,
+                         [&] { terpanjang = std::max(terpanjang, sejak.restart()); });
+        semua.start();
+        sejak.start();
+        detak.start(5);
+        opname.postingLatar(id, false, &page, {}, [&](bool, const QString&, const auto&) { selesai = true; });
+        while (!selesai || BarangController::instance().catalogueReads() == reads)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        detak.stop();
+        terpanjang = std::max(terpanjang, sejak.elapsed());
+        row("stock take posted from the window: all of it, until the list is current",
+            semua.nsecsElapsed() / 1e6);
+        row("  the window thread's longest pause meanwhile", double(terpanjang));
+        id = countedSession(db, count);
+        row("  anchor: the same posting on the window thread (a pause as long)",
             onceMs([&] { opname.posting(id, false); }));
     }
     return 0;

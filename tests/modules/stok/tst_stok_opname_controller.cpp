@@ -374,6 +374,7 @@ void TestStokOpnameController::postsOffTheWindowThread() {
     TestEnv env;
     const BarangModel a = storedItem("A1", "Aqua", 10);
     const BarangModel b = storedItem("B1", "Beras", 20);
+    const BarangModel c = storedItem("C1", "Cuka", 5);
     QVERIFY(BarangController::instance().loadBarang());
     const qint64 id = mulaiSemua();
     QVERIFY(opname().hitung(id, *a.id, 4, 1, true));
@@ -385,8 +386,9 @@ void TestStokOpnameController::postsOffTheWindowThread() {
     std::optional<bool> ok;
     QString error;
     StokOpnameController::HasilPosting hasil;
+    // Uncounted items set to 0 may be the whole shop: always the worker's.
     opname().postingLatar(
-        id, false, &page,
+        id, true, &page,
         [&](int selesai, int dari) {
             QCOMPARE(dari, StokOpnameController::kLangkahPosting);
             langkah << selesai;
@@ -408,14 +410,31 @@ void TestStokOpnameController::postsOffTheWindowThread() {
     QTRY_VERIFY(ok.has_value());
     QVERIFY2(*ok, qPrintable(error));
     QVERIFY(!opname().postingBerjalan());
-    QCOMPARE(hasil.barisLedger, 1);
+    QCOMPARE(hasil.barisLedger, 2);
+    QCOMPARE(hasil.dinolkan, 1);
     QCOMPARE(langkah, (QList<int>{1, 2, 3, 4, 5, 6}));
     QCOMPARE(storedStok(*a.id), 4.0);
-    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'Opname'").toInt(), 1);
+    QCOMPARE(storedStok(*c.id), 0.0);
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'Opname'").toInt(), 2);
     QCOMPARE(opname().sesi(id)->status, QStringLiteral("POSTED"));
     // The list read again on the read worker and taken in here.
     QTRY_COMPARE(BarangController::instance().catalogueReads(), reads + 1);
     QCOMPARE(BarangController::instance().findById(*a.id)->stok, 4.0);
+    QCOMPARE(BarangController::instance().findById(*c.id)->stok, 0.0);
+
+    // A session of a few lines is written at once, its items re-read in place.
+    const qint64 kecil = mulaiSemua();
+    QVERIFY(opname().hitung(kecil, *b.id, 18, 1, true));
+    ok.reset();
+    opname().postingLatar(kecil, false, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+        ok = jadi;
+        error = pesan;
+    });
+    QVERIFY(ok.has_value());
+    QVERIFY2(*ok, qPrintable(error));
+    QCOMPARE(storedStok(*b.id), 18.0);
+    QCOMPARE(BarangController::instance().findById(*b.id)->stok, 18.0);
+    QCOMPARE(BarangController::instance().catalogueReads(), reads + 1);
 }
 
 void TestStokOpnameController::aPostingOffTheWindowThreadIsRefusedAsAtHome() {
@@ -434,16 +453,18 @@ void TestStokOpnameController::aPostingOffTheWindowThreadIsRefusedAsAtHome() {
         });
         return jawaban;
     };
-    // Posted already: the worker's transaction finds it so and writes nothing.
+    // Posted already: refused with nothing written, whether it is written here or on the worker.
     QObject page;
-    std::optional<QString> error;
-    opname().postingLatar(id, false, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
-        QVERIFY(!jadi);
-        error = pesan;
-    });
-    QTRY_VERIFY(error.has_value());
-    QCOMPARE(*error, QStringLiteral("Stock opname %1 sudah diposting.").arg(opname().sesi(id)->noOpname));
-    QCOMPARE(ledgerRows(), rows);
+    for (const bool nolkan : {false, true}) {
+        std::optional<QString> error;
+        opname().postingLatar(id, nolkan, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+            QVERIFY(!jadi);
+            error = pesan;
+        });
+        QTRY_VERIFY(error.has_value());
+        QCOMPARE(*error, QStringLiteral("Stock opname %1 sudah diposting.").arg(opname().sesi(id)->noOpname));
+        QCOMPARE(ledgerRows(), rows);
+    }
 
     // Without the right to adjust stock: refused before any work starts.
     SessionManager::loginUser(2, QStringLiteral("Kasir"), QStringLiteral("KASIR"));

@@ -501,6 +501,24 @@ void StokOpnameController::postingLatar(qint64 idOpname, bool nolkanSisa, QObjec
         selesai(false, error, {});
         return;
     }
+    // A session of a few hundred lines is written here in a few tens of milliseconds and its items
+    // re-read one by one; handing it to a second connection would only make the kept item list be read
+    // again whole. Setting the uncounted to 0 may touch the whole shop, so it always goes to the worker.
+    if (!nolkanSisa) {
+        const auto dihitung = jumlahDihitung(idOpname, &error);
+        if (!dihitung) {
+            selesai(false, error, {});
+            return;
+        }
+        if (*dihitung <= kBatasSegarkan) {
+            HasilPosting h;
+            const bool ok = posting(idOpname, false, &error, &h);
+            if (ok && kemajuan)
+                kemajuan(kLangkahPosting, kLangkahPosting);
+            selesai(ok, error, h);
+            return;
+        }
+    }
     m_berjalan = true;
 
     struct Jawaban {

@@ -105,7 +105,8 @@ public:
     // one transaction, and still posted once: the status is checked inside it as above, and a second
     // posting asked for while one runs is refused at once. kemajuan hears each finished step (of
     // kLangkahPosting) and selesai the answer, both on the window thread and only while context lives;
-    // a refusal before the work starts answers at once.
+    // a refusal before the work starts, and a session small enough to be written here at once (no
+    // uncounted items set to 0, at most kBatasSegarkan lines), answer before this returns.
     using Kemajuan = std::function<void(int selesai, int dari)>;
     using Selesai = std::function<void(bool ok, const QString& error, const HasilPosting& hasil)>;
     void postingLatar(qint64 idOpname, bool nolkanSisa, QObject* context, Kemajuan kemajuan, Selesai selesai);
