@@ -43,7 +43,8 @@ qint64 LabelHargaController::jumlahAntrian(QString* error) {
     }
 }
 
-bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error) {
+bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error,
+                                 const std::function<bool(int, int)>& kemajuan) {
     if (!HakAkses::periksa(HakAkses::Operasi::KelolaBarang, error))
         return false;
     if (ids.isEmpty()) {
@@ -73,6 +74,7 @@ bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& piliha
         return false;
     }
     const PrintDocument doc = LabelHarga::dokumen(labels, pilihan.kertas, Clock::instance().now().date());
+    doc.progress->report = kemajuan;
     QString printError;
     if (!PrintService::instance().print(doc, &printError)) {
         if (error)
