@@ -312,14 +312,16 @@ void TestRiwayatHarga::aLongPrintShowsProgressAndCanBeStopped_data() {
     QTest::addColumn<int>("kertas");
     QTest::addColumn<int>("berhentiDi");  // the report answered with a stop; 0: none
     QTest::addColumn<Laporan>("laporan");
-    // Sheets report per sheet, the roll per sheet's worth of labels.
-    const Laporan a4{{1, 3}, {2, 3}, {3, 3}};
-    const Laporan rol{{24, 60}, {48, 60}, {60, 60}};
+    // First the labels put together, then sheets report per sheet, the roll per sheet's worth of labels.
+    const Laporan a4{{60, 60}, {1, 3}, {2, 3}, {3, 3}};
+    const Laporan rol{{60, 60}, {24, 60}, {48, 60}, {60, 60}};
     QTest::newRow("A4, printed whole") << int(LabelHarga::Kertas::A4) << 0 << a4;
-    QTest::newRow("A4, stopped after a sheet") << int(LabelHarga::Kertas::A4) << 1 << a4.mid(0, 1);
-    QTest::newRow("A4, stopped at the end") << int(LabelHarga::Kertas::A4) << 3 << a4;
+    QTest::newRow("stopped while the labels are put together")
+        << int(LabelHarga::Kertas::A4) << 1 << a4.mid(0, 1);
+    QTest::newRow("A4, stopped after a sheet") << int(LabelHarga::Kertas::A4) << 2 << a4.mid(0, 2);
+    QTest::newRow("A4, stopped at the end") << int(LabelHarga::Kertas::A4) << 4 << a4;
     QTest::newRow("roll, printed whole") << int(LabelHarga::Kertas::Rol58) << 0 << rol;
-    QTest::newRow("roll, stopped midway") << int(LabelHarga::Kertas::Rol58) << 2 << rol.mid(0, 2);
+    QTest::newRow("roll, stopped midway") << int(LabelHarga::Kertas::Rol58) << 3 << rol.mid(0, 3);
 }
 
 // A stopped print is a cancelled one: nothing of it is kept, and every label stays queued.

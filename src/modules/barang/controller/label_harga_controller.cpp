@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QtDebug>
+#include <algorithm>
 
 #include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
@@ -55,9 +56,19 @@ bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& piliha
     QList<LabelHarga::Label> labels;
     QList<qint64> printed;
     try {
+        // Read in slices, each reported: a queue of a whole imported catalogue takes seconds to put together.
         QHash<qint64, BarangModel> byId;
-        for (const BarangModel& b : BarangRepository::instance().getByIds(ids))
-            byId.insert(*b.id, b);
+        constexpr qsizetype kIrisan = 2000;
+        for (qsizetype start = 0; start < ids.size(); start += kIrisan) {
+            for (const BarangModel& b : BarangRepository::instance().getByIds(ids.mid(start, kIrisan)))
+                byId.insert(*b.id, b);
+            const qsizetype done = std::min(ids.size(), start + kIrisan);
+            if (kemajuan && !kemajuan(int(done), int(ids.size()))) {
+                if (error)
+                    error->clear();
+                return false;
+            }
+        }
         for (qint64 id : ids) {
             const auto it = byId.constFind(id);
             if (it == byId.cend())

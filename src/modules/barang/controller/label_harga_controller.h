@@ -26,8 +26,9 @@ public:
     // Prints the labels of these items, in this order, and takes them out of the queue. False when the
     // role may not, when nothing is to print, when printing failed (error set) or was cancelled (error
     // left empty); the queue then stays as it was.
-    // kemajuan hears the drawing's progress (done of total pages, or labels on a roll) once the print has
-    // started; answering false stops it, which counts as a cancel: nothing printed, the queue as it was.
+    // kemajuan hears the progress twice over: the labels put together (done of all the ids), then, once
+    // the print has started, the drawing (done of the pages, or of the labels on a roll). Answering false
+    // stops it, which counts as a cancel: nothing printed, the queue as it was.
     bool cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error = nullptr,
                const std::function<bool(int done, int total)>& kemajuan = {});
 
