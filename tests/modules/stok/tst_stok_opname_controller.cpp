@@ -64,6 +64,8 @@ private Q_SLOTS:
     void postsTheDifferenceCarriedOverLaterMovements_data();
     void postsTheDifferenceCarriedOverLaterMovements();
     void scansAddAndACorrectionSets();
+    void typedTextFindsByCodeOrName_data();
+    void typedTextFindsByCodeOrName();
     void survivesARestartInTheMiddle();
     void postingTwiceIsRefused();
     void uncountedItemsStayUnlessSetToZero();
@@ -181,6 +183,44 @@ void TestStokOpnameController::scansAddAndACorrectionSets() {
     // Typed text finds by name.
     QCOMPARE(opname().cari("mi").size(), 1);
     QVERIFY(opname().cari("tidak ada").isEmpty());
+}
+
+void TestStokOpnameController::typedTextFindsByCodeOrName_data() {
+    QTest::addColumn<bool>("katalog");  // the item list is kept in memory
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    for (const bool katalog : {false, true}) {
+        const char* from = katalog ? "kept list" : "file";
+        QTest::addRow("%s: name, any case, by name", from)
+            << katalog << "KOPI" << QStringList{"Kopi 50% Gula", "kopi susu"};
+        QTest::addRow("%s: part of a code", from) << katalog << "gl" << QStringList{"Gula Pasir"};
+        // Typed wildcards are plain characters.
+        QTest::addRow("%s: a percent sign", from) << katalog << "50%" << QStringList{"Kopi 50% Gula"};
+        QTest::addRow("%s: an underscore", from) << katalog << "a_b" << QStringList{"Teh a_b"};
+        QTest::addRow("%s: nothing", from) << katalog << "zzz" << QStringList{};
+    }
+}
+
+void TestStokOpnameController::typedTextFindsByCodeOrName() {
+    QFETCH(bool, katalog);
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    TestEnv env;
+    storedItem("KS01", "kopi susu", 1);
+    storedItem("KP02", "Kopi 50% Gula", 1);
+    storedItem("GL-01", "Gula Pasir", 1);
+    storedItem("TH01", "Teh a_b", 1);
+    storedItem("TH02", "Teh aXb", 1);
+    if (katalog)
+        QVERIFY(BarangController::instance().loadBarang());
+    else
+        BarangController::instance().reset();
+    QStringList found;
+    QString error;
+    for (const auto& t : opname().cari(text, &error))
+        found << t.barang.namaBarang;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(found, names);
 }
 
 void TestStokOpnameController::survivesARestartInTheMiddle() {

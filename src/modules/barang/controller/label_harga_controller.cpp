@@ -57,24 +57,25 @@ bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& piliha
     QList<qint64> printed;
     try {
         // Read in slices, each reported: a queue of a whole imported catalogue takes seconds to put together.
-        QHash<qint64, BarangModel> byId;
         constexpr qsizetype kIrisan = 2000;
         for (qsizetype start = 0; start < ids.size(); start += kIrisan) {
-            for (const BarangModel& b : BarangRepository::instance().getByIds(ids.mid(start, kIrisan)))
+            const QList<qint64> irisan = ids.mid(start, kIrisan);
+            QHash<qint64, BarangModel> byId;
+            for (const BarangModel& b : BarangRepository::instance().getByIds(irisan))
                 byId.insert(*b.id, b);
-            const qsizetype done = std::min(ids.size(), start + kIrisan);
+            for (qint64 id : irisan) {
+                const auto it = byId.constFind(id);
+                if (it == byId.cend())
+                    continue;  // deleted meanwhile: no label to print
+                labels << LabelHarga::untuk(*it, pilihan.tingkat, pilihan.unit);
+                printed << id;
+            }
+            const qsizetype done = start + irisan.size();
             if (kemajuan && !kemajuan(int(done), int(ids.size()))) {
                 if (error)
                     error->clear();
                 return false;
             }
-        }
-        for (qint64 id : ids) {
-            const auto it = byId.constFind(id);
-            if (it == byId.cend())
-                continue;  // deleted meanwhile: no label to print
-            labels << LabelHarga::untuk(*it, pilihan.tingkat, pilihan.unit);
-            printed << id;
         }
     } catch (const DatabaseError& e) {
         return failed(e, error);

@@ -208,6 +208,12 @@ QList<StokOpnameController::Temuan> StokOpnameController::cari(const QString& te
         if (auto b = satu(QStringLiteral("barcode_dus = ?")); b && b->isiDus > 0)
             return {{*b, QStringLiteral("Dus"), double(b->isiDus)}};
         // Typed text: a few matches by name are enough to choose from; the user types more to narrow.
+        // The kept catalogue answers without a scan of the file at every Enter.
+        if (auto kept = BarangController::instance().cariDiKatalog(q, kBatasCari)) {
+            for (const BarangModel& b : *kept)
+                found.append({b, b.satuanDasar, 1});
+            return found;
+        }
         QString pola = q;
         pola.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))

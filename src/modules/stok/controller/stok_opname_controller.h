@@ -65,7 +65,8 @@ public:
 
     // The exact code of an item (its base unit) or the barcode of a pack or carton; otherwise the items
     // whose code or name contains the text (at most kBatasCari, by name). An exact code never reads
-    // the whole catalogue: the code and both barcodes are indexed.
+    // the whole catalogue: the code and both barcodes are indexed. Typed text is looked up in the item
+    // list the program keeps when there is one, and in the file otherwise.
     QList<Temuan> cari(const QString& text, QString* error = nullptr);
     static constexpr int kBatasCari = 50;
 
