@@ -1,9 +1,9 @@
-// Posting a stock take of 1 000 and of 100 000 counted items (two in three of them off), on a shop of
-// 100 000 items with 300 000 ledger rows. Beside each figure, its anchor in the same run on the same
-// shop: the same session posted the way it was before, a read of the stored stock and a ledger row and
-// an item update per counted item, through the one ledger writer, in one transaction; and the window
-// thread's longest pause while the posting runs on the worker, beside the posting run on the window
-// thread itself.
+// The stock take's typed search beside the same search through the file, then posting a stock take of 1 000
+// and of 100 000 counted items (two in three of them off), on a shop of 100 000 items with 300 000 ledger
+// rows. Beside each figure, its anchor in the same run on the same shop: the same session posted the way it
+// was before, a read of the stored stock and a ledger row and an item update per counted item, through the
+// one ledger writer, in one transaction; and the window thread's longest pause while the posting runs on the
+// worker, beside the posting run on the window thread itself.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -16,6 +16,7 @@
 
 #include "../tests/support/demo_items.h"
 #include "../tests/support/fixed_clock.h"
+#include "bench_timing.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
@@ -54,6 +55,17 @@ void fillLedger(Database& db, int rows, int items) {
 // stock when counted is the stored one, and two counts in three are one off.
 qint64 countedSession(Database& db, int count) {
     auto& opname = StokOpnameController::instance();
+
+    // Typed text at the stock take's Enter: a part of a name found among 100 000 items.
+    int next = 0;
+    const QList<BarangModel> items = BarangController::instance().catalogue();
+    auto potongan = [&] { return items.at((next++ * 7919) % items.size()).namaBarang.mid(2, 6); };
+    row("typed text looked up in the kept item list, median of 20",
+        medianMs(20, [&] { opname.cari(potongan()); }));
+    BarangController::instance().reset();
+    row("  anchor: the same through the file (LIKE over code and name), median of 20",
+        medianMs(20, [&] { opname.cari(potongan()); }));
+    BarangController::instance().loadBarang();
     const qint64 id = opname.mulai(StokOpnameController::Lingkup::Semua, QString())->id;
     db.execute(
         QStringLiteral("INSERT INTO detail_stok_opname (id_opname, id_barang, qty_hitung, stok_saat_hitung, "

@@ -594,10 +594,15 @@ void StokOpnameController::sesudahPostingLatar(qint64 idOpname) {
             watcher->deleteLater();
             const QFuture<Rows> future = watcher->future();
             BarangController& barang = BarangController::instance();
-            if (future.resultCount() > 0 && future.result())
+            if (future.resultCount() > 0 && future.result()) {
+                // The list replaced is a hundred thousand items to free: that is left to a pool thread,
+                // which holds the last reference to it.
+                QList<BarangModel> lama = barang.catalogue();
                 barang.adoptCatalogue(*future.result(), mark);
-            else
+                QtConcurrent::run([lama = std::move(lama)]() mutable { lama.clear(); });
+            } else {
                 barang.loadBarang();
+            }
         });
         watcher->setFuture(
             ReadWorker::instance().run<Rows>(std::make_shared<ReadWorker::Job>(), []() -> Rows {
