@@ -59,8 +59,15 @@ bool PdfWriter::write(const PrintDocument& document, const QString& path, QStrin
         QPainter painter;
         if (!painter.begin(&writer))
             return fail(QStringLiteral("tidak dapat dibuka"));
-        document.paintAll(painter, [&writer] { return writer.newPage(); });
-        if (!painter.end())
+        const bool utuh = document.paintAll(painter, [&writer] { return writer.newPage(); });
+        const bool selesai = painter.end();
+        if (document.progress && document.progress->stopped) {
+            QFile::remove(path);
+            if (error)
+                error->clear();
+            return false;
+        }
+        if (!utuh || !selesai)
             return fail(QStringLiteral("gagal menyelesaikan halaman"));
     }
     // Sheets come in a standard size, which the engine writes as it is; only a roll is cut exactly.
@@ -78,19 +85,22 @@ bool PdfWriter::write(const PrintDocument& document, const QString& path, QStrin
     return true;
 }
 
-void PrintDocument::paintAll(QPainter& painter, const std::function<bool()>& newPage) const {
+bool PrintDocument::paintAll(QPainter& painter, const std::function<bool()>& newPage) const {
     if (!paintPage) {
         if (paint)
             paint(painter);
-        return;
+        return !progress || !progress->stopped;
     }
     for (int page = 0; page < pageCount; ++page) {
         if (page > 0 && !newPage())
-            return;
+            return false;
         painter.save();
         paintPage(painter, page);
         painter.restore();
+        if (progress && !progress->step(page + 1, pageCount))
+            return false;
     }
+    return true;
 }
 
 namespace {

@@ -8,6 +8,21 @@
 
 class QPainter;
 
+// How far a long document's drawing has come, and the way to stop it. A document of thousands of labels
+// takes seconds to draw: whoever prints it hears done of total steps (pages, or labels on a roll) and
+// answers false to stop; the print is then dropped whole, so nothing of it reaches the paper.
+struct PrintProgress {
+    std::function<bool(int done, int total)> report;
+    bool stopped = false;
+
+    // False once stopped (and from then on).
+    bool step(int done, int total) {
+        if (!stopped && report && !report(done, total))
+            stopped = true;
+        return !stopped;
+    }
+};
+
 // One layout drawn twice: on a PDF page and on the printer the user picks. The page size is in
 // points; paint() draws in points with the origin at the page's top-left corner.
 struct PrintDocument {
@@ -19,12 +34,18 @@ struct PrintDocument {
     int pageCount = 1;
     std::function<void(QPainter&, int page)> paintPage{};
 
-    void paintAll(QPainter& painter, const std::function<bool()>& newPage) const;
+    // Shared with the drawing functions, which may report from inside a long page themselves.
+    std::shared_ptr<PrintProgress> progress = std::make_shared<PrintProgress>();
+
+    // Draws every page, reporting after each; false when the progress was stopped (the output is then to
+    // be dropped) or a new page could not be started.
+    bool paintAll(QPainter& painter, const std::function<bool()>& newPage) const;
 };
 
 namespace PdfWriter {
 // Writes the document as a PDF (one page, or the pages of paintPage); false with *error set when the file
 // cannot be written or its page size cannot be made exact, so a broken file is never reported as written.
+// A drawing stopped through its progress leaves no file and answers false with *error empty.
 bool write(const PrintDocument& document, const QString& path, QString* error = nullptr);
 // Sets the page box of a one-page PDF to the exact size in place; the failure as text, empty when done.
 QString setExactPageBox(QByteArray& pdf, const QSizeF& size);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void labelPdf_data();
     void labelPdf();
     void cancelledOrRefusedPrintKeepsTheQueue();
+    void aLongPrintShowsProgressAndCanBeStopped_data();
+    void aLongPrintShowsProgressAndCanBeStopped();
     void itemsPageShowsHistoryAndPrintsTheQueue();
 };
 
@@ -300,6 +303,62 @@ void TestRiwayatHarga::cancelledOrRefusedPrintKeepsTheQueue() {
     QVERIFY(!error.isEmpty());
     QVERIFY(queued(id));
     QVERIFY(env.printer().written().isEmpty());
+}
+
+// What the print reported, in order: (done, total).
+using Laporan = QList<QPair<int, int>>;
+
+void TestRiwayatHarga::aLongPrintShowsProgressAndCanBeStopped_data() {
+    QTest::addColumn<int>("kertas");
+    QTest::addColumn<int>("berhentiDi");  // the report answered with a stop; 0: none
+    QTest::addColumn<Laporan>("laporan");
+    // First the labels put together, then sheets report per sheet, the roll per sheet's worth of labels.
+    const Laporan a4{{60, 60}, {1, 3}, {2, 3}, {3, 3}};
+    const Laporan rol{{60, 60}, {24, 60}, {48, 60}, {60, 60}};
+    QTest::newRow("A4, printed whole") << int(LabelHarga::Kertas::A4) << 0 << a4;
+    QTest::newRow("stopped while the labels are put together")
+        << int(LabelHarga::Kertas::A4) << 1 << a4.mid(0, 1);
+    QTest::newRow("A4, stopped after a sheet") << int(LabelHarga::Kertas::A4) << 2 << a4.mid(0, 2);
+    QTest::newRow("A4, stopped at the end") << int(LabelHarga::Kertas::A4) << 4 << a4;
+    QTest::newRow("roll, printed whole") << int(LabelHarga::Kertas::Rol58) << 0 << rol;
+    QTest::newRow("roll, stopped midway") << int(LabelHarga::Kertas::Rol58) << 3 << rol.mid(0, 3);
+}
+
+// A stopped print is a cancelled one: nothing of it is kept, and every label stays queued.
+void TestRiwayatHarga::aLongPrintShowsProgressAndCanBeStopped() {
+    QFETCH(int, kertas);
+    QFETCH(int, berhentiDi);
+    QFETCH(Laporan, laporan);
+    TestEnv env;
+    QList<qint64> ids;
+    for (int i = 0; i < 60; ++i) {
+        ids << store(QStringLiteral("LBL-%1").arg(i), QStringLiteral("Barang %1").arg(i), 500, 1000 + i);
+        RiwayatHargaRepository::antrikan(db(), ids.last(), QStringLiteral("2025-03-05T09:00:00.000"));
+    }
+    LabelHargaController::Pilihan p;
+    p.kertas = LabelHarga::Kertas(kertas);
+    Laporan heard;
+    QString error;
+    const bool ok = LabelHargaController::instance().cetak(ids, p, &error, [&](int done, int total) {
+        heard.append({done, total});
+        return heard.size() != berhentiDi;
+    });
+    QCOMPARE(heard, laporan);
+    QCOMPARE(ok, berhentiDi == 0);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const qint64 left = LabelHargaController::instance().jumlahAntrian();
+    if (berhentiDi == 0) {
+        QCOMPARE(env.printer().written().size(), 1);
+        QCOMPARE(left, qint64(0));
+    } else {
+        QVERIFY(env.printer().written().isEmpty());
+        QCOMPARE(left, qint64(ids.size()));
+    }
+    // A stopped print leaves no half file behind.
+    QCOMPARE(QDir(env.dataDir() + QStringLiteral("/printed"))
+                 .entryList({QStringLiteral("*.pdf")}, QDir::Files)
+                 .size(),
+             berhentiDi == 0 ? 1 : 0);
 }
 
 void TestRiwayatHarga::itemsPageShowsHistoryAndPrintsTheQueue() {

@@ -1,7 +1,9 @@
 #include <QTest>
 
+#include "core/config/session_manager.h"
 #include "database/database_helper.h"
 #include "models/cart_item_model.h"
+#include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/controller/stok_opname_controller.h"
@@ -62,9 +64,14 @@ private Q_SLOTS:
     void postsTheDifferenceCarriedOverLaterMovements_data();
     void postsTheDifferenceCarriedOverLaterMovements();
     void scansAddAndACorrectionSets();
+    void typedTextFindsByCodeOrName_data();
+    void typedTextFindsByCodeOrName();
     void survivesARestartInTheMiddle();
     void postingTwiceIsRefused();
     void uncountedItemsStayUnlessSetToZero();
+    void aShelfPostedTogetherWritesEachItemsOwnRow();
+    void postsOffTheWindowThread();
+    void aPostingOffTheWindowThreadIsRefusedAsAtHome();
     void aCountedItemThatIsGoneFailsThePostingWhole();
     void refusalsWriteNothing();
     void listsReadInPages();
@@ -178,6 +185,44 @@ void TestStokOpnameController::scansAddAndACorrectionSets() {
     QVERIFY(opname().cari("tidak ada").isEmpty());
 }
 
+void TestStokOpnameController::typedTextFindsByCodeOrName_data() {
+    QTest::addColumn<bool>("katalog");  // the item list is kept in memory
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    for (const bool katalog : {false, true}) {
+        const char* from = katalog ? "kept list" : "file";
+        QTest::addRow("%s: name, any case, by name", from)
+            << katalog << "KOPI" << QStringList{"Kopi 50% Gula", "kopi susu"};
+        QTest::addRow("%s: part of a code", from) << katalog << "gl" << QStringList{"Gula Pasir"};
+        // Typed wildcards are plain characters.
+        QTest::addRow("%s: a percent sign", from) << katalog << "50%" << QStringList{"Kopi 50% Gula"};
+        QTest::addRow("%s: an underscore", from) << katalog << "a_b" << QStringList{"Teh a_b"};
+        QTest::addRow("%s: nothing", from) << katalog << "zzz" << QStringList{};
+    }
+}
+
+void TestStokOpnameController::typedTextFindsByCodeOrName() {
+    QFETCH(bool, katalog);
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    TestEnv env;
+    storedItem("KS01", "kopi susu", 1);
+    storedItem("KP02", "Kopi 50% Gula", 1);
+    storedItem("GL-01", "Gula Pasir", 1);
+    storedItem("TH01", "Teh a_b", 1);
+    storedItem("TH02", "Teh aXb", 1);
+    if (katalog)
+        QVERIFY(BarangController::instance().loadBarang());
+    else
+        BarangController::instance().reset();
+    QStringList found;
+    QString error;
+    for (const auto& t : opname().cari(text, &error))
+        found << t.barang.namaBarang;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(found, names);
+}
+
 void TestStokOpnameController::survivesARestartInTheMiddle() {
     TestEnv env;
     const BarangModel a = storedItem("A1", "Aqua", 10);
@@ -278,6 +323,195 @@ void TestStokOpnameController::uncountedItemsStayUnlessSetToZero() {
     QCOMPARE(row.value("id_barang").toLongLong(), *b.id);
     QCOMPARE(row.value("keluar").toDouble(), 20.0);
     QCOMPARE(row.value("saldo").toDouble(), 0.0);
+}
+
+// Many items in one posting, each in a different state: every item must get exactly its own row (no
+// row of one item priced from another's stock, a stock never set read as 0), written under its own base
+// unit, and its stock must become that row's balance.
+void TestStokOpnameController::aShelfPostedTogetherWritesEachItemsOwnRow() {
+    TestEnv env;
+    const BarangModel kurang = storedItem("K1", "Kurang", 10);
+    const BarangModel lebih = storedItem("L1", "Lebih", 4);
+    const BarangModel pas = storedItem("P1", "Pas", 6);
+    const BarangModel laku = storedItem("J1", "Laku", 10);
+    const BarangModel tanpaStok = storedItem("T1", "Tanpa stok", 5);
+    const BarangModel minus = storedItem("M1", "Minus", 0);
+    const BarangModel sisa = storedItem("S1", "Sisa", 7);
+    const BarangModel kosong = storedItem("Z1", "Kosong", 0);
+    db().execute("UPDATE barang SET stok = NULL WHERE id = ?", {*tanpaStok.id});
+    db().execute("UPDATE barang SET stok = -3 WHERE id = ?", {*minus.id});
+    const qint64 id = mulaiSemua();
+    QVERIFY(opname().hitung(id, *kurang.id, 7, 1, true));
+    QVERIFY(opname().hitung(id, *lebih.id, 9, 1, true));
+    QVERIFY(opname().hitung(id, *pas.id, 6, 1, true));
+    QVERIFY(opname().hitung(id, *laku.id, 8, 1, true));
+    QVERIFY(opname().hitung(id, *tanpaStok.id, 2, 1, true));
+    jual(laku, 3);  // after its count: carried over
+    const int before = ledgerRows();
+    const QString no = opname().sesi(id)->noOpname;
+
+    QString error;
+    StokOpnameController::HasilPosting hasil;
+    QVERIFY2(opname().posting(id, true, &error, &hasil), qPrintable(error));
+
+    struct Harapan {
+        const BarangModel* item;
+        double qty, masuk, keluar, saldo;
+        QString satuan;
+    };
+    const QList<Harapan> harapan{
+        {&kurang, 7, 0, 3, 7, kurang.satuanDasar},
+        {&lebih, 9, 5, 0, 9, lebih.satuanDasar},
+        {&laku, 8, 0, 2, 5, laku.satuanDasar},
+        {&tanpaStok, 2, 2, 0, 2, tanpaStok.satuanDasar},
+        // Uncounted: those holding stock go to 0, a stock below zero comes back up as masuk.
+        {&minus, 0, 3, 0, 0, minus.satuanDasar},
+        {&sisa, 0, 0, 7, 0, sisa.satuanDasar},
+    };
+    QCOMPARE(hasil.barisLedger, harapan.size());
+    QCOMPARE(hasil.dinolkan, 2);
+    const auto rows = db().rawQuery(
+        "SELECT * FROM riwayat_stok WHERE id > (SELECT MAX(id) FROM riwayat_stok) - ? ORDER BY id",
+        {hasil.barisLedger});
+    QCOMPARE(ledgerRows(), before + harapan.size());
+    QCOMPARE(rows.size(), harapan.size());
+    for (int i = 0; i < harapan.size(); ++i) {
+        const Harapan& h = harapan.at(i);
+        const QVariantMap& r = rows.at(i);
+        const QByteArray nama = h.item->namaBarang.toUtf8();
+        QCOMPARE(r.value("id_barang").toLongLong(), *h.item->id);
+        QCOMPARE(r.value("no_transaksi").toString(), no);
+        QCOMPARE(r.value("jenis_transaksi").toString(), QStringLiteral("Opname"));
+        QCOMPARE(r.value("nama_pihak").toString(), QStringLiteral("Gudang/Admin"));
+        QVERIFY2(r.value("qty").toDouble() == h.qty, nama);
+        QVERIFY2(r.value("masuk").toDouble() == h.masuk, nama);
+        QVERIFY2(r.value("keluar").toDouble() == h.keluar, nama);
+        QVERIFY2(r.value("saldo").toDouble() == h.saldo, nama);
+        QVERIFY2(r.value("stok_akhir").toDouble() == h.saldo, nama);
+        QVERIFY2(r.value("qty_konversi").toDouble() == h.saldo, nama);
+        QCOMPARE(r.value("satuan").toString(), h.satuan);
+        QCOMPARE(storedStok(*h.item->id), h.saldo);
+    }
+    QCOMPARE(storedStok(*pas.id), 6.0);
+    QCOMPARE(storedStok(*kosong.id), 0.0);
+    // The items set to 0 are on the session's record as counted 0, with the stock they held.
+    const auto nol = db().rawQuery(
+        "SELECT id_barang, qty_hitung, stok_saat_hitung, selisih FROM detail_stok_opname WHERE id_opname = ? "
+        "AND id_barang IN (?, ?, ?) ORDER BY id_barang",
+        {id, *minus.id, *sisa.id, *kosong.id});
+    QCOMPARE(nol.size(), 2);
+    QCOMPARE(nol.at(0).value("id_barang").toLongLong(), *minus.id);
+    QCOMPARE(nol.at(0).value("stok_saat_hitung").toDouble(), -3.0);
+    QCOMPARE(nol.at(0).value("selisih").toDouble(), 3.0);
+    QCOMPARE(nol.at(1).value("id_barang").toLongLong(), *sisa.id);
+    QCOMPARE(nol.at(1).value("qty_hitung").toDouble(), 0.0);
+    QCOMPARE(nol.at(1).value("selisih").toDouble(), -7.0);
+}
+
+// The window's posting: written on a worker connection, its steps and answer delivered on this thread,
+// and the kept item list brought to the new stock without a read here.
+void TestStokOpnameController::postsOffTheWindowThread() {
+    TestEnv env;
+    const BarangModel a = storedItem("A1", "Aqua", 10);
+    const BarangModel b = storedItem("B1", "Beras", 20);
+    const BarangModel c = storedItem("C1", "Cuka", 5);
+    QVERIFY(BarangController::instance().loadBarang());
+    const qint64 id = mulaiSemua();
+    QVERIFY(opname().hitung(id, *a.id, 4, 1, true));
+    QVERIFY(opname().hitung(id, *b.id, 20, 1, true));
+    const int reads = BarangController::instance().catalogueReads();
+
+    QObject page;
+    QList<int> langkah;
+    std::optional<bool> ok;
+    QString error;
+    StokOpnameController::HasilPosting hasil;
+    // Uncounted items set to 0 may be the whole shop: always the worker's.
+    opname().postingLatar(
+        id, true, &page,
+        [&](int selesai, int dari) {
+            QCOMPARE(dari, StokOpnameController::kLangkahPosting);
+            langkah << selesai;
+        },
+        [&](bool jadi, const QString& pesan, const StokOpnameController::HasilPosting& h) {
+            ok = jadi;
+            error = pesan;
+            hasil = h;
+        });
+    QVERIFY(opname().postingBerjalan());
+    // Asked again while it runs: refused at once, and the first still goes through once.
+    QString kedua;
+    opname().postingLatar(id, false, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+        QVERIFY(!jadi);
+        kedua = pesan;
+    });
+    QCOMPARE(kedua, QStringLiteral("Posting stock opname masih berjalan. Tunggu sampai selesai."));
+
+    QTRY_VERIFY(ok.has_value());
+    QVERIFY2(*ok, qPrintable(error));
+    QVERIFY(!opname().postingBerjalan());
+    QCOMPARE(hasil.barisLedger, 2);
+    QCOMPARE(hasil.dinolkan, 1);
+    QCOMPARE(langkah, (QList<int>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(storedStok(*a.id), 4.0);
+    QCOMPARE(storedStok(*c.id), 0.0);
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'Opname'").toInt(), 2);
+    QCOMPARE(opname().sesi(id)->status, QStringLiteral("POSTED"));
+    // The list read again on the read worker and taken in here.
+    QTRY_COMPARE(BarangController::instance().catalogueReads(), reads + 1);
+    QCOMPARE(BarangController::instance().findById(*a.id)->stok, 4.0);
+    QCOMPARE(BarangController::instance().findById(*c.id)->stok, 0.0);
+
+    // A session of a few lines is written at once, its items re-read in place.
+    const qint64 kecil = mulaiSemua();
+    QVERIFY(opname().hitung(kecil, *b.id, 18, 1, true));
+    ok.reset();
+    opname().postingLatar(kecil, false, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+        ok = jadi;
+        error = pesan;
+    });
+    QVERIFY(ok.has_value());
+    QVERIFY2(*ok, qPrintable(error));
+    QCOMPARE(storedStok(*b.id), 18.0);
+    QCOMPARE(BarangController::instance().findById(*b.id)->stok, 18.0);
+    QCOMPARE(BarangController::instance().catalogueReads(), reads + 1);
+}
+
+void TestStokOpnameController::aPostingOffTheWindowThreadIsRefusedAsAtHome() {
+    TestEnv env;
+    const BarangModel a = storedItem("A1", "Aqua", 10);
+    const qint64 id = mulaiSemua();
+    QVERIFY(opname().hitung(id, *a.id, 4, 1, true));
+    QVERIFY(opname().posting(id, false));
+    const int rows = ledgerRows();
+
+    auto tanya = [&](QObject* page) {
+        std::optional<QString> jawaban;
+        opname().postingLatar(id, false, page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+            QVERIFY(!jadi);
+            jawaban = pesan;
+        });
+        return jawaban;
+    };
+    // Posted already: refused with nothing written, whether it is written here or on the worker.
+    QObject page;
+    for (const bool nolkan : {false, true}) {
+        std::optional<QString> error;
+        opname().postingLatar(id, nolkan, &page, {}, [&](bool jadi, const QString& pesan, const auto&) {
+            QVERIFY(!jadi);
+            error = pesan;
+        });
+        QTRY_VERIFY(error.has_value());
+        QCOMPARE(*error, QStringLiteral("Stock opname %1 sudah diposting.").arg(opname().sesi(id)->noOpname));
+        QCOMPARE(ledgerRows(), rows);
+    }
+
+    // Without the right to adjust stock: refused before any work starts.
+    SessionManager::loginUser(2, QStringLiteral("Kasir"), QStringLiteral("KASIR"));
+    const auto ditolak = tanya(&page);
+    QVERIFY(ditolak.has_value());
+    QVERIFY(ditolak->contains(QStringLiteral("tidak boleh menyesuaikan stok")));
+    QVERIFY(!opname().postingBerjalan());
 }
 
 void TestStokOpnameController::aCountedItemThatIsGoneFailsThePostingWhole() {

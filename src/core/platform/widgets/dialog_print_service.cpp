@@ -38,7 +38,15 @@ bool DialogPrintService::cetakDi(QPrinter& printer, const PrintDocument& documen
     // The layout draws in points; scale to the printer's resolution.
     const qreal scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);
-    document.paintAll(painter, [&printer] { return printer.newPage(); });
+    if (!document.paintAll(painter, [&printer] { return printer.newPage(); })) {
+        // Stopped by the user: the job is dropped whole rather than half a queue printed.
+        const bool stopped = document.progress && document.progress->stopped;
+        printer.abort();
+        painter.end();
+        if (error)
+            *error = stopped ? QString() : QStringLiteral("Halaman baru tidak dapat dimulai");
+        return false;
+    }
     painter.end();
     return true;
 }

@@ -160,6 +160,20 @@ bool BarangController::searchLoaded(const QString& keyword, QString* error) {
     return true;
 }
 
+std::optional<QList<BarangModel>> BarangController::cariDiKatalog(const QString& text, int batas) const {
+    // A wildcard typed by the user means itself here; LikeMatcher would read it as one.
+    if (!m_catalogueLoaded || text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')))
+        return std::nullopt;
+    foldCatalogue();
+    const LikeMatcher matcher(QLatin1Char('%') + text + QLatin1Char('%'));
+    QList<BarangModel> found;
+    for (qsizetype i = 0; i < m_catalogue.size() && found.size() < batas; ++i) {
+        if (matcher.matchesFolded(m_foldedKode.at(i)) || matcher.matchesFolded(m_foldedNama.at(i)))
+            found.append(m_catalogue.at(i));
+    }
+    return found;
+}
+
 namespace {
 
 // The catalogue's order: names under SQLite's byte order (that of their UTF-8 bytes), equal names by id.

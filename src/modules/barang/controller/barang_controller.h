@@ -54,6 +54,10 @@ public:
     // milliseconds rather than a query. A blank keyword puts the whole catalogue back without a read.
     // Falls back to search() while nothing has been loaded.
     bool searchLoaded(const QString& keyword, QString* error = nullptr);
+    // The first `batas` items of the kept catalogue whose code or name holds the text as typed (ASCII
+    // letters without regard to case, as the file's LIKE), in the catalogue's order: by name, then id.
+    // Nothing when no catalogue is kept, or when the text holds "%" or "_" (the file then answers).
+    std::optional<QList<BarangModel>> cariDiKatalog(const QString& text, int batas) const;
     // Re-reads only these items and puts them in place in the current list and in the kept catalogue
     // (a deleted one drops out, a renamed one moves to its sorted place). After a sale or a purchase
     // this brings the stock shown up to date in milliseconds.

@@ -134,8 +134,11 @@ PrintDocument dokumen(const QList<Label>& labels, Kertas kertas, const QDate& ta
     const QSizeF label = ukuranLabel(kertas);
     if (kertas == Kertas::Rol58) {
         doc.pageSizePt = QSizeF(label.width(), label.height() * std::max<qsizetype>(1, labels.size()));
-        doc.paint = [labels, label, tanggal](QPainter& p) {
+        // One long page: it reports every sheet's worth of labels itself.
+        doc.paint = [labels, label, tanggal, progress = doc.progress](QPainter& p) {
             for (qsizetype i = 0; i < labels.size(); ++i) {
+                if (i > 0 && i % (kKolomA4 * kBarisA4) == 0 && !progress->step(int(i), int(labels.size())))
+                    return;
                 const QRectF box(QPointF(0, label.height() * i), label);
                 gambar(p, box, labels.at(i), tanggal);
                 // A dashed line to cut along.
@@ -145,6 +148,7 @@ PrintDocument dokumen(const QList<Label>& labels, Kertas kertas, const QDate& ta
                     p.drawLine(QPointF(box.left() + 4, box.bottom()), QPointF(box.right() - 4, box.bottom()));
                 }
             }
+            progress->step(int(labels.size()), int(labels.size()));
         };
         return doc;
     }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QtDebug>
+#include <algorithm>
 
 #include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
@@ -43,7 +44,8 @@ qint64 LabelHargaController::jumlahAntrian(QString* error) {
     }
 }
 
-bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error) {
+bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error,
+                                 const std::function<bool(int, int)>& kemajuan) {
     if (!HakAkses::periksa(HakAkses::Operasi::KelolaBarang, error))
         return false;
     if (ids.isEmpty()) {
@@ -54,15 +56,26 @@ bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& piliha
     QList<LabelHarga::Label> labels;
     QList<qint64> printed;
     try {
-        QHash<qint64, BarangModel> byId;
-        for (const BarangModel& b : BarangRepository::instance().getByIds(ids))
-            byId.insert(*b.id, b);
-        for (qint64 id : ids) {
-            const auto it = byId.constFind(id);
-            if (it == byId.cend())
-                continue;  // deleted meanwhile: no label to print
-            labels << LabelHarga::untuk(*it, pilihan.tingkat, pilihan.unit);
-            printed << id;
+        // Read in slices, each reported: a queue of a whole imported catalogue takes seconds to put together.
+        constexpr qsizetype kIrisan = 2000;
+        for (qsizetype start = 0; start < ids.size(); start += kIrisan) {
+            const QList<qint64> irisan = ids.mid(start, kIrisan);
+            QHash<qint64, BarangModel> byId;
+            for (const BarangModel& b : BarangRepository::instance().getByIds(irisan))
+                byId.insert(*b.id, b);
+            for (qint64 id : irisan) {
+                const auto it = byId.constFind(id);
+                if (it == byId.cend())
+                    continue;  // deleted meanwhile: no label to print
+                labels << LabelHarga::untuk(*it, pilihan.tingkat, pilihan.unit);
+                printed << id;
+            }
+            const qsizetype done = start + irisan.size();
+            if (kemajuan && !kemajuan(int(done), int(ids.size()))) {
+                if (error)
+                    error->clear();
+                return false;
+            }
         }
     } catch (const DatabaseError& e) {
         return failed(e, error);
@@ -73,6 +86,7 @@ bool LabelHargaController::cetak(const QList<qint64>& ids, const Pilihan& piliha
         return false;
     }
     const PrintDocument doc = LabelHarga::dokumen(labels, pilihan.kertas, Clock::instance().now().date());
+    doc.progress->report = kemajuan;
     QString printError;
     if (!PrintService::instance().print(doc, &printError)) {
         if (error)

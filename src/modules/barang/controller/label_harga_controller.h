@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "modules/barang/controller/label_harga.h"
 
@@ -25,7 +26,11 @@ public:
     // Prints the labels of these items, in this order, and takes them out of the queue. False when the
     // role may not, when nothing is to print, when printing failed (error set) or was cancelled (error
     // left empty); the queue then stays as it was.
-    bool cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error = nullptr);
+    // kemajuan hears the progress twice over: the labels put together (done of all the ids), then, once
+    // the print has started, the drawing (done of the pages, or of the labels on a roll). Answering false
+    // stops it, which counts as a cancel: nothing printed, the queue as it was.
+    bool cetak(const QList<qint64>& ids, const Pilihan& pilihan, QString* error = nullptr,
+               const std::function<bool(int done, int total)>& kemajuan = {});
 
 private:
     LabelHargaController() = default;

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -130,7 +132,29 @@ void LabelHargaDialog::_cetakSemua() {
 
 void LabelHargaDialog::_cetak(const QList<qint64>& ids) {
     QString error;
-    if (!LabelHargaController::instance().cetak(ids, _pilihan(), &error)) {
+    // A queue after an import runs to thousands of sheets: their drawing shows how far it has come and
+    // can be stopped, and the window keeps painting between sheets. The bar appears once the print
+    // has started (after the printer was chosen).
+    QPointer<QProgressDialog> progress;
+    auto kemajuan = [this, &progress](int done, int total) {
+        if (!progress) {
+            progress = new QProgressDialog(QStringLiteral("Mencetak label harga ..."),
+                                           QStringLiteral("Batal"), 0, total, this);
+            progress->setObjectName(QStringLiteral("cetakLabelProgress"));
+            progress->setWindowTitle(QStringLiteral("Cetak Label Harga"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(500);
+            progress->setAutoReset(false);
+            progress->setAutoClose(false);
+        }
+        progress->setMaximum(total);
+        progress->setValue(done);  // a modal bar takes the pending events here
+        return !progress->wasCanceled();
+    };
+    const bool ok = LabelHargaController::instance().cetak(ids, _pilihan(), &error, kemajuan);
+    if (progress)
+        delete progress.data();
+    if (!ok) {
         if (!error.isEmpty())
             Notice::error(this, error);
         return;

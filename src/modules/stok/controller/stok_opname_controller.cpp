@@ -1,6 +1,11 @@
 #include "modules/stok/controller/stok_opname_controller.h"
 
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QtConcurrent>
 #include <cmath>
 
 #include "core/config/hak_akses.h"
@@ -8,9 +13,11 @@
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
 #include "database/database_helper.h"
+#include "database/read_worker.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/model/riwayat_stok_list_model.h"
+#include "repository/barang_repository.h"
 #include "repository/stok_ledger.h"
 
 namespace {
@@ -41,8 +48,8 @@ QVariantList argsLingkup(const StokOpnameController::Sesi& s) {
 }
 
 // The session as stored now, inside the caller's transaction; refused unless it is still open.
-StokOpnameController::Sesi sesiTerbuka(qint64 idOpname) {
-    const auto rows = db().rawQuery(QStringLiteral("SELECT * FROM stok_opname WHERE id = ?"), {idOpname});
+StokOpnameController::Sesi sesiTerbuka(qint64 idOpname, Database& d = db()) {
+    const auto rows = d.rawQuery(QStringLiteral("SELECT * FROM stok_opname WHERE id = ?"), {idOpname});
     if (rows.isEmpty())
         throw DatabaseError(QStringLiteral("Stock opname tidak ditemukan."));
     const auto s = sesiDari(rows.first());
@@ -201,6 +208,12 @@ QList<StokOpnameController::Temuan> StokOpnameController::cari(const QString& te
         if (auto b = satu(QStringLiteral("barcode_dus = ?")); b && b->isiDus > 0)
             return {{*b, QStringLiteral("Dus"), double(b->isiDus)}};
         // Typed text: a few matches by name are enough to choose from; the user types more to narrow.
+        // The kept catalogue answers without a scan of the file at every Enter.
+        if (auto kept = BarangController::instance().cariDiKatalog(q, kBatasCari)) {
+            for (const BarangModel& b : *kept)
+                found.append({b, b.satuanDasar, 1});
+            return found;
+        }
         QString pola = q;
         pola.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
@@ -341,109 +354,266 @@ std::optional<qint64> StokOpnameController::jumlahDihitung(qint64 idOpname, QStr
     }
 }
 
+StokOpnameController::HasilPosting StokOpnameController::tulisPosting(
+    Database& d, qint64 idOpname, bool nolkanSisa, QList<qint64>* moved,
+    const std::function<void(int)>& langkah) {
+    auto lapor = [&](int n) {
+        if (langkah)
+            langkah(n);
+    };
+    HasilPosting h;
+    d.transaction([&] {
+        const Sesi s = sesiTerbuka(idOpname, d);
+        const QString waktu = Clock::nowTimestamp();
+        const QString keterangan = QStringLiteral("Update Stok: Opname - Stock Opname");
+        const QString pihak = QStringLiteral("Gudang/Admin");
+        const QVariant hilang =
+            d.scalar(QStringLiteral(
+                         "SELECT d.id_barang FROM detail_stok_opname d WHERE d.id_opname = ? AND NOT EXISTS "
+                         "(SELECT 1 FROM barang b WHERE b.id = d.id_barang) ORDER BY d.id LIMIT 1"),
+                     {idOpname});
+        if (hilang.isValid())
+            throw DatabaseError(
+                QStringLiteral(
+                    "Barang yang dihitung (id %1) tidak ada lagi di database. Hapus hitungannya dulu.")
+                    .arg(hilang.toLongLong()));
+        lapor(1);
+
+        // Whole-shop counts run to a hundred thousand lines: the rows are written by a few statements over
+        // the session rather than one round of reads and writes per item. Every ledger row of this posting
+        // lies above this id and carries the session's number, which is how the stock update below finds
+        // them again.
+        const qint64 sebelum =
+            d.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM riwayat_stok")).toLongLong();
+
+        // The count carried over the movements since it was taken: stock now + (count - stock when
+        // counted). The difference goes in as masuk or keluar, so the row reads
+        // stock before + masuk - keluar = saldo like every other.
+        h.barisLedger = d.execute(
+            QStringLiteral(
+                "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, no_transaksi, qty, satuan, "
+                "keterangan, "
+                "masuk, keluar, saldo, stok_akhir, nama_pihak, qty_konversi, created_at) "
+                "SELECT t.id_barang, 'Opname', ?, t.qty_hitung, t.satuan, ?, "
+                "CASE WHEN t.target > t.stok THEN t.target - t.stok ELSE 0 END, "
+                "CASE WHEN t.target > t.stok THEN 0 ELSE t.stok - t.target END, "
+                "t.target, t.target, ?, t.target, ? FROM ("
+                "SELECT d.id AS urut, d.id_barang, d.qty_hitung, COALESCE(b.satuan_dasar, 'Pcs') AS satuan, "
+                "COALESCE(b.stok, 0) AS stok, COALESCE(b.stok, 0) + (d.qty_hitung - d.stok_saat_hitung) AS "
+                "target FROM detail_stok_opname d JOIN barang b ON b.id = d.id_barang "
+                "WHERE d.id_opname = ? AND abs(d.qty_hitung - d.stok_saat_hitung) >= ?) t ORDER BY t.urut"),
+            {s.noOpname, keterangan, pihak, waktu, idOpname, kSelisihNol});
+        lapor(2);
+
+        if (nolkanSisa) {
+            // Uncounted items of the scope that hold stock go to 0 and are recorded as counted 0.
+            const qint64 sebelumNol =
+                d.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM riwayat_stok")).toLongLong();
+            QVariantList args{s.noOpname, keterangan, pihak, waktu, idOpname};
+            args += argsLingkup(s);
+            h.dinolkan = d.execute(
+                QStringLiteral(
+                    "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, no_transaksi, qty, satuan, "
+                    "keterangan, masuk, keluar, saldo, stok_akhir, nama_pihak, qty_konversi, created_at) "
+                    "SELECT b.id, 'Opname', ?, 0, COALESCE(b.satuan_dasar, 'Pcs'), ?, "
+                    "CASE WHEN COALESCE(b.stok, 0) < 0 THEN 0 - COALESCE(b.stok, 0) ELSE 0 END, "
+                    "CASE WHEN COALESCE(b.stok, 0) < 0 THEN 0 ELSE COALESCE(b.stok, 0) END, 0, 0, ?, 0, ? "
+                    "FROM barang b WHERE NOT EXISTS (SELECT 1 FROM detail_stok_opname d WHERE d.id_opname = "
+                    "? "
+                    "AND d.id_barang = b.id) AND COALESCE(b.stok, 0) <> 0 AND ") +
+                    syaratLingkup(s.lingkup) + QStringLiteral(" ORDER BY b.id"),
+                args);
+            // The stock they held is what the row took out (or put back, for a stock below zero).
+            d.execute(
+                QStringLiteral("INSERT INTO detail_stok_opname (id_opname, id_barang, qty_hitung, "
+                               "stok_saat_hitung, id_riwayat_hitung, selisih, created_at, updated_at) "
+                               "SELECT ?, r.id_barang, 0, r.keluar - r.masuk, ?, r.masuk - r.keluar, ?, ? "
+                               "FROM riwayat_stok r WHERE r.id > ? AND r.no_transaksi = ? ORDER BY r.id"),
+                {idOpname, sebelumNol, waktu, waktu, sebelumNol, s.noOpname});
+            h.barisLedger += h.dinolkan;
+        }
+        lapor(3);
+
+        // Each item's stock becomes its row's saldo: stock and the last balance agree by construction.
+        d.execute(QStringLiteral("UPDATE barang SET stok = r.saldo, updated_at = ? FROM riwayat_stok r "
+                                 "WHERE r.id > ? AND r.no_transaksi = ? AND r.id_barang = barang.id"),
+                  {waktu, sebelum, s.noOpname});
+        lapor(4);
+        if (moved && h.barisLedger <= kBatasSegarkan)
+            d.forEachRow(
+                QStringLiteral("SELECT id_barang FROM riwayat_stok WHERE id > ? AND no_transaksi = ? "
+                               "ORDER BY id"),
+                {sebelum, s.noOpname}, [&](const Database::Row& row) { moved->append(row.integer(0)); });
+
+        // What went into the ledger, for the record (differences below rounding count as none).
+        d.execute(QStringLiteral("UPDATE detail_stok_opname SET selisih = CASE WHEN abs(qty_hitung - "
+                                 "stok_saat_hitung) < ? THEN 0 ELSE qty_hitung - stok_saat_hitung END WHERE "
+                                 "id_opname = ?"),
+                  {kSelisihNol, idOpname});
+        lapor(5);
+        // The status once more in the same statement: only an open session becomes posted.
+        if (d.execute(
+                QStringLiteral("UPDATE stok_opname SET status = 'POSTED', posted_at = ?, nol_kan_sisa = ? "
+                               "WHERE id = ? AND status = 'DRAFT'"),
+                {waktu, nolkanSisa ? 1 : 0, idOpname}) != 1)
+            throw DatabaseError(QStringLiteral("Stock opname %1 sudah diposting.").arg(s.noOpname));
+    });
+    lapor(kLangkahPosting);
+    return h;
+}
+
+void StokOpnameController::sesudahPosting(qint64 idOpname, const HasilPosting& hasil,
+                                          const QList<qint64>& moved) {
+    StokController::instance().riwayat()->takeNewest();
+    // A few items are re-read in place; a whole shop counted is read again at once.
+    if (hasil.barisLedger <= kBatasSegarkan)
+        BarangController::instance().refreshBarang(moved);
+    else
+        BarangController::instance().loadBarang();
+    Q_EMIT berubah(idOpname);
+}
+
 bool StokOpnameController::posting(qint64 idOpname, bool nolkanSisa, QString* error, HasilPosting* hasil) {
     if (!boleh(error))
         return false;
     HasilPosting h;
     QList<qint64> moved;
     try {
-        Database& d = db();
-        d.transaction([&] {
-            const Sesi s = sesiTerbuka(idOpname);
-            const QString waktu = Clock::nowTimestamp();
-            struct Baris {
-                qint64 id;
-                qint64 idBarang;
-                double qtyHitung;
-                double stokSaatHitung;
-            };
-            QList<Baris> baris;
-            for (const QVariantMap& row :
-                 d.rawQuery(QStringLiteral("SELECT id, id_barang, qty_hitung, stok_saat_hitung FROM "
-                                           "detail_stok_opname WHERE id_opname = ? ORDER BY id"),
-                            {idOpname}))
-                baris.append({row.value(QStringLiteral("id")).toLongLong(),
-                              row.value(QStringLiteral("id_barang")).toLongLong(),
-                              row.value(QStringLiteral("qty_hitung")).toDouble(),
-                              row.value(QStringLiteral("stok_saat_hitung")).toDouble()});
-            for (const Baris& b : baris) {
-                const auto stored = d.rawQuery(
-                    QStringLiteral("SELECT stok, nama_barang FROM barang WHERE id = ?"), {b.idBarang});
-                if (stored.isEmpty())
-                    throw DatabaseError(
-                        QStringLiteral(
-                            "Barang yang dihitung (id %1) tidak ada lagi di database. Hapus hitungannya "
-                            "dulu.")
-                            .arg(b.idBarang));
-                const double selisih = b.qtyHitung - b.stokSaatHitung;
-                if (std::fabs(selisih) < kSelisihNol)
-                    continue;
-                const double sekarang = stored.first().value(QStringLiteral("stok")).toDouble();
-                const auto movement =
-                    StokLedger::stockTake(b.idBarang, b.qtyHitung, sekarang + selisih, s.noOpname, waktu);
-                if (!StokLedger::apply(d, movement))
-                    throw DatabaseError(QStringLiteral("Barang tidak ada di database."));
-                ++h.barisLedger;
-                moved << b.idBarang;
-            }
-            if (nolkanSisa) {
-                // Uncounted items of the scope: those holding stock go to 0 and are recorded as counted 0.
-                QVariantList args{idOpname};
-                args += argsLingkup(s);
-                QList<QPair<qint64, double>> sisa;
-                d.forEachRow(
-                    QStringLiteral("SELECT b.id, b.stok FROM barang b WHERE NOT EXISTS (SELECT 1 FROM "
-                                   "detail_stok_opname d WHERE d.id_opname = ? AND d.id_barang = b.id) "
-                                   "AND COALESCE(b.stok, 0) <> 0 AND ") +
-                        syaratLingkup(s.lingkup),
-                    args, [&](const Database::Row& row) {
-                        sisa.append({row.integer(0), row.real(1)});
-                    });
-                for (const auto& [idBarang, stok] : sisa) {
-                    const qint64 posisi =
-                        d.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM riwayat_stok"))
-                            .toLongLong();
-                    if (!StokLedger::apply(d, StokLedger::stockTake(idBarang, 0, 0, s.noOpname, waktu)))
-                        throw DatabaseError(QStringLiteral("Barang tidak ada di database."));
-                    d.insert(QStringLiteral("detail_stok_opname"), {{"id_opname", idOpname},
-                                                                    {"id_barang", idBarang},
-                                                                    {"qty_hitung", 0.0},
-                                                                    {"stok_saat_hitung", stok},
-                                                                    {"id_riwayat_hitung", posisi},
-                                                                    {"selisih", -stok},
-                                                                    {"created_at", waktu},
-                                                                    {"updated_at", waktu}});
-                    ++h.dinolkan;
-                    ++h.barisLedger;
-                    moved << idBarang;
-                }
-            }
-            // What went into the ledger, for the record (differences below rounding count as none).
-            d.execute(
-                QStringLiteral("UPDATE detail_stok_opname SET selisih = CASE WHEN abs(qty_hitung - "
-                               "stok_saat_hitung) < ? THEN 0 ELSE qty_hitung - stok_saat_hitung END WHERE "
-                               "id_opname = ?"),
-                {kSelisihNol, idOpname});
-            // The status once more in the same statement: only an open session becomes posted.
-            if (d.execute(QStringLiteral(
-                              "UPDATE stok_opname SET status = 'POSTED', posted_at = ?, nol_kan_sisa = ? "
-                              "WHERE id = ? AND status = 'DRAFT'"),
-                          {waktu, nolkanSisa ? 1 : 0, idOpname}) != 1)
-                throw DatabaseError(QStringLiteral("Stock opname %1 sudah diposting.").arg(s.noOpname));
-        });
+        h = tulisPosting(db(), idOpname, nolkanSisa, &moved);
     } catch (const DatabaseError& e) {
         return failed(e, error);
     }
     if (hasil)
         *hasil = h;
-    StokController::instance().riwayat()->takeNewest();
-    // A few items are re-read in place; a whole shop set to 0 is read again at once.
-    if (moved.size() <= 500)
-        BarangController::instance().refreshBarang(moved);
-    else
-        BarangController::instance().loadBarang();
-    Q_EMIT berubah(idOpname);
+    sesudahPosting(idOpname, h, moved);
     return true;
+}
+
+void StokOpnameController::postingLatar(qint64 idOpname, bool nolkanSisa, QObject* context, Kemajuan kemajuan,
+                                        Selesai selesai) {
+    QString error;
+    if (!boleh(&error)) {
+        selesai(false, error, {});
+        return;
+    }
+    if (m_berjalan) {
+        selesai(false, QStringLiteral("Posting stock opname masih berjalan. Tunggu sampai selesai."), {});
+        return;
+    }
+    try {
+        db();  // the connection the worker's is cloned from must be open
+    } catch (const DatabaseError& e) {
+        failed(e, &error);
+        selesai(false, error, {});
+        return;
+    }
+    // A session of a few hundred lines is written here in a few tens of milliseconds and its items
+    // re-read one by one; handing it to a second connection would only make the kept item list be read
+    // again whole. Setting the uncounted to 0 may touch the whole shop, so it always goes to the worker.
+    if (!nolkanSisa) {
+        const auto dihitung = jumlahDihitung(idOpname, &error);
+        if (!dihitung) {
+            selesai(false, error, {});
+            return;
+        }
+        if (*dihitung <= kBatasSegarkan) {
+            HasilPosting h;
+            const bool ok = posting(idOpname, false, &error, &h);
+            if (ok && kemajuan)
+                kemajuan(kLangkahPosting, kLangkahPosting);
+            selesai(ok, error, h);
+            return;
+        }
+    }
+    m_berjalan = true;
+
+    struct Jawaban {
+        bool ok = false;
+        QString error;
+        HasilPosting hasil;
+    };
+    const QPointer<QObject> tujuan(context);
+    // Steps are handed to the window thread through the controller, which outlives every page.
+    auto langkah = [this, tujuan, kemajuan](int n) {
+        if (!kemajuan)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [tujuan, kemajuan, n] {
+                if (tujuan)
+                    kemajuan(n, kLangkahPosting);
+            },
+            Qt::QueuedConnection);
+    };
+    auto kerja = [idOpname, nolkanSisa, langkah]() -> Jawaban {
+        // A Qt SQL connection belongs to the thread that opened it: the worker opens a copy of the shop's
+        // own (same engine, same file or server) and closes it before it ends.
+        const QString nama = QStringLiteral("lumera-opname");
+        Jawaban j;
+        {
+            QSqlDatabase conn = QSqlDatabase::cloneDatabase(DatabaseHelper::kConnectionName, nama);
+            if (!conn.open()) {
+                j.error = conn.lastError().text();
+            } else {
+                try {
+                    Database d(nama);
+                    j.hasil = tulisPosting(d, idOpname, nolkanSisa, nullptr, langkah);
+                    j.ok = true;
+                } catch (const DatabaseError& e) {
+                    failed(e, &j.error);
+                }
+                conn.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(nama);
+        return j;
+    };
+    auto* watcher = new QFutureWatcher<Jawaban>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, tujuan, idOpname, selesai] {
+        watcher->deleteLater();
+        m_berjalan = false;
+        const Jawaban j = watcher->result();
+        if (j.ok)
+            sesudahPostingLatar(idOpname);
+        if (tujuan)
+            selesai(j.ok, j.error, j.hasil);
+    });
+    watcher->setFuture(QtConcurrent::run(kerja));
+}
+
+void StokOpnameController::sesudahPostingLatar(qint64 idOpname) {
+    StokController::instance().riwayat()->takeNewest();
+    BarangController& barang = BarangController::instance();
+    if (barang.catalogueLoaded()) {
+        // Another connection's commit cannot be taken in row by row: the kept catalogue is read again,
+        // off the window thread too, and taken in with whatever this connection wrote meanwhile.
+        const Database::Mark mark = db().mark();
+        using Rows = std::optional<QList<BarangModel>>;
+        auto* watcher = new QFutureWatcher<Rows>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, mark] {
+            watcher->deleteLater();
+            const QFuture<Rows> future = watcher->future();
+            BarangController& barang = BarangController::instance();
+            if (future.resultCount() > 0 && future.result()) {
+                // The list replaced is a hundred thousand items to free: that is left to a pool thread,
+                // which holds the last reference to it.
+                QList<BarangModel> lama = barang.catalogue();
+                barang.adoptCatalogue(*future.result(), mark);
+                QtConcurrent::run([lama = std::move(lama)]() mutable { lama.clear(); });
+            } else {
+                barang.loadBarang();
+            }
+        });
+        watcher->setFuture(
+            ReadWorker::instance().run<Rows>(std::make_shared<ReadWorker::Job>(), []() -> Rows {
+                try {
+                    return BarangRepository::instance().getAll();
+                } catch (const DatabaseError&) {
+                    return std::nullopt;
+                }
+            }));
+    }
+    Q_EMIT berubah(idOpname);
 }
 
 bool StokOpnameController::batalkan(qint64 idOpname, QString* error) {

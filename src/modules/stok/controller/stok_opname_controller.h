@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "models/barang_model.h"
+
+class Database;
 
 // A stock take walked with the scanner: a session over all items, one category or one supplier, the
 // counted quantity of each item scanned (a repeated scan adds), and the posting that writes one
@@ -62,7 +65,8 @@ public:
 
     // The exact code of an item (its base unit) or the barcode of a pack or carton; otherwise the items
     // whose code or name contains the text (at most kBatasCari, by name). An exact code never reads
-    // the whole catalogue: the code and both barcodes are indexed.
+    // the whole catalogue: the code and both barcodes are indexed. Typed text is looked up in the item
+    // list the program keeps when there is one, and in the file otherwise.
     QList<Temuan> cari(const QString& text, QString* error = nullptr);
     static constexpr int kBatasCari = 50;
 
@@ -97,10 +101,37 @@ public:
     static QString lingkupKode(Lingkup lingkup);
     static Lingkup lingkupDari(const QString& kode);
 
+    // The same posting on a thread of its own with its own connection to the shop's data, so that a
+    // whole shop's count (a hundred thousand lines, seconds of writing) never holds up the window. Still
+    // one transaction, and still posted once: the status is checked inside it as above, and a second
+    // posting asked for while one runs is refused at once. kemajuan hears each finished step (of
+    // kLangkahPosting) and selesai the answer, both on the window thread and only while context lives;
+    // a refusal before the work starts, and a session small enough to be written here at once (no
+    // uncounted items set to 0, at most kBatasSegarkan lines), answer before this returns.
+    using Kemajuan = std::function<void(int selesai, int dari)>;
+    using Selesai = std::function<void(bool ok, const QString& error, const HasilPosting& hasil)>;
+    void postingLatar(qint64 idOpname, bool nolkanSisa, QObject* context, Kemajuan kemajuan, Selesai selesai);
+    bool postingBerjalan() const { return m_berjalan; }
+    static constexpr int kLangkahPosting = 6;
+
+    // The posting's writes on the given connection, in one transaction of their own; throws DatabaseError.
+    // The ids of the items it moved go to *moved when there are few enough to re-read one by one;
+    // langkah hears each step done (1 to kLangkahPosting, the last once committed).
+    static HasilPosting tulisPosting(Database& d, qint64 idOpname, bool nolkanSisa, QList<qint64>* moved,
+                                     const std::function<void(int langkah)>& langkah = {});
+    // Above this many ledger rows the item list is read again whole rather than item by item.
+    static constexpr int kBatasSegarkan = 500;
+
 Q_SIGNALS:
     // A count, a posting or a cancellation was stored.
     void berubah(qint64 idOpname);
 
 private:
     StokOpnameController() = default;
+    // What the window's own lists take in once a posting is committed.
+    void sesudahPosting(qint64 idOpname, const HasilPosting& hasil, const QList<qint64>& moved);
+    // The same after a posting written on the worker's connection.
+    void sesudahPostingLatar(qint64 idOpname);
+
+    bool m_berjalan = false;
 };

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -368,20 +370,40 @@ void StokOpnameDialog::_posting() {
     konfirmasi->setObjectName(QStringLiteral("konfirmasiPostingDialog"));
     konfirmasi->setAttribute(Qt::WA_DeleteOnClose);
     connect(konfirmasi, &KonfirmasiHapusDialog::confirmed, this, [this, konfirmasi, nolkan] {
-        QString error;
-        StokOpnameController::HasilPosting hasil;
-        if (!StokOpnameController::instance().posting(m_sesi->id, nolkan, &error, &hasil)) {
-            konfirmasi->reject();
-            Notice::error(this, error);
-            return;
-        }
         konfirmasi->accept();
-        const QString no = m_sesi->noOpname;
-        Notice::success(parentWidget() ? parentWidget() : this,
-                        QStringLiteral("Stock opname %1 diposting: %2 barang disesuaikan.")
-                            .arg(no)
-                            .arg(hasil.barisLedger));
-        accept();
+        // A whole shop's count takes seconds to write: it is written off the window thread, and this
+        // shows how far it has come while the window keeps painting.
+        auto* progress =
+            new QProgressDialog(QStringLiteral("Memposting stock opname %1 ...").arg(m_sesi->noOpname),
+                                QString(), 0, StokOpnameController::kLangkahPosting, this);
+        progress->setObjectName(QStringLiteral("postingProgress"));
+        progress->setWindowTitle(QStringLiteral("Posting Stock Opname"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+        progress->show();
+        const QPointer<QProgressDialog> jaga(progress);
+        StokOpnameController::instance().postingLatar(
+            m_sesi->id, nolkan, this,
+            [jaga](int selesai, int) {
+                if (jaga)
+                    jaga->setValue(selesai);
+            },
+            [this, jaga](bool ok, const QString& error, const StokOpnameController::HasilPosting& hasil) {
+                if (jaga)
+                    jaga->deleteLater();
+                if (!ok) {
+                    Notice::error(this, error);
+                    return;
+                }
+                Notice::success(parentWidget() ? parentWidget() : this,
+                                QStringLiteral("Stock opname %1 diposting: %2 barang disesuaikan.")
+                                    .arg(m_sesi->noOpname)
+                                    .arg(hasil.barisLedger));
+                accept();
+            });
     });
     konfirmasi->open();
 }
