@@ -55,17 +55,6 @@ void fillLedger(Database& db, int rows, int items) {
 // stock when counted is the stored one, and two counts in three are one off.
 qint64 countedSession(Database& db, int count) {
     auto& opname = StokOpnameController::instance();
-
-    // Typed text at the stock take's Enter: a part of a name found among 100 000 items.
-    int next = 0;
-    const QList<BarangModel> items = BarangController::instance().catalogue();
-    auto potongan = [&] { return items.at((next++ * 7919) % items.size()).namaBarang.mid(2, 6); };
-    row("typed text looked up in the kept item list, median of 20",
-        medianMs(20, [&] { opname.cari(potongan()); }));
-    BarangController::instance().reset();
-    row("  anchor: the same through the file (LIKE over code and name), median of 20",
-        medianMs(20, [&] { opname.cari(potongan()); }));
-    BarangController::instance().loadBarang();
     const qint64 id = opname.mulai(StokOpnameController::Lingkup::Semua, QString())->id;
     db.execute(
         QStringLiteral("INSERT INTO detail_stok_opname (id_opname, id_barang, qty_hitung, stok_saat_hitung, "
@@ -129,6 +118,17 @@ int main(int argc, char** argv) {
                .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_stok")).toLongLong());
     BarangController::instance().loadBarang();
     auto& opname = StokOpnameController::instance();
+
+    // Typed text at the stock take's Enter: a part of a name found among 100 000 items.
+    int next = 0;
+    const QList<BarangModel> items = BarangController::instance().catalogue();
+    auto potongan = [&] { return items.at((next++ * 7919) % items.size()).namaBarang.mid(2, 6); };
+    row("typed text looked up in the kept item list, median of 20",
+        medianMs(20, [&] { opname.cari(potongan()); }));
+    BarangController::instance().reset();
+    row("  anchor: the same through the file (LIKE over code and name), median of 20",
+        medianMs(20, [&] { opname.cari(potongan()); }));
+    BarangController::instance().loadBarang();
 
     for (const int count : {1000, 100000}) {
         out << QStringLiteral("%1 counted items\n").arg(count);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <cmath>
 
@@ -599,7 +600,7 @@ void StokOpnameController::sesudahPostingLatar(qint64 idOpname) {
                 // which holds the last reference to it.
                 QList<BarangModel> lama = barang.catalogue();
                 barang.adoptCatalogue(*future.result(), mark);
-                QtConcurrent::run([lama = std::move(lama)]() mutable { lama.clear(); });
+                QThreadPool::globalInstance()->start([lama = std::move(lama)]() mutable { lama.clear(); });
             } else {
                 barang.loadBarang();
             }
