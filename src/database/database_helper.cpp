@@ -747,15 +747,18 @@ EXECUTE FUNCTION lumera_tolak('Hitungan laci tidak dapat diubah.'))",
         db.execute(QString::fromUtf8(sql));
 
     // The file's AUTOINCREMENT hands out one past the largest id ever used, explicit ones included (a
-    // restore, an import keeping its ids); an identity column counts on from its own last value and
-    // would give out an id a row already has. Each insert with an id past that value moves it on.
+    // restore, an import keeping its ids), and takes a NULL id as "give me one"; an identity column
+    // counts on from its own last value and refuses a NULL. Each insert is shaped here to the file's
+    // rule, whoever writes it.
     db.execute(
         QStringLiteral(R"(CREATE OR REPLACE FUNCTION lumera_id_maju() RETURNS trigger LANGUAGE plpgsql AS $f$
 BEGIN
-  IF NEW.id >= COALESCE(pg_sequence_last_value(CAST(TG_ARGV[0] AS regclass)) + 1, 1) THEN
+  IF NEW.id IS NULL THEN
+    NEW.id := nextval(CAST(TG_ARGV[0] AS regclass));
+  ELSIF NEW.id >= COALESCE(pg_sequence_last_value(CAST(TG_ARGV[0] AS regclass)) + 1, 1) THEN
     PERFORM setval(CAST(TG_ARGV[0] AS regclass), NEW.id);
   END IF;
-  RETURN NULL;
+  RETURN NEW;
 END $f$)"));
     const QList<QVariantMap> tables = db.rawQuery(
         QStringLiteral("SELECT table_name AS tabel, pg_get_serial_sequence(table_name, 'id') AS urutan FROM "
@@ -766,7 +769,7 @@ END $f$)"));
         const QString urutan =
             row.value(QStringLiteral("urutan")).toString().replace(QLatin1Char('\''), QStringLiteral("''"));
         db.execute(
-            QStringLiteral("CREATE OR REPLACE TRIGGER %1_id_maju AFTER INSERT ON %1 FOR EACH ROW EXECUTE "
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_id_maju BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
                            "FUNCTION lumera_id_maju('%2')")
                 .arg(tabel, urutan));
     }

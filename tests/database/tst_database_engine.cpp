@@ -65,6 +65,7 @@ private Q_SLOTS:
     void readTransactionSeesOneMoment();
     void forEachRowReadsTheStoredKinds();
     void closedShiftIsRefusedByTheDatabase();
+    void schemaBehavesAsTheFile();
     void engineSettings_data();
     void engineSettings();
     void unknownEngineOpensNothing();
@@ -109,6 +110,8 @@ void TestDatabaseEngine::explicitIdsMoveTheNextIdOn() {
     // A restored or imported row keeps its id; the next new row must not be given one already taken.
     QCOMPARE(addItem("B", {{"id", first + 50}}), first + 50);
     QCOMPARE(addItem("C"), first + 51);
+    // A NULL id asks for the next one, as the file's key does.
+    QCOMPARE(addItem("D", {{"id", QVariant()}}), first + 52);
     QCOMPARE(db().scalar("SELECT kode_item FROM barang WHERE id = ?", {first + 51}).toString(), QString("C"));
 }
 
@@ -233,6 +236,29 @@ void TestDatabaseEngine::closedShiftIsRefusedByTheDatabase() {
         QVERIFY2(e.message().contains("Shift tidak terbuka."), qPrintable(e.message()));
     }
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM kas_shift").toLongLong(), 1);
+}
+
+// The shape the server's translation of the file format must keep.
+void TestDatabaseEngine::schemaBehavesAsTheFile() {
+    TestEnv env;
+    // Texts sort byte by byte: capitals before small letters, whatever the server's locale.
+    for (const char* kode : {"b", "B", "a", "A"})
+        addItem(kode);
+    QStringList order;
+    for (const QVariantMap& row : db().rawQuery("SELECT kode_item FROM barang ORDER BY nama_barang"))
+        order << row.value("kode_item").toString();
+    QCOMPARE(order, QStringList({"A", "B", "a", "b"}));
+    // The file never enforces its foreign keys: a ledger line of a deleted item stays, and deleting an
+    // item takes nothing else with it.
+    const qint64 id = addItem("X");
+    db().insert("riwayat_stok", {{"id_barang", id}, {"jenis_transaksi", "MASUK"}, {"satuan", "PCS"}});
+    db().insert("riwayat_stok", {{"id_barang", 999999}, {"jenis_transaksi", "MASUK"}, {"satuan", "PCS"}});
+    db().remove("barang", "id = ?", {id});
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok").toLongLong(), 2);
+    // Rupiah totals pass 2^31 in whole-number columns.
+    db().execute("UPDATE barang SET minimal_belanja_warung = ? WHERE kode_item = 'A'", {qint64(5000000000)});
+    QCOMPARE(db().scalar("SELECT minimal_belanja_warung FROM barang WHERE kode_item = 'A'"),
+             QVariant(qint64(5000000000)));
 }
 
 void TestDatabaseEngine::engineSettings_data() {
