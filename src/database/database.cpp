@@ -72,6 +72,17 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
 
 Database::StatementHook statementHook = nullptr;
 
+// The server's report reads "ERROR:  <message>" with its code and the driver's words after; the
+// callers show and match the message itself, as the file engine gives it.
+QString errorText(const QSqlError& error) {
+    static const QLatin1String kServer("ERROR:  ");
+    QString text = error.databaseText();
+    if (!text.startsWith(kServer))
+        return error.text();
+    text = text.mid(kServer.size());
+    return text.left(text.indexOf(QLatin1Char('\n'))).trimmed();
+}
+
 // The file stores a boolean as the whole number it is everywhere else; the server would refuse TRUE
 // in a BIGINT column.
 QVariant bindable(const QVariant& v) {
@@ -243,7 +254,7 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
         m_direct = QSqlQuery(connection());
         m_direct.setForwardOnly(true);
         if (!m_direct.exec(sql))
-            throw DatabaseError(m_direct.lastError().text());
+            throw DatabaseError(errorText(m_direct.lastError()));
         return m_direct;
     }
     auto it = m_statements.find(sql);
@@ -253,14 +264,14 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
         QSqlQuery q(connection());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DatabaseError(q.lastError().text());
+            throw DatabaseError(errorText(q.lastError()));
         it = m_statements.insert(sql, q);
     }
     QSqlQuery& q = *it;
     for (int i = 0; i < args.size(); ++i)
         q.bindValue(i, bindable(args.at(i)));
     if (!q.exec()) {
-        const QString error = q.lastError().text();
+        const QString error = errorText(q.lastError());
         q.finish();
         throw DatabaseError(error);
     }
@@ -490,14 +501,14 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
     transaction([&] {
         QSqlQuery q(connection());
         if (!q.prepare(sql))
-            throw DatabaseError(q.lastError().text());
+            throw DatabaseError(errorText(q.lastError()));
         for (const QVariantList& args : argLists) {
             if (statementHook)
                 statementHook();
             for (int i = 0; i < args.size(); ++i)
                 q.bindValue(i, bindable(args.at(i)));
             if (!q.exec())
-                throw DatabaseError(q.lastError().text());
+                throw DatabaseError(errorText(q.lastError()));
         }
     });
 }
@@ -513,7 +524,7 @@ bool Database::rollbackAll(QString* error) {
     QSqlQuery q(connection());
     const bool ok = q.exec(QStringLiteral("ROLLBACK"));
     if (!ok && error)
-        *error = q.lastError().text();
+        *error = errorText(q.lastError());
     if (m_mesin == Mesin::PostgreSQL)
         return ok;
     return !sqliteInTransaction();
