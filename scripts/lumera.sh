@@ -10,11 +10,16 @@ mode="${1:-run}"
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev qt6-l10n-tools
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-svg-dev qt6-l10n-tools
   libssl-dev libsqlite3-dev sqlite3 fonts-liberation2 fonts-dejavu-core poppler-utils
   xvfb xauth
   clang libclang-rt-14-dev clang-format
 )
+# The suite runs the database tests a second time on a throw-away PostgreSQL server of its own; the
+# program itself only needs the driver, since a shop's server lives on another machine.
+if [ "$mode" = test ]; then
+  packages+=(postgresql-15)
+fi
 
 install_missing() {
   local missing=()

@@ -3,36 +3,29 @@
 #include <sqlite3.h>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtDebug>
 
 namespace {
 
-QString conflictClause(Database::Conflict conflict) {
-    switch (conflict) {
-        case Database::Conflict::Replace:
-            return QStringLiteral("INSERT OR REPLACE INTO ");
-        case Database::Conflict::Ignore:
-            return QStringLiteral("INSERT OR IGNORE INTO ");
-        case Database::Conflict::Abort:
-            break;
-    }
-    return QStringLiteral("INSERT INTO ");
-}
-
-QList<QVariantMap> readRows(QSqlQuery& q) {
+QList<QVariantMap> readRows(QSqlQuery& q, Mesin mesin) {
     QList<QVariantMap> rows;
     const QSqlRecord record = q.record();
     const int columns = record.count();
     QStringList names;
+    QList<int> types;
     names.reserve(columns);
-    for (int i = 0; i < columns; ++i)
+    for (int i = 0; i < columns; ++i) {
         names << record.fieldName(i);
+        types << record.field(i).metaType().id();
+    }
+    const bool server = mesin == Mesin::PostgreSQL;
     while (q.next()) {
         QVariantMap row;
         for (int i = 0; i < columns; ++i)
-            row.insert(names.at(i), q.value(i));
+            row.insert(names.at(i), server ? Database::seragam(q.value(i), types.at(i)) : q.value(i));
         rows.append(row);
     }
     return rows;
@@ -79,6 +72,25 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
 
 Database::StatementHook statementHook = nullptr;
 
+// The server's report reads "ERROR:  <message>" with its code and the driver's words after; the
+// callers show and match the message itself, as the file engine gives it.
+QString errorText(const QSqlError& error) {
+    static const QLatin1String kServer("ERROR:  ");
+    QString text = error.databaseText();
+    if (!text.startsWith(kServer))
+        return error.text();
+    text = text.mid(kServer.size());
+    return text.left(text.indexOf(QLatin1Char('\n'))).trimmed();
+}
+
+// The file stores a boolean as the whole number it is everywhere else; the server would refuse TRUE
+// in a BIGINT column.
+QVariant bindable(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::Bool)
+        return QVariant(qint64(v.toBool() ? 1 : 0));
+    return v;
+}
+
 }  // namespace
 
 void Database::setStatementHook(StatementHook hook) {
@@ -101,7 +113,47 @@ bool Database::isIntegerValue(const QVariant& value) {
     }
 }
 
+QVariant Database::seragam(const QVariant& value, int fieldType) {
+    if (value.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    switch (value.metaType().id()) {
+        case QMetaType::Bool:
+            return QVariant(qint64(value.toBool() ? 1 : 0));
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            return QVariant(value.toLongLong());
+        case QMetaType::QString: {
+            // An exact NUMERIC reaches here as its text (the connection asks for high precision, so
+            // that a large sum is never rounded through a double first).
+            if (fieldType != QMetaType::Double)
+                return value;
+            const QString text = value.toString();
+            const qsizetype dot = text.indexOf(QLatin1Char('.'));
+            bool whole = true;
+            for (qsizetype i = dot + 1; dot >= 0 && i < text.size(); ++i)
+                whole = whole && text.at(i) == QLatin1Char('0');
+            if (whole) {
+                bool ok = false;
+                const qint64 n = (dot >= 0 ? text.left(dot) : text).toLongLong(&ok);
+                if (ok)
+                    return QVariant(n);
+            }
+            return QVariant(text.toDouble());
+        }
+        default:
+            return value;
+    }
+}
+
 Database::Database(const QString& connectionName) : m_connectionName(connectionName) {
+    const QSqlDatabase db = connection();
+    if (db.driverName() == QLatin1String("QPSQL"))
+        m_mesin = Mesin::PostgreSQL;
     // Every open of the file is a new generation, so nothing read before a reopen counts as current.
     static qint64 generations = 0;
     m_generation = ++generations;
@@ -114,6 +166,7 @@ Database::Database(const QString& connectionName) : m_connectionName(connectionN
 
 Database::~Database() {
     m_statements.clear();
+    m_direct = QSqlQuery();
     if (sqlite3* h = handle())
         sqlite3_update_hook(h, nullptr, nullptr);
 }
@@ -160,6 +213,29 @@ void Database::onRowChanged(void* self, int /*op*/, const char* database, const 
     }
 }
 
+const Database::Kunci& Database::kunci(const QString& table) const {
+    auto it = m_kunci.find(table);
+    if (it != m_kunci.end())
+        return *it;
+    Kunci k;
+    if (m_mesin == Mesin::PostgreSQL) {
+        const QList<QVariantMap> rows = rawQuery(
+            QStringLiteral("SELECT a.attname AS kolom, format_type(a.atttypid, a.atttypmod) AS jenis FROM "
+                           "pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = "
+                           "ANY(i.indkey) WHERE i.indrelid = CAST(CAST(? AS TEXT) AS regclass) AND "
+                           "i.indisprimary"),
+            {table});
+        for (const QVariantMap& row : rows)
+            k.kolom << row.value(QStringLiteral("kolom")).toString();
+        if (rows.size() == 1) {
+            const QString jenis = rows.first().value(QStringLiteral("jenis")).toString();
+            if (jenis == QLatin1String("bigint") || jenis == QLatin1String("integer"))
+                k.id = k.kolom.first();
+        }
+    }
+    return *m_kunci.insert(table, k);
+}
+
 void Database::noteSql(const QString& sql) const {
     // A REPLACE deletes the rows it collides with without telling the journal, and a ROLLBACK
     // restores rows silently: lists marked before can no longer be patched row by row.
@@ -172,6 +248,15 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
     if (statementHook)
         statementHook();
     noteSql(sql);
+    if (m_mesin == Mesin::PostgreSQL && args.isEmpty()) {
+        // The server prepares only queries and data changes (PREPARE ... AS), never BEGIN or a CREATE;
+        // a statement without values is sent as it is.
+        m_direct = QSqlQuery(connection());
+        m_direct.setForwardOnly(true);
+        if (!m_direct.exec(sql))
+            throw DatabaseError(errorText(m_direct.lastError()));
+        return m_direct;
+    }
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         if (m_statements.size() >= kStatementCacheSize)
@@ -179,14 +264,14 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
         QSqlQuery q(connection());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DatabaseError(q.lastError().text());
+            throw DatabaseError(errorText(q.lastError()));
         it = m_statements.insert(sql, q);
     }
     QSqlQuery& q = *it;
     for (int i = 0; i < args.size(); ++i)
-        q.bindValue(i, args.at(i));
+        q.bindValue(i, bindable(args.at(i)));
     if (!q.exec()) {
-        const QString error = q.lastError().text();
+        const QString error = errorText(q.lastError());
         q.finish();
         throw DatabaseError(error);
     }
@@ -198,7 +283,26 @@ void Database::done(QSqlQuery& q) const {
     q.finish();
 }
 
+Database::Row::Row(QSqlQuery* query) : m_query(query) {
+    m_utf8.resize(size_t(query->record().count()));
+}
+
 Database::Row::Kind Database::Row::kind(int column) const {
+    if (m_query) {
+        const QVariant v = value(column);
+        if (v.isNull())
+            return Kind::Null;
+        switch (v.metaType().id()) {
+            case QMetaType::LongLong:
+                return Kind::Integer;
+            case QMetaType::Double:
+                return Kind::Real;
+            case QMetaType::QByteArray:
+                return Kind::Blob;
+            default:
+                return Kind::Text;
+        }
+    }
     switch (sqlite3_column_type(m_statement, column)) {
         case SQLITE_INTEGER:
             return Kind::Integer;
@@ -214,14 +318,20 @@ Database::Row::Kind Database::Row::kind(int column) const {
 }
 
 qint64 Database::Row::integer(int column) const {
+    if (m_query)
+        return value(column).toLongLong();
     return sqlite3_column_int64(m_statement, column);
 }
 
 double Database::Row::real(int column) const {
+    if (m_query)
+        return value(column).toDouble();
     return sqlite3_column_double(m_statement, column);
 }
 
 QString Database::Row::text(int column) const {
+    if (m_query)
+        return value(column).toString();
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     if (!bytes)
         return QString();
@@ -229,11 +339,18 @@ QString Database::Row::text(int column) const {
 }
 
 QByteArrayView Database::Row::utf8(int column) const {
+    if (m_query) {
+        QByteArray& bytes = m_utf8[size_t(column)];
+        bytes = value(column).toString().toUtf8();
+        return bytes;
+    }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
 }
 
 QVariant Database::Row::value(int column) const {
+    if (m_query)
+        return seragam(m_query->value(column), m_query->record().field(column).metaType().id());
     switch (kind(column)) {
         case Kind::Null:
             return QVariant(QMetaType::fromType<QString>());
@@ -252,6 +369,19 @@ QVariant Database::Row::value(int column) const {
 
 void Database::forEachRow(const QString& sql, const QVariantList& args,
                           const std::function<void(const Row&)>& fn) const {
+    if (m_mesin == Mesin::PostgreSQL) {
+        QSqlQuery& q = run(sql, args);
+        const Row row(&q);
+        try {
+            while (q.next())
+                fn(row);
+        } catch (...) {
+            done(q);
+            throw;
+        }
+        done(q);
+        return;
+    }
     sqlite3* h = handle();
     if (!h)
         throw DatabaseError(QStringLiteral("Database tidak terbuka"));
@@ -292,41 +422,45 @@ QList<QVariantMap> Database::query(const QString& table, const QString& where, c
         allArgs << limit;
     }
     QSqlQuery& q = run(sql, allArgs);
-    QList<QVariantMap> rows = readRows(q);
+    QList<QVariantMap> rows = readRows(q, m_mesin);
     done(q);
     return rows;
 }
 
 QList<QVariantMap> Database::rawQuery(const QString& sql, const QVariantList& args) const {
     QSqlQuery& q = run(sql, args);
-    QList<QVariantMap> rows = readRows(q);
+    QList<QVariantMap> rows = readRows(q, m_mesin);
     done(q);
     return rows;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& args) const {
     QSqlQuery& q = run(sql, args);
-    const QVariant value = q.next() ? q.value(0) : QVariant();
+    QVariant value;
+    if (q.next())
+        value = m_mesin == Mesin::PostgreSQL ? seragam(q.value(0), q.record().field(0).metaType().id())
+                                             : q.value(0);
     done(q);
     return value;
 }
 
 qint64 Database::insert(const QString& table, const QVariantMap& values, Conflict conflict) {
     QStringList names;
-    QStringList marks;
     QVariantList args;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         names << it.key();
-        marks << QStringLiteral("?");
         args << it.value();
     }
-    QString sql = conflictClause(conflict) + table;
-    sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                           : QStringLiteral(" (%1) VALUES (%2)").arg(names.join(", "), marks.join(", "));
+    const Kunci& k = kunci(table);
+    const QString sql = Dialek::sisip(m_mesin, conflict, table, names, k.kolom, k.id);
     if (conflict == Conflict::Replace)
         ++m_untracked;
     QSqlQuery& q = run(sql, args);
-    const qint64 id = q.lastInsertId().toLongLong();
+    qint64 id = 0;
+    if (m_mesin == Mesin::PostgreSQL)
+        id = !k.id.isEmpty() && q.next() ? q.value(0).toLongLong() : 0;
+    else
+        id = q.lastInsertId().toLongLong();
     done(q);
     return id;
 }
@@ -367,27 +501,32 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
     transaction([&] {
         QSqlQuery q(connection());
         if (!q.prepare(sql))
-            throw DatabaseError(q.lastError().text());
+            throw DatabaseError(errorText(q.lastError()));
         for (const QVariantList& args : argLists) {
             if (statementHook)
                 statementHook();
             for (int i = 0; i < args.size(); ++i)
-                q.bindValue(i, args.at(i));
+                q.bindValue(i, bindable(args.at(i)));
             if (!q.exec())
-                throw DatabaseError(q.lastError().text());
+                throw DatabaseError(errorText(q.lastError()));
         }
     });
 }
 
 bool Database::sqliteInTransaction() const {
+    // The server's driver does not say; there m_depth is the only account, and rollback() ends what
+    // it opened.
     sqlite3* h = handle();
     return h && sqlite3_get_autocommit(h) == 0;
 }
 
 bool Database::rollbackAll(QString* error) {
     QSqlQuery q(connection());
-    if (!q.exec(QStringLiteral("ROLLBACK")) && error)
-        *error = q.lastError().text();
+    const bool ok = q.exec(QStringLiteral("ROLLBACK"));
+    if (!ok && error)
+        *error = errorText(q.lastError());
+    if (m_mesin == Mesin::PostgreSQL)
+        return ok;
     return !sqliteInTransaction();
 }
 
@@ -402,14 +541,13 @@ void Database::begin() {
             throw DatabaseError(QStringLiteral("Transaksi sebelumnya tidak dapat dibatalkan: ") + error);
         }
     }
-    // IMMEDIATE takes the write lock up front, so a transaction never fails half-way for a lock.
-    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    execute(m_depth == 0 ? Dialek::mulaiTulis(m_mesin) : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;
 }
 
 void Database::beginRead() {
-    // A plain BEGIN takes no lock until its first read, and the read-only connection may run it.
-    execute(QStringLiteral("BEGIN"));
+    // The file's plain BEGIN takes no lock until its first read, and the read-only connection may run it.
+    execute(Dialek::mulaiBaca(m_mesin));
     ++m_depth;
 }
 
@@ -443,6 +581,12 @@ void Database::rollback() {
 Database::Mark Database::mark() const {
     Mark m;
     m.generation = m_generation;
+    if (m_mesin == Mesin::PostgreSQL) {
+        // No row journal here (the server has no update hook): a kept list always reads again.
+        m.totalChanges = -1;
+        m.untracked = m_untracked;
+        return m;
+    }
     m.dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     m.schemaVersion = scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
     sqlite3* h = handle();
@@ -454,6 +598,8 @@ Database::Mark Database::mark() const {
 
 std::optional<QSet<qint64>> Database::changedRowsSince(const Mark& since, const QString& table,
                                                        int limit) const {
+    if (m_mesin == Mesin::PostgreSQL)
+        return std::nullopt;
     const Mark now = mark();
     if (since.generation != now.generation || since.dataVersion != now.dataVersion ||
         since.schemaVersion != now.schemaVersion || since.untracked != now.untracked ||

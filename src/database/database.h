@@ -23,7 +23,7 @@ struct sqlite3_stmt;
 // Every value is bound; names of tables and columns come from the code, never from input.
 class Database {
 public:
-    enum class Conflict { Abort, Replace, Ignore };
+    using Conflict = Dialek::Konflik;
 
     explicit Database(const QString& connectionName);
     ~Database();
@@ -47,7 +47,11 @@ public:
     private:
         friend class Database;
         explicit Row(sqlite3_stmt* statement) : m_statement(statement) {}
-        sqlite3_stmt* m_statement;
+        // The server's rows come through the Qt driver; there is no statement to read from directly.
+        explicit Row(QSqlQuery* query);
+        sqlite3_stmt* m_statement = nullptr;
+        QSqlQuery* m_query = nullptr;
+        mutable std::vector<QByteArray> m_utf8;  // server only: each column's last utf8() text
     };
 
     QList<QVariantMap> query(const QString& table, const QString& where = {}, const QVariantList& args = {},
@@ -119,6 +123,10 @@ public:
 
     // True for a QVariant holding a whole number of any width (what SQLite stores as INTEGER).
     static bool isIntegerValue(const QVariant& value);
+    // A cell as the file engine gives it: a whole number as qint64 (the server's BIGINT, INTEGER, its
+    // exact NUMERIC that SUM over BIGINT returns, and a boolean comparison's answer), a fraction as
+    // double, NULL as a null text. `fieldType` is the column's type as the driver reports it.
+    static QVariant seragam(const QVariant& value, int fieldType);
 
     // Test-only: a function called before every statement on any connection. The crash tests set it
     // to pause between the statements of a transaction, so that a kill lands inside one. The program
@@ -160,6 +168,14 @@ private:
     // ROLLBACK of the whole transaction; true when none is open afterwards.
     bool rollbackAll(QString* error);
     void noteSql(const QString& sql) const;
+    // The server's primary key of `table`, and the one whole-number column of it (empty when the key
+    // is a text or spans columns): read once per table.
+    struct Kunci {
+        QStringList kolom;
+        QString id;
+    };
+    const Kunci& kunci(const QString& table) const;
+    mutable QHash<QString, Kunci> m_kunci;
     static void onRowChanged(void* self, int op, const char* database, const char* table, qint64 rowid);
 
     QString m_connectionName;
@@ -168,6 +184,7 @@ private:
     qint64 m_generation = 0;
 
     mutable QHash<QString, QSqlQuery> m_statements;
+    mutable QSqlQuery m_direct;  // the server's statement without values, sent unprepared
 
     // Every row this connection changed, in order, as (table number, rowid); m_journalBase is the
     // position of the first kept entry (older ones are dropped once the journal grows large).

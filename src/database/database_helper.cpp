@@ -245,7 +245,7 @@ const char* const kCreateAntrianLabel = R"(CREATE TABLE IF NOT EXISTS antrian_la
 
 void ensureHargaLabelTables(Database& db) {
     for (const char* sql : {kCreateRiwayatHarga, kCreateAntrianLabel})
-        db.execute(QString::fromUtf8(sql));
+        db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(sql)));
 }
 
 }  // namespace
@@ -270,7 +270,8 @@ void DatabaseHelper::close() {
     // Everything in the log goes into the file and the log is emptied: the file alone is then the
     // whole shop, whatever happens to it next (a copy, a swap).
     try {
-        m_db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (m_db->mesin() == Mesin::SQLite)
+            m_db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "Error: checkpoint sebelum menutup:" << e.message();
     }
@@ -290,8 +291,7 @@ QString DatabaseHelper::periksaTulis() {
             db.transaction([&db] {
                 // Rewriting the header's own value still writes the first page, through the journal
                 // beside the file; the rollback leaves the file as it was.
-                const int version = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
-                db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+                setSchemaVersion(db, schemaVersion(db));
                 throw Batal{};
             });
         } catch (const Batal&) {
@@ -300,6 +300,8 @@ QString DatabaseHelper::periksaTulis() {
         qWarning().noquote() << "Error:" << e.message();
         return SebabGagal::jelaskan(e.message());
     }
+    if (m_db && m_db->mesin() == Mesin::PostgreSQL)
+        return {};  // the server's disk is the server's to watch
     // A few sales need little room, but the journal of a large write needs room beside the file.
     const QStorageInfo disk(QFileInfo(m_path).absolutePath());
     constexpr qint64 kSisaMinimal = 20LL * 1024 * 1024;
@@ -308,18 +310,87 @@ QString DatabaseHelper::periksaTulis() {
     return {};
 }
 
+Mesin DatabaseHelper::mesinTerpilih() {
+    QString galat;
+    const std::optional<Mesin> mesin = AppSettings::mesinDb(&galat);
+    if (!mesin)
+        throw DatabaseError(galat);
+    return *mesin;
+}
+
+QString DatabaseHelper::bukaServer(const QString& name, bool hanyaBaca) {
+    QString galat;
+    const AppSettings::ServerDb server = AppSettings::serverDb(&galat);
+    if (!galat.isEmpty())
+        throw DatabaseError(galat);
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw DatabaseError(
+            QStringLiteral("Driver PostgreSQL untuk Qt (paket libqt6sql6-psql) belum terpasang"));
+    const QString nama = server.nama.isEmpty() ? QStringLiteral("lumera") : server.nama;
+    const QString lokasi =
+        QStringLiteral("postgresql://%1%2%3/%4")
+            .arg(server.user.isEmpty() ? QString() : server.user + QLatin1Char('@'), server.host,
+                 server.port ? QStringLiteral(":%1").arg(server.port) : QString(), nama);
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!server.host.isEmpty())
+        db.setHostName(server.host);
+    if (server.port)
+        db.setPort(server.port);
+    db.setDatabaseName(nama);
+    if (!server.user.isEmpty())
+        db.setUserName(server.user);
+    // A large sum must come back exact, as the file gives it: Database::seragam() turns it into a
+    // whole number again.
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // No password here: libpq takes it from PGPASSFILE / ~/.pgpass or PGPASSWORD by itself.
+    QStringList pilihan{QStringLiteral("connect_timeout=10")};
+    if (hanyaBaca)
+        pilihan << QStringLiteral("options='-c default_transaction_read_only=on'");
+    db.setConnectOptions(pilihan.join(QLatin1Char(';')));
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DatabaseError(QStringLiteral("Server database %1 tidak dapat dibuka: %2").arg(lokasi, error));
+    }
+    return lokasi;
+}
+
+int DatabaseHelper::schemaVersion(Database& db) {
+    if (db.mesin() == Mesin::SQLite)
+        return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    // The server has no header to hold it: a table of one row does.
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS lumera_versi (versi BIGINT NOT NULL)"));
+    return db.scalar(QStringLiteral("SELECT versi FROM lumera_versi")).toInt();
+}
+
+void DatabaseHelper::setSchemaVersion(Database& db, int version) {
+    if (db.mesin() == Mesin::SQLite) {
+        db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        return;
+    }
+    if (db.execute(QStringLiteral("UPDATE lumera_versi SET versi = ?"), {version}) == 0)
+        db.execute(QStringLiteral("INSERT INTO lumera_versi (versi) VALUES (?)"), {version});
+}
+
 void DatabaseHelper::open() {
+    const Mesin mesin = mesinTerpilih();
     const QString dir = AppSettings::dataDir();
     if (dir.isEmpty())
         throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
     if (!QDir().mkpath(dir))
         throw DatabaseError(QStringLiteral("Folder data tidak dapat dibuat: ") + dir);
-    m_path = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("lumera.db")));
-    qInfo().noquote() << "DEBUG: LOKASI DATABASE ->" << m_path;
+    if (mesin == Mesin::PostgreSQL) {
+        m_path = bukaServer(kConnectionName, false);
+        qInfo().noquote() << "DEBUG: LOKASI DATABASE ->" << m_path;
+    } else {
+        m_path = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("lumera.db")));
+        qInfo().noquote() << "DEBUG: LOKASI DATABASE ->" << m_path;
 
-    if (QSqlDatabase::contains(kConnectionName))
-        QSqlDatabase::removeDatabase(kConnectionName);
-    {
+        if (QSqlDatabase::contains(kConnectionName))
+            QSqlDatabase::removeDatabase(kConnectionName);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(m_path);
         if (!db.open()) {
@@ -332,27 +403,32 @@ void DatabaseHelper::open() {
 
     auto db = std::make_unique<Database>(kConnectionName);
     try {
-        // Write-ahead logging: a report reading a year of sales on the worker's connection never holds
-        // up a sale or a return, and they never hold up the report. With synchronous FULL the log is
-        // synced to the disk at every commit, so a committed sale survives a power cut (NORMAL would
-        // sync only at checkpoints and could lose the last sales, though never corrupt the file).
-        db->scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
-        db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
-        // The log is folded back into the file every 1000 pages (SQLite's automatic checkpoint); after a
-        // long report kept it from restarting, this brings its file back to a few megabytes.
-        db->scalar(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBatas));
-        db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        if (mesin == Mesin::SQLite) {
+            // Write-ahead logging: a report reading a year of sales on the worker's connection never
+            // holds up a sale or a return, and they never hold up the report. With synchronous FULL the
+            // log is synced to the disk at every commit, so a committed sale survives a power cut
+            // (NORMAL would sync only at checkpoints and could lose the last sales, though never
+            // corrupt the file).
+            db->scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+            db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
+            // The log is folded back into the file every 1000 pages (SQLite's automatic checkpoint);
+            // after a long report kept it from restarting, this brings its file back to a few megabytes.
+            db->scalar(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBatas));
+            db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        }
         db->transaction([&] {
-            const int version = db->scalar(QStringLiteral("PRAGMA user_version")).toInt();
+            const int version = schemaVersion(*db);
             if (version == 0) {
                 onCreate(*db);
-                db->execute(QStringLiteral("PRAGMA user_version = 1"));
+                setSchemaVersion(*db, 1);
             }
             ensureColumns(*db);
             ensureHargaLabelTables(*db);
             ensureIndexes(*db);
             ensureShift(*db);
             SkemaGudang::pastikan(*db);
+            if (db->mesin() == Mesin::PostgreSQL)
+                ensureServerTriggers(*db);
         });
     } catch (...) {
         db.reset();
@@ -395,12 +471,13 @@ void DatabaseHelper::ensureColumns(Database& db) {
         const QString table = QString::fromLatin1(column.table);
         if (!known.contains(table)) {
             QSet<QString>& names = known[table];
-            for (const QVariantMap& row : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            for (const QVariantMap& row : db.rawQuery(Dialek::daftarKolom(db.mesin(), table)))
                 names.insert(row.value(QStringLiteral("name")).toString());
         }
         if (!known.value(table).contains(QString::fromLatin1(column.name)))
-            db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                           .arg(table, QLatin1String(column.name), QLatin1String(column.type)));
+            db.execute(Dialek::skema(
+                db.mesin(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                .arg(table, QLatin1String(column.name), QLatin1String(column.type))));
     }
 }
 
@@ -465,15 +542,15 @@ void DatabaseHelper::ensureIndexes(Database& db) {
                    .arg(QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns)) +
                (index.where ? QStringLiteral(" WHERE ") + QLatin1String(index.where) : QString());
     };
-    auto create = [&db, &sql](const Index& index) { db.execute(sql(index)); };
+    auto create = [&db, &sql](const Index& index) { db.execute(Dialek::skema(db.mesin(), sql(index))); };
     QList<const Index*> missing;
     for (const Index& index : kIndexes) {
         // An index of an older file that covers fewer columns than this one is built again.
-        const QVariant stored =
-            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {QString::fromLatin1(index.name)});
+        const QVariant stored = db.scalar(Dialek::cariIndeks(db.mesin()), {QString::fromLatin1(index.name)});
         bool exists = stored.isValid();
-        if (exists && stored.toString() != sql(index)) {
+        // The server keeps its own rewriting of the text, so there a name only says it exists; no older
+        // server schema has narrower indexes to replace.
+        if (exists && db.mesin() == Mesin::SQLite && stored.toString() != sql(index)) {
             db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index.name)));
             exists = false;
         }
@@ -505,15 +582,15 @@ void DatabaseHelper::onCreate(Database& db) {
     const QString now = Clock::nowTimestamp();
     for (const char* sql : {kCreateBarang, kCreateRiwayatStok, kCreateMembers, kCreateTransaksi,
                             kCreateDetailTransaksi, kCreateRiwayatRetur, kCreatePengaturan}) {
-        db.execute(QString::fromUtf8(sql));
+        db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(sql)));
     }
     db.insert(QStringLiteral("pengaturan"), {{QStringLiteral("nama_toko"), QStringLiteral("Toko Baru")},
                                              {QStringLiteral("kelipatan_poin"), 100000.0}});
     for (const char* sql : {kCreateRiwayatKasbon, kCreatePengeluaran, kCreateVoucher, kCreateSupplier,
                             kCreatePembelian, kCreateDetailPembelian, kCreateRiwayatHutangSupplier}) {
-        db.execute(QString::fromUtf8(sql));
+        db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(sql)));
     }
-    db.execute(createUsersTableSql(false));
+    db.execute(Dialek::skema(db.mesin(), createUsersTableSql(false)));
     db.insert(QStringLiteral("users"), {{QStringLiteral("username"), QStringLiteral("admin")},
                                         {QStringLiteral("password"),
                                          PasswordRecord::hashPassword(AppSettings::initialOwnerPassword())},
@@ -592,9 +669,11 @@ void DatabaseHelper::ensureShift(Database& db) {
         "CREATE INDEX IF NOT EXISTS shift_koreksi ON koreksi_shift (id_shift)",
     };
     for (const char* sql : kTables)
-        db.execute(QString::fromUtf8(sql));
-    for (const QString& sql : shiftTriggers())
-        db.execute(sql);
+        db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(sql)));
+    if (db.mesin() == Mesin::SQLite) {
+        for (const QString& sql : shiftTriggers())
+            db.execute(sql);
+    }
 
     // The shift a row of money belongs to; a kasbon payment taken from a sale's change also names that
     // sale, since its cash already sits in the sale's paid-less-change.
@@ -611,22 +690,88 @@ void DatabaseHelper::ensureShift(Database& db) {
         const QString table = QString::fromLatin1(column.table);
         if (!known.contains(table)) {
             QSet<QString>& names = known[table];
-            for (const QVariantMap& row : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            for (const QVariantMap& row : db.rawQuery(Dialek::daftarKolom(db.mesin(), table)))
                 names.insert(row.value(QStringLiteral("name")).toString());
         }
         if (!known.value(table).contains(QString::fromLatin1(column.name)))
-            db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER")
-                           .arg(table, QLatin1String(column.name)));
+            db.execute(Dialek::skema(db.mesin(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER")
+                                                     .arg(table, QLatin1String(column.name))));
         db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS shift_%1_%2 ON %1 (%2) WHERE %2 IS NOT NULL")
                        .arg(table, QLatin1String(column.name)));
     }
     // The notes and coins the closing asks for, as the shop set them (NULL: the usual Rupiah list).
     QSet<QString> pengaturan;
-    for (const QVariantMap& row : db.rawQuery(QStringLiteral("PRAGMA table_info(pengaturan)")))
+    for (const QVariantMap& row : db.rawQuery(Dialek::daftarKolom(db.mesin(), QStringLiteral("pengaturan"))))
         pengaturan.insert(row.value(QStringLiteral("name")).toString());
     for (const char* name : {"pecahan_kertas", "pecahan_logam"}) {
         if (!pengaturan.contains(QString::fromLatin1(name)))
-            db.execute(QStringLiteral("ALTER TABLE pengaturan ADD COLUMN %1 TEXT").arg(QLatin1String(name)));
+            db.execute(Dialek::skema(
+                db.mesin(),
+                QStringLiteral("ALTER TABLE pengaturan ADD COLUMN %1 TEXT").arg(QLatin1String(name))));
+    }
+}
+
+void DatabaseHelper::ensureServerTriggers(Database& db) {
+    // The closed-shift rules, as the file's triggers keep them, in the server's own trigger language.
+    db.execute(
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION lumera_tolak() RETURNS trigger LANGUAGE plpgsql AS $f$
+BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $f$)"));
+    db.execute(QStringLiteral(
+        R"(CREATE OR REPLACE FUNCTION lumera_shift_harus_buka() RETURNS trigger LANGUAGE plpgsql AS $f$
+BEGIN
+  IF COALESCE((SELECT status FROM shift WHERE id = NEW.id_shift), '') <> 'BUKA' THEN
+    RAISE EXCEPTION '%', TG_ARGV[0];
+  END IF;
+  RETURN NEW;
+END $f$)"));
+    static const char* const kTriggers[] = {
+        R"(CREATE OR REPLACE TRIGGER shift_tutup_tetap BEFORE UPDATE ON shift FOR EACH ROW
+WHEN (OLD.status = 'TUTUP') EXECUTE FUNCTION lumera_tolak('Shift sudah ditutup dan tidak dapat diubah.'))",
+        R"(CREATE OR REPLACE TRIGGER shift_hitungan_tetap BEFORE UPDATE ON shift FOR EACH ROW
+WHEN (OLD.status = 'DIHITUNG' AND (NEW.status NOT IN ('DIHITUNG', 'TUTUP')
+OR NEW.uang_dihitung IS DISTINCT FROM OLD.uang_dihitung OR NEW.uang_seharusnya IS DISTINCT FROM OLD.uang_seharusnya
+OR NEW.selisih IS DISTINCT FROM OLD.selisih OR NEW.modal_awal IS DISTINCT FROM OLD.modal_awal))
+EXECUTE FUNCTION lumera_tolak('Hitungan laci sudah tersimpan dan tidak dapat diubah.'))",
+        R"(CREATE OR REPLACE TRIGGER shift_tutup_tidak_dihapus BEFORE DELETE ON shift FOR EACH ROW
+WHEN (OLD.status = 'TUTUP') EXECUTE FUNCTION lumera_tolak('Shift sudah ditutup dan tidak dapat dihapus.'))",
+        R"(CREATE OR REPLACE TRIGGER kas_shift_hanya_terbuka BEFORE INSERT ON kas_shift FOR EACH ROW
+EXECUTE FUNCTION lumera_shift_harus_buka('Shift tidak terbuka.'))",
+        R"(CREATE OR REPLACE TRIGGER hitung_shift_hanya_terbuka BEFORE INSERT ON hitung_shift FOR EACH ROW
+EXECUTE FUNCTION lumera_shift_harus_buka('Hitungan laci sudah tersimpan.'))",
+        R"(CREATE OR REPLACE TRIGGER kas_shift_tetap BEFORE UPDATE ON kas_shift FOR EACH ROW
+EXECUTE FUNCTION lumera_tolak('Catatan kas tidak dapat diubah.'))",
+        R"(CREATE OR REPLACE TRIGGER hitung_shift_tetap BEFORE UPDATE ON hitung_shift FOR EACH ROW
+EXECUTE FUNCTION lumera_tolak('Hitungan laci tidak dapat diubah.'))",
+    };
+    for (const char* sql : kTriggers)
+        db.execute(QString::fromUtf8(sql));
+
+    // The file's AUTOINCREMENT hands out one past the largest id ever used, explicit ones included (a
+    // restore, an import keeping its ids), and takes a NULL id as "give me one"; an identity column
+    // counts on from its own last value and refuses a NULL. Each insert is shaped here to the file's
+    // rule, whoever writes it.
+    db.execute(
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION lumera_id_maju() RETURNS trigger LANGUAGE plpgsql AS $f$
+BEGIN
+  IF NEW.id IS NULL THEN
+    NEW.id := nextval(CAST(TG_ARGV[0] AS regclass));
+  ELSIF NEW.id >= COALESCE(pg_sequence_last_value(CAST(TG_ARGV[0] AS regclass)) + 1, 1) THEN
+    PERFORM setval(CAST(TG_ARGV[0] AS regclass), NEW.id);
+  END IF;
+  RETURN NEW;
+END $f$)"));
+    const QList<QVariantMap> tables = db.rawQuery(
+        QStringLiteral("SELECT table_name AS tabel, pg_get_serial_sequence(table_name, 'id') AS urutan FROM "
+                       "information_schema.columns WHERE table_schema = current_schema() AND column_name = "
+                       "'id' AND is_identity = 'YES'"));
+    for (const QVariantMap& row : tables) {
+        const QString tabel = row.value(QStringLiteral("tabel")).toString();
+        const QString urutan =
+            row.value(QStringLiteral("urutan")).toString().replace(QLatin1Char('\''), QStringLiteral("''"));
+        db.execute(
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_id_maju BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
+                           "FUNCTION lumera_id_maju('%2')")
+                .arg(tabel, urutan));
     }
 }
 

@@ -32,6 +32,13 @@ public:
 
     static const QString kConnectionName;
 
+    // Adds and opens the Qt SQL connection `name` to the shop server the installation names; throws
+    // DatabaseError (in Indonesian where the cause is known) when it cannot. A read-only connection
+    // refuses writes, as the file's read-only one does. Returns the server's address for messages.
+    static QString bukaServer(const QString& name, bool hanyaBaca);
+    // The engine the installation chose; throws DatabaseError with the reason when it names none.
+    static Mesin mesinTerpilih();
+
     // Told before each lookup index that has to be built on a table that already holds rows (an older
     // file, once): its label, how many are done and how many there are. The window shows progress
     // through it; without one the build simply runs.
@@ -45,6 +52,9 @@ private:
     static void ensureColumns(Database& db);
     static void ensureIndexes(Database& db);
     static void ensureShift(Database& db);
+    static void ensureServerTriggers(Database& db);
+    static int schemaVersion(Database& db);
+    static void setSchemaVersion(Database& db, int version);
     static IndexProgress s_indexProgress;
 
     std::unique_ptr<Database> m_db;

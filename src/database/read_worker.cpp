@@ -52,7 +52,9 @@ void ReadWorker::post(const std::shared_ptr<Job>& job, std::function<void()> tas
     }
     // The file the window thread uses now; a test or a restore may have moved it since the last read.
     DatabaseHelper& helper = DatabaseHelper::instance();
-    const QString path = helper.isOpen() ? helper.path() : AppSettings::databasePath();
+    QString path = helper.isOpen() ? helper.path() : AppSettings::databasePath();
+    if (!helper.isOpen() && AppSettings::mesinDb() == Mesin::PostgreSQL)
+        path = QStringLiteral("postgresql:");
     const quint64 epoch = m_epoch.load();
     QMetaObject::invokeMethod(
         m_context, [this, job, epoch, path, task = std::move(task)] { execute(job, epoch, path, task); },
@@ -86,7 +88,10 @@ Database& ReadWorker::open() {
     closeHere();
     if (m_wantedPath.isEmpty())
         throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
-    {
+    if (m_wantedPath.startsWith(QLatin1String("postgresql:"))) {
+        // The server's own read-only session; a dropped read there runs to its end unheeded.
+        DatabaseHelper::bukaServer(kConnectionName, true);
+    } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(m_wantedPath);
         // Reads only: a write sent here by mistake fails instead of racing the window thread's writes.

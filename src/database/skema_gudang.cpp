@@ -40,18 +40,19 @@ const char* const kCreateDetailStokOpname = R"(CREATE TABLE IF NOT EXISTS detail
 
 void addMissingColumns(Database& db, const QString& table, const QList<QPair<QString, QString>>& columns) {
     QSet<QString> names;
-    for (const QVariantMap& row : db.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+    for (const QVariantMap& row : db.rawQuery(Dialek::daftarKolom(db.mesin(), table)))
         names.insert(row.value(QStringLiteral("name")).toString());
     for (const auto& [name, type] : columns)
         if (!names.contains(name))
-            db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, name, type));
+            db.execute(Dialek::skema(
+                db.mesin(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, name, type)));
 }
 
 }  // namespace
 
 void SkemaGudang::pastikan(Database& db) {
-    db.execute(QString::fromUtf8(kCreateStokOpname));
-    db.execute(QString::fromUtf8(kCreateDetailStokOpname));
+    db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(kCreateStokOpname)));
+    db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(kCreateDetailStokOpname)));
     db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stok_opname_status ON stok_opname (status)"));
     // The counted list shows the latest count first, a page at a time.
     db.execute(

@@ -5,6 +5,7 @@
 #include "models/record_error.h"
 #include "repository/barang_repository.h"
 #include "support/demo_items.h"
+#include "support/penolak.h"
 #include "support/test_env.h"
 
 namespace {
@@ -74,8 +75,7 @@ void TestBarangRepository::insertRollsBackTogether() {
     TestEnv env;
     auto& db = DatabaseHelper::instance().database();
     // A ledger that refuses rows makes the second write fail: the item must not stay behind.
-    db.execute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON riwayat_stok BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
+    pasangPenolak(db, "refuse", "INSERT", "riwayat_stok", "ditolak");
     QVERIFY_THROWS_EXCEPTION(DatabaseError, BarangRepository::instance().insert(item("A001", "Gula", 5)));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM barang WHERE kode_item = 'A001'").toInt(), 0);
     QVERIFY(!db.inTransaction());

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "core/config/app_color.h"
+#include "core/config/app_settings.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
@@ -20,6 +24,55 @@
 #include "modules/supplier/controller/supplier_controller.h"
 
 namespace {
+
+bool onServer() {
+    return AppSettings::mesinDb() == Mesin::PostgreSQL;
+}
+
+// The server's own maintenance database, for creating and dropping the tests' databases (which cannot
+// be done from inside the database concerned).
+void serverCommand(const QString& sql) {
+    static const QString kName = QStringLiteral("lumera-uji-admin");
+    if (!QSqlDatabase::contains(kName)) {
+        const QByteArray wanted = qgetenv("LUMERA_DB_NAME");
+        qputenv("LUMERA_DB_NAME", "postgres");
+        try {
+            DatabaseHelper::bukaServer(kName, false);
+        } catch (const DatabaseError& e) {
+            qFatal("Server uji tidak dapat dibuka: %s", qPrintable(e.message()));
+        }
+        qputenv("LUMERA_DB_NAME", wanted);
+    }
+    QSqlQuery q(QSqlDatabase::database(kName));
+    if (!q.exec(sql))
+        qFatal("Perintah server uji gagal: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+QString serverPrefix() {
+    return QStringLiteral("lumera_uji_%1").arg(QCoreApplication::applicationPid());
+}
+
+// One freshly created database per test process on the server, the template of each test's own.
+QString templateServerDatabase() {
+    static QString name;
+    if (name.isEmpty()) {
+        DatabaseHelper::instance().close();
+        const QString wanted = serverPrefix() + QStringLiteral("_templat");
+        serverCommand(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(wanted));
+        serverCommand(QStringLiteral("CREATE DATABASE %1").arg(wanted));
+        static QTemporaryDir dir;
+        qputenv("LUMERA_DATA_DIR", dir.path().toUtf8());
+        qputenv("LUMERA_DB_NAME", wanted.toUtf8());
+        DatabaseHelper::instance().database();
+        DatabaseHelper::instance().close();
+        name = wanted;
+        qAddPostRoutine([] {
+            serverCommand(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            QSqlDatabase::removeDatabase(QStringLiteral("lumera-uji-admin"));
+        });
+    }
+    return name;
+}
 
 // One freshly created database per test process, copied into each test's folder.
 QString templateDatabase() {
@@ -47,7 +100,19 @@ TestEnv::TestEnv(Mode mode, Sesi sesi) {
     m_clock = clock.get();
     Clock::install(std::move(clock));
 
-    const QString source = mode == Mode::SeededDatabase ? templateDatabase() : QString();
+    QString source;
+    if (onServer()) {
+        static int count = 0;
+        m_serverDatabase = serverPrefix() + QStringLiteral("_%1").arg(++count);
+        if (mode == Mode::SeededDatabase)
+            serverCommand(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                              .arg(m_serverDatabase, templateServerDatabase()));
+        else
+            serverCommand(QStringLiteral("CREATE DATABASE %1").arg(m_serverDatabase));
+        qputenv("LUMERA_DB_NAME", m_serverDatabase.toUtf8());
+    } else if (mode == Mode::SeededDatabase) {
+        source = templateDatabase();
+    }
     qputenv("LUMERA_DATA_DIR", m_dir.path().toUtf8());
     qunsetenv("LUMERA_INITIAL_OWNER_PASSWORD");
     qunsetenv("LUMERA_WHATSAPP_HOST");
@@ -84,6 +149,8 @@ TestEnv::TestEnv(Mode mode, Sesi sesi) {
 TestEnv::~TestEnv() {
     DatabaseHelper::instance().close();
     Clock::install(nullptr);
+    if (!m_serverDatabase.isEmpty())
+        serverCommand(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
 }
 
 QString TestEnv::dbPath() const {

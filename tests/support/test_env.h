@@ -15,6 +15,9 @@
 // leaves the folder empty so a test can watch the real creation. By default the owner is logged in,
 // as at a shop's own till, so the controllers allow every operation; Sesi::Kosong starts with the
 // store a new installation has (nobody logged in, read as a cashier).
+// On the server engine (LUMERA_DB_ENGINE=postgresql, as the suite's second run sets it) each TestEnv
+// gets a database of its own on the tests' throw-away server, copied from one made per test process,
+// and drops it at the end; Mode::NoDatabase there is an empty database.
 class TestEnv {
 public:
     enum class Mode { SeededDatabase, NoDatabase };
@@ -40,4 +43,5 @@ private:
     RecordingUrlLauncher* m_urls = nullptr;
     PdfFilePrintService* m_printer = nullptr;
     PresetFileDialogs* m_fileDialogs = nullptr;
+    QString m_serverDatabase;  // server engine only
 };

@@ -69,4 +69,39 @@ QString namaKomputer() {
     return nama;
 }
 
+std::optional<Mesin> mesinDb(QString* galat) {
+    const QString nama =
+        fromEnvOrFile("LUMERA_DB_ENGINE", QStringLiteral("db_engine"), QStringLiteral("sqlite")).trimmed();
+    if (nama.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
+        return Mesin::SQLite;
+    if (nama.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0)
+        return Mesin::PostgreSQL;
+    if (galat)
+        *galat = QStringLiteral(
+                     "Mesin database \"%1\" tidak dikenal: isi db_engine (atau LUMERA_DB_ENGINE) "
+                     "dengan sqlite atau postgresql")
+                     .arg(nama);
+    return std::nullopt;
+}
+
+ServerDb serverDb(QString* galat) {
+    ServerDb server;
+    server.host = fromEnvOrFile("LUMERA_DB_HOST", QStringLiteral("db_host"), QString()).trimmed();
+    server.nama = fromEnvOrFile("LUMERA_DB_NAME", QStringLiteral("db_name"), QString()).trimmed();
+    server.user = fromEnvOrFile("LUMERA_DB_USER", QStringLiteral("db_user"), QString()).trimmed();
+    const QString port = fromEnvOrFile("LUMERA_DB_PORT", QStringLiteral("db_port"), QString()).trimmed();
+    if (!port.isEmpty()) {
+        bool ok = false;
+        const int nomor = port.toInt(&ok);
+        if (ok && nomor > 0 && nomor < 65536)
+            server.port = nomor;
+        else if (galat)
+            *galat = QStringLiteral(
+                         "Port server database \"%1\" tidak sah: isi db_port (atau LUMERA_DB_PORT) "
+                         "dengan angka 1-65535")
+                         .arg(port);
+    }
+    return server;
+}
+
 }  // namespace AppSettings

@@ -11,6 +11,7 @@
 #include "modules/kasir/controller/pembayaran_calculator.h"
 #include "modules/kasir/controller/struk_builder.h"
 #include "repository/member_repository.h"
+#include "support/penolak.h"
 #include "support/test_env.h"
 
 namespace {
@@ -743,8 +744,7 @@ void TestKasirController::failureStoresNothing() {
     } else if (fault == "deleted") {
         in.items.append(line(id + 100, 1, 50000));
     } else if (fault == "trigger") {
-        db.execute(
-            "CREATE TRIGGER no_member BEFORE UPDATE ON members BEGIN SELECT RAISE(ABORT, 'boom'); END");
+        pasangPenolak(db, "no_member", "UPDATE", "members", "boom");
     } else if (fault == "points") {
         // The dialog offered the 50 points the cashier's copy held; another sale spent 20 since.
         db.execute("UPDATE members SET poin = 30");

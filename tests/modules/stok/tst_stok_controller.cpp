@@ -8,6 +8,7 @@
 #include "repository/barang_repository.h"
 #include "repository/stok_ledger.h"
 #include "support/demo_items.h"
+#include "support/penolak.h"
 #include "support/stok_fixture.h"
 #include "support/test_env.h"
 
@@ -123,7 +124,7 @@ void TestStokController::failureLeavesStockAndLedger() {
     TestEnv env;
     const BarangModel b = storedItem("A001", "Kopi", 40);
     // The ledger row is written first; the stock update then fails.
-    db().execute("CREATE TRIGGER tolak BEFORE UPDATE ON barang BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    pasangPenolak(db(), "tolak", "UPDATE", "barang", "disk penuh");
     QString error;
     QVERIFY(!StokController::instance().prosesStok(b, "Masuk", "PCS", 5, &error));
     QVERIFY2(error.startsWith("disk penuh"), qPrintable(error));
@@ -131,7 +132,7 @@ void TestStokController::failureLeavesStockAndLedger() {
     QCOMPARE(ledgerRows(), 0);
 
     // An item deleted after the screen took it: nothing written, and said so.
-    db().execute("DROP TRIGGER tolak");
+    lepasPenolak(db(), "tolak", "barang");
     BarangRepository::instance().remove(*b.id);
     QVERIFY(!StokController::instance().prosesStok(b, "Masuk", "PCS", 5, &error));
     QCOMPARE(error, QStringLiteral("Barang Kopi tidak ada di database."));

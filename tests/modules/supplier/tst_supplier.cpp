@@ -13,6 +13,7 @@
 #include "modules/supplier/view/bayar_hutang_dialog.h"
 #include "modules/supplier/view/supplier_form_dialog.h"
 #include "modules/supplier/view/supplier_view.h"
+#include "support/penolak.h"
 #include "support/test_env.h"
 
 namespace {
@@ -241,9 +242,7 @@ void TestSupplier::failedPaymentChangesNothing() {
     Database& db = DatabaseHelper::instance().database();
     const qint64 id = db.insert("supplier", {{"nama", "Agen"}, {"hutang", 90000.0}});
     // The payment row cannot be written: the debt must not drop either.
-    db.execute(
-        "CREATE TRIGGER tolak BEFORE INSERT ON riwayat_hutang_supplier BEGIN SELECT RAISE(ABORT, 'disk "
-        "penuh'); END");
+    pasangPenolak(db, "tolak", "INSERT", "riwayat_hutang_supplier", "disk penuh");
     QVERIFY(!SupplierController::instance().bayarHutang(id, 40000));
     QCOMPARE(db.scalar("SELECT hutang FROM supplier").toDouble(), 90000.0);
     QVERIFY(SupplierController::instance().lastError().contains("disk penuh"));

@@ -61,7 +61,7 @@ LoginResult LoginController::gagalSistem(const QString& error) {
 
 bool LoginController::siapkanTabel() {
     Database& db = DatabaseHelper::instance().database();
-    db.execute(DatabaseHelper::createUsersTableSql(true));
+    db.execute(Dialek::skema(db.mesin(), DatabaseHelper::createUsersTableSql(true)));
     return db
         .query(QStringLiteral("users"), QStringLiteral("username = ?"), {kAdmin}, {}, 1,
                {QStringLiteral("id")})
