@@ -47,4 +47,46 @@ QString cariIndeks(Mesin mesin);
 // enforces them).
 QString skema(Mesin mesin, const QString& sql);
 
+// The calendar day ("yyyy-MM-dd") of the stored time text `ekspresi`. The file engine's date() also
+// reads a zone suffix or an overflowing day that an older file may hold; the server has no such
+// function, and the texts this program writes (local time, no zone) begin with their day.
+QString hariDari(Mesin mesin, const QString& ekspresi);
+
+// The order rows were stored in, for lists that keep it (an export): the file's row number; the server
+// keeps no such order, and there the table's key `kunci` stands for it.
+QString urutanSimpan(Mesin mesin, const QString& kunci);
+
+// A statement that stores one row of `kolom` (bound in that order) in `tabel`, taking the place of a
+// row with the same `kunci`. As on the file engine, `kolomLain` (the table's other columns) go back to
+// their defaults, so nothing of the replaced row survives.
+QString timpaBaris(Mesin mesin, const QString& tabel, const QStringList& kolom, const QString& kunci,
+                   const QStringList& kolomLain);
+
+// True unless `kolom` holds the number 0. The file's columns are typeless, and a text "0" there is
+// not the number; the server's typed column holds numbers only.
+QString bukanAngkaNol(Mesin mesin, const QString& kolom);
+
+// Pins the file engine's plan to index `nama` (placed after the table name): its planner may otherwise
+// pick one that reads the table twice. The server's planner takes no such hint.
+QString pakaiIndeks(Mesin mesin, const QString& nama);
+
+// A statement that locks the rows of `tabel` whose `kunci` is one of `jumlah` bound values, in key
+// order, for a write that touches several of them: two writers then take them in one order and never
+// wait for each other in a circle. Empty on the file engine, whose write lock is already whole.
+QString kunciBarisUrut(Mesin mesin, const QString& tabel, const QString& kunci, int jumlah);
+
+// As miripTanpaKapital, for a pattern made of typed text: only % and _ are wildcards, as on the file
+// engine, which has no escape character unless a statement names one. The server's LIKE takes a
+// backslash as one by default, so a search for "1\2" would find "12" there.
+QString miripTanpaKapitalPolos(Mesin mesin, const QString& kolom);
+
+// The type a CAST names for a real number: REAL is a double on the file, a single-precision float on
+// the server, where a sum of Rupiah would lose its last digits.
+QString tipePecahan(Mesin mesin);
+
+// A statement that keeps every other writer off `tabel` until the transaction ends, for a write that
+// reads and rewrites a large share of its rows at once (a whole-shop stock take): locking each row
+// would cost more than the write. Readers go on. Empty on the file engine, whose write lock is whole.
+QString kunciTabel(Mesin mesin, const QString& tabel);
+
 }  // namespace Dialek

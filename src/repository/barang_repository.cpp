@@ -4,6 +4,7 @@
 
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/read_worker.h"
 #include "repository/riwayat_harga_repository.h"
 #include "repository/stok_ledger.h"
@@ -83,7 +84,12 @@ QList<BarangModel> BarangRepository::getAll() const {
 
 QList<BarangModel> BarangRepository::search(const QString& keyword) const {
     const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
-    return readItems(QStringLiteral("kode_item LIKE ? OR nama_barang LIKE ?"), {pattern, pattern});
+    // ASCII letters match in either case, on the server as on the file.
+    const Mesin mesin = db().mesin();
+    return readItems(Dialek::miripTanpaKapitalPolos(mesin, QStringLiteral("kode_item")) +
+                         QStringLiteral(" OR ") +
+                         Dialek::miripTanpaKapitalPolos(mesin, QStringLiteral("nama_barang")),
+                     {pattern, pattern});
 }
 
 qint64 BarangRepository::insert(const BarangModel& item) {

@@ -2,6 +2,7 @@
 
 #include "core/util/format.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/read_worker.h"
 
 namespace {
@@ -40,8 +41,13 @@ QList<MemberModel> MemberRepository::getAllMembers() const {
 
 QList<MemberModel> MemberRepository::searchMember(const QString& text) const {
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    return toModels(db().query(kTable, QStringLiteral("nama LIKE ? OR no_wa LIKE ?"), {pattern, pattern},
-                               QStringLiteral("nama ASC")));
+    // ASCII letters match in either case, on the server as on the file.
+    const Mesin mesin = db().mesin();
+    return toModels(db().query(kTable,
+                               Dialek::miripTanpaKapitalPolos(mesin, QStringLiteral("nama")) +
+                                   QStringLiteral(" OR ") +
+                                   Dialek::miripTanpaKapitalPolos(mesin, QStringLiteral("no_wa")),
+                               {pattern, pattern}, QStringLiteral("nama ASC")));
 }
 
 std::optional<MemberModel> MemberRepository::getMember(const QString& noWa) const {

@@ -1,7 +1,10 @@
 #include "repository/stok_ledger.h"
 
+#include <algorithm>
+
 #include "core/platform/clock.h"
 #include "database/database.h"
+#include "database/dialek.h"
 #include "models/barang_model.h"
 #include "repository/riwayat_harga_repository.h"
 
@@ -129,9 +132,11 @@ StokLedger::Movement StokLedger::salesReturn(qint64 idBarang, double baseQty, co
 
 std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement& m) {
     auto run = [&]() -> std::optional<Entry> {
-        // The stock basis: what is stored now, inside this transaction, never a screen's copy.
-        const auto rows =
-            db.rawQuery(QStringLiteral("SELECT stok, satuan_dasar FROM barang WHERE id = ?"), {m.idBarang});
+        // The stock basis: what is stored now, inside this transaction, never a screen's copy; the
+        // row stays locked until the new balance is written, so a second till waits for it.
+        const auto rows = db.rawQuery(QStringLiteral("SELECT stok, satuan_dasar FROM barang WHERE id = ?") +
+                                          Dialek::kunciBaris(db.mesin()),
+                                      {m.idBarang});
         if (rows.isEmpty())
             return std::nullopt;
         const QVariantMap& item = rows.first();
@@ -199,6 +204,19 @@ std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement&
     if (db.inTransaction())
         return run();
     return db.transaction(run);
+}
+
+void StokLedger::lockItems(Database& db, QList<qint64> idBarang) {
+    std::sort(idBarang.begin(), idBarang.end());
+    idBarang.erase(std::unique(idBarang.begin(), idBarang.end()), idBarang.end());
+    const QString sql = Dialek::kunciBarisUrut(db.mesin(), QStringLiteral("barang"), QStringLiteral("id"),
+                                               int(idBarang.size()));
+    if (sql.isEmpty())
+        return;
+    QVariantList args;
+    for (const qint64 id : idBarang)
+        args << id;
+    db.rawQuery(sql, args);
 }
 
 qint64 StokLedger::openingBalance(Database& db, qint64 idBarang, const QString& kodeItem, double stok,

@@ -74,6 +74,9 @@ public:
     // nothing, and writes nothing, when the item row does not exist: a sale should then fail, a
     // return skips the item. A stock may go below zero; nothing here refuses it.
     static std::optional<Entry> apply(Database& db, const Movement& movement);
+    // Before the lines of one document are applied: their items' rows, locked in one order, so that
+    // two documents sharing items cannot each hold one the other waits for.
+    static void lockItems(Database& db, QList<qint64> idBarang);
 
     // "SA": the row of an item created with stock (reference "SA-" + its code). Returns the row id.
     static qint64 openingBalance(Database& db, qint64 idBarang, const QString& kodeItem, double stok,

@@ -57,15 +57,17 @@ BarangModel hargaSeribu() {
     return BarangModel::fromMap(db().query("barang", "id = ?", {*stored.id}).first());
 }
 
-// Every row of a table in one text, to show that a refusal changed nothing.
+// Every row of a table in one text, to show that a refusal changed nothing. Sorted here: a table
+// without a key has no stored order on the server.
 QString digest(const QString& table) {
     QStringList rows;
-    for (const QVariantMap& row : db().rawQuery("SELECT * FROM " + table + " ORDER BY rowid")) {
+    for (const QVariantMap& row : db().rawQuery("SELECT * FROM " + table)) {
         QStringList fields;
         for (auto it = row.cbegin(); it != row.cend(); ++it)
             fields << it.key() + '=' + it.value().toString();
         rows << fields.join(',');
     }
+    rows.sort();
     return rows.join('\n');
 }
 

@@ -115,7 +115,8 @@ std::optional<Failure> runSteps(const QList<Step>& steps, QMap<QString, int>* ta
     // What is checked here is the arithmetic of the writers, not the disk: without a sync on every
     // commit ten thousand operations take seconds instead of minutes. The file keeps its write-ahead
     // log; the crash storm keeps the program's own durability settings.
-    db().execute(QStringLiteral("PRAGMA synchronous=OFF"));
+    if (db().mesin() == Mesin::SQLite)
+        db().execute(QStringLiteral("PRAGMA synchronous=OFF"));
     ShopOperations::seedShop();
     Model model = storedModel();
     for (qsizetype i = 0; i < steps.size(); ++i) {

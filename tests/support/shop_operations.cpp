@@ -642,9 +642,12 @@ void documentsWhole(QStringList& faults, const QString& what, const QString& hea
 
 QStringList checkAll() {
     QStringList faults;
-    const QString integrity = db().scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-    if (integrity != QLatin1String("ok"))
-        faults << QStringLiteral("integrity_check: ") + integrity;
+    // The file's own check of its pages; a server keeps its pages itself.
+    if (db().mesin() == Mesin::SQLite) {
+        const QString integrity = db().scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (integrity != QLatin1String("ok"))
+            faults << QStringLiteral("integrity_check: ") + integrity;
+    }
     faults += ShiftOperations::checkAll();
 
     documentsWhole(faults, QStringLiteral("Penjualan"),
@@ -717,7 +720,9 @@ QStringList checkAll() {
             "SUM(poin_kembali) AS poin, SUM(bagian_kasbon) AS kasbon, SUM(nominal_retur - bagian_poin) AS "
             "turun FROM riwayat_retur GROUP BY no_faktur) r ON r.no_faktur = t.no_faktur WHERE "
             "r.nilai > COALESCE(t.diskon_poin, 0) + 0.0001 OR r.poin > COALESCE(t.poin_dipakai, 0) OR "
-            "r.kasbon > max(0, t.grand_total + r.turun - t.bayar) + 0.0001 OR (NOT EXISTS (SELECT 1 "
+            "r.kasbon > CASE WHEN t.grand_total + r.turun - t.bayar > 0 THEN t.grand_total + r.turun - "
+            "t.bayar WHEN t.grand_total + r.turun - t.bayar <= 0 THEN 0 END + 0.0001 OR (NOT EXISTS (SELECT "
+            "1 "
             "FROM detail_transaksi d WHERE d.id_transaksi = t.id AND d.qty > 0) AND (abs(r.nilai - "
             "COALESCE(t.diskon_poin, 0)) > 0.0001 OR r.poin != COALESCE(t.poin_dipakai, 0)))"));
 

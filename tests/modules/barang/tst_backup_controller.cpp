@@ -215,8 +215,11 @@ void TestBackupController::memberRoundTrip() {
         "SELECT no_wa, nama, alamat, kategori, total_belanja, poin, kasbon, "
         "limit_kasbon FROM members ORDER BY no_wa");
     QCOMPARE(after, before);
-    QCOMPARE(db().scalar("SELECT typeof(no_wa) || typeof(poin) FROM members WHERE nama = 'Andi'").toString(),
-             QStringLiteral("textinteger"));
+    // The file's columns take whatever is bound: the import binds each as its column's kind.
+    if (db().mesin() == Mesin::SQLite)
+        QCOMPARE(
+            db().scalar("SELECT typeof(no_wa) || typeof(poin) FROM members WHERE nama = 'Andi'").toString(),
+            QStringLiteral("textinteger"));
 }
 
 void TestBackupController::memberImport_data() {

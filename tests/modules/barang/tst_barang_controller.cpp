@@ -118,12 +118,12 @@ void TestBarangController::searchAndLookup() {
 void TestBarangController::searchLoadedAgreesWithTheDatabase_data() {
     QTest::addColumn<QString>("keyword");
     for (const char* k : {"kopi", "KOPI", "  kopi", "t_h", "k%i", "%", "_", "100%", "a001", "é", "É", "sU",
-                          "ö", "x", "Teh Botol 1L", "susu _ kental"})
+                          "ö", "x", "Teh Botol 1L", "susu _ kental", "1\\2", "\\_"})
         QTest::newRow(k) << QString::fromUtf8(k);
 }
 
 // The items page narrows the loaded list in memory; it must find exactly what the query finds,
-// LIKE's wildcards and its ASCII-only case rule included.
+// LIKE's wildcards, its ASCII-only case rule and its lack of an escape character included.
 void TestBarangController::searchLoadedAgreesWithTheDatabase() {
     QFETCH(QString, keyword);
     TestEnv env;
@@ -131,7 +131,8 @@ void TestBarangController::searchLoadedAgreesWithTheDatabase() {
     const QList<QPair<QString, QString>> rows{
         {"A001", "Kopi Kapal Api"}, {"a002", "kopi susu"},   {"B100%", "Teh Botol 1L"},
         {"C3", "Café Racikan"},     {"C4", "CAFÉ BUBUK"},    {"D5", "Tahu Putih"},
-        {"E6", "Öl Zaitun"},        {"F7", "Susu 😀 Kental"}, {"G8", "Gula_Pasir"}};
+        {"E6", "Öl Zaitun"},        {"F7", "Susu 😀 Kental"}, {"G8", "Gula_Pasir"},
+        {"H9", "Pipa 1\\2 inci"},   {"H10", "Pipa 12 inci"}};
     for (const auto& [kode, nama] : rows)
         QVERIFY(c.insertBarang(item(kode, nama)));
     auto names = [&c] {
@@ -218,10 +219,13 @@ void TestBarangController::failureIsAnswerNotException() {
     TestEnv env;
     auto& c = BarangController::instance();
     QVERIFY(c.insertBarang(item("A001", "Gula")));
-    DatabaseHelper::instance().database().execute("UPDATE barang SET stok = 'banyak'");
     QString error;
-    QVERIFY(!c.loadBarang(&error));
-    QVERIFY(error.contains("stok"));
+    // Only the file's typeless columns can hold a text where a number belongs.
+    if (DatabaseHelper::instance().database().mesin() == Mesin::SQLite) {
+        DatabaseHelper::instance().database().execute("UPDATE barang SET stok = 'banyak'");
+        QVERIFY(!c.loadBarang(&error));
+        QVERIFY(error.contains("stok"));
+    }
     DatabaseHelper::instance().database().execute("DROP TABLE barang");
     QVERIFY(!c.insertBarang(item("B001", "Kopi"), &error));
     QVERIFY(error.contains("barang"));

@@ -443,11 +443,10 @@ void TstShiftController::nomorZPerKomputerTanpaCelah() {
     sebagai(2, "Kasir 2", "KASIR");
     QVERIFY(sc().tutupShift(s.id, "Lebih seribu"));
     QCOMPARE(db().scalar("SELECT no_z FROM shift WHERE id = ?", {s.id}).toLongLong(), qint64(4));
-    QCOMPARE(
-        db().scalar("SELECT group_concat(no_z) FROM (SELECT no_z FROM shift WHERE komputer = 'A' ORDER BY "
-                    "no_z)")
-            .toString(),
-        QString("1,2,3,4"));
+    QStringList nomor;
+    for (const QVariantMap& row : db().rawQuery("SELECT no_z FROM shift WHERE komputer = 'A' ORDER BY no_z"))
+        nomor << row.value("no_z").toString();
+    QCOMPARE(nomor.join(','), QString("1,2,3,4"));
 }
 
 void TstShiftController::kasirLainHanyaOwner() {

@@ -25,6 +25,7 @@
 #include "database/database_copy.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "modules/member/model/member_csv.h"
 #include "modules/pengaturan/controller/auto_backup.h"
 #include "repository/riwayat_harga_repository.h"
@@ -308,9 +309,10 @@ QString BackupController::restoreFrom(const QString& chosen, const Progress& pro
 namespace {
 
 // Both exports: every stored row of the table, the header first, to the file the user picks.
-std::optional<QString> exportCsv(const QString& table, const QStringList& columns, const QString& nullText,
-                                 const QString& title, const QString& suggestedName, const QString& prefix,
-                                 const QString& success, const BackupController::Progress& progress) {
+std::optional<QString> exportCsv(const QString& table, const QString& key, const QStringList& columns,
+                                 const QString& nullText, const QString& title, const QString& suggestedName,
+                                 const QString& prefix, const QString& success,
+                                 const BackupController::Progress& progress) {
     if (auto stop = ditolak(prefix))
         return stop;
     try {
@@ -320,9 +322,10 @@ std::optional<QString> exportCsv(const QString& table, const QStringList& column
             return std::nullopt;
         if (progress)
             progress(0, 0);
-        const auto rows = DatabaseHelper::instance().database().rawQuery(
-            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                .arg(columns.join(QStringLiteral(", ")), table));
+        Database& db = DatabaseHelper::instance().database();
+        const auto rows = db.rawQuery(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                .arg(columns.join(QStringLiteral(", ")), table, Dialek::urutanSimpan(db.mesin(), key)));
         CsvWriter writer;
         writer.addRow(columns);
         for (const QVariantMap& row : rows)
@@ -362,14 +365,14 @@ std::optional<QString> readImport(const QString& title, const QString& prefix,
 }  // namespace
 
 std::optional<QString> BackupController::exportMemberKeCSV(const Progress& progress) {
-    return exportCsv(QStringLiteral("members"), MemberCsv::columns(), QStringLiteral("null"),
-                     QStringLiteral("Simpan Template Member"), QStringLiteral("Backup_Member.csv"),
-                     QStringLiteral("Gagal Export Member: "), QStringLiteral("Sukses Export Data Member!"),
-                     progress);
+    return exportCsv(QStringLiteral("members"), QStringLiteral("no_wa"), MemberCsv::columns(),
+                     QStringLiteral("null"), QStringLiteral("Simpan Template Member"),
+                     QStringLiteral("Backup_Member.csv"), QStringLiteral("Gagal Export Member: "),
+                     QStringLiteral("Sukses Export Data Member!"), progress);
 }
 
 std::optional<QString> BackupController::exportBarangKeCSV(const Progress& progress) {
-    return exportCsv(QStringLiteral("barang"), BarangCsv::columns(), QStringLiteral(""),
+    return exportCsv(QStringLiteral("barang"), QStringLiteral("id"), BarangCsv::columns(), QStringLiteral(""),
                      QStringLiteral("Simpan Template Barang"), QStringLiteral("Daftar_barang_full.csv"),
                      QStringLiteral("Gagal Export Barang: "), QStringLiteral("Sukses Export Data Barang!"),
                      progress);
@@ -382,14 +385,13 @@ QString BackupController::importMemberDariCSV(const Progress& progress) {
         if (auto stop =
                 readImport(QStringLiteral("Import Member"), prefix, &MemberCsv::read, progress, &plan))
             return *stop;
-        QStringList marks;
-        for (int i = 0; i < MemberCsv::columns().size(); ++i)
-            marks << QStringLiteral("?");
-        // All rows or none: one transaction.
-        DatabaseHelper::instance().database().batch(
-            QStringLiteral("INSERT OR REPLACE INTO members (%1) VALUES (%2)")
-                .arg(MemberCsv::columns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            plan.rows);
+        // All rows or none: one transaction. A number already stored is replaced whole: its times
+        // are not in the file and start empty, as for a new member.
+        Database& db = DatabaseHelper::instance().database();
+        db.batch(Dialek::timpaBaris(db.mesin(), QStringLiteral("members"), MemberCsv::columns(),
+                                    QStringLiteral("no_wa"),
+                                    {QStringLiteral("created_at"), QStringLiteral("updated_at")}),
+                 plan.rows);
         return QStringLiteral("Berhasil Import %1 Data Member!").arg(plan.fileRows) +
                skippedNote(plan.skipped, QStringLiteral("no_wa kosong"));
     } catch (const std::exception& e) {
@@ -459,7 +461,10 @@ public:
             RiwayatHargaRepository::catat(m_db, id, found.first(), prices, QStringLiteral("Import CSV"), now);
         } else {
             m_db.execute(m_insert, row.values);
-            id = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            // The code is unique: it finds the new row on either engine, where a last-insert id
+            // is the file engine's alone.
+            id = m_db.scalar(QStringLiteral("SELECT id FROM barang WHERE kode_item = ?"), {row.kodeItem})
+                     .toLongLong();
             RiwayatHargaRepository::antrikanBaru(m_db, id, prices, now);
         }
         // A stored item whose file stock is 0 (or any stock it did not hold) has its stock changed by

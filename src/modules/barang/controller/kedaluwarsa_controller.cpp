@@ -11,17 +11,21 @@ namespace {
 // item's stock less what came in after the lot, read from the ledger's index of inflows (sales, the bulk of
 // the ledger, are not in it). One statement; it stops at the page's last lot.
 QString sqlLot(const QString& syarat, int limit) {
+    // The lot's rest is clamped to [0, what came in] with CASE: both engines read it alike, where the
+    // two-argument MIN and MAX exist on one only.
     return QStringLiteral(
-               "SELECT * FROM (SELECT d.id, r.id_barang, d.no_faktur, d.batch, d.tgl_kedaluwarsa, "
-               "b.kode_item, "
-               "b.nama_barang, b.satuan_dasar, r.masuk AS qty_lot, MAX(0, MIN(r.masuk, COALESCE(b.stok, 0) - "
-               "(SELECT COALESCE(SUM(s.masuk), 0) FROM riwayat_stok s WHERE s.id_barang = r.id_barang AND "
-               "s.id > "
-               "r.id AND s.masuk > 0))) AS sisa FROM detail_pembelian d JOIN riwayat_stok r ON r.id = "
-               "d.id_riwayat "
-               "JOIN barang b ON b.id = r.id_barang WHERE d.tgl_kedaluwarsa IS NOT NULL AND %1) WHERE sisa > "
-               "0 "
-               "ORDER BY tgl_kedaluwarsa, id LIMIT %2")
+               "SELECT * FROM (SELECT id, id_barang, no_faktur, batch, tgl_kedaluwarsa, kode_item, "
+               "nama_barang, "
+               "satuan_dasar, qty_lot, CASE WHEN qty_lot IS NULL THEN NULL WHEN sisa_stok < 0 THEN 0 WHEN "
+               "sisa_stok > qty_lot THEN qty_lot ELSE sisa_stok END AS sisa FROM (SELECT d.id, r.id_barang, "
+               "d.no_faktur, d.batch, d.tgl_kedaluwarsa, b.kode_item, b.nama_barang, b.satuan_dasar, r.masuk "
+               "AS qty_lot, COALESCE(b.stok, 0) - (SELECT COALESCE(SUM(s.masuk), 0) FROM riwayat_stok s "
+               "WHERE "
+               "s.id_barang = r.id_barang AND s.id > r.id AND s.masuk > 0) AS sisa_stok FROM "
+               "detail_pembelian "
+               "d JOIN riwayat_stok r ON r.id = d.id_riwayat JOIN barang b ON b.id = r.id_barang WHERE "
+               "d.tgl_kedaluwarsa IS NOT NULL AND %1) AS dasar) AS lot WHERE sisa > 0 ORDER BY "
+               "tgl_kedaluwarsa, id LIMIT %2")
         .arg(syarat)
         .arg(limit);
 }

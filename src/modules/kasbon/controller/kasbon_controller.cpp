@@ -9,6 +9,7 @@
 #include "core/util/format.h"
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "modules/shift/controller/shift_controller.h"
 
 namespace {
@@ -97,8 +98,9 @@ bool KasbonController::bayarKasbon(const QString& noWa, double nominalTeks, Pemb
     try {
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
-            const QVariant stored =
-                db.scalar(QStringLiteral("SELECT kasbon FROM members WHERE no_wa = ?"), {noWa});
+            const QVariant stored = db.scalar(
+                QStringLiteral("SELECT kasbon FROM members WHERE no_wa = ?") + Dialek::kunciBaris(db.mesin()),
+                {noWa});
             if (!stored.isValid())
                 throw Ditolak{QStringLiteral("Member tidak ditemukan di database!")};
             const Rupiah hutang = Rupiah::fromVariant(stored);

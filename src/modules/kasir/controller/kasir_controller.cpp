@@ -14,6 +14,7 @@
 #include "database/database.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/sebab_gagal.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/member/controller/member_controller.h"
@@ -387,7 +388,8 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             QVariantMap stored;
             if (member) {
                 const auto rows = db.rawQuery(
-                    QStringLiteral("SELECT kasbon, total_belanja, poin FROM members WHERE no_wa = ?"),
+                    QStringLiteral("SELECT kasbon, total_belanja, poin FROM members WHERE no_wa = ?") +
+                        Dialek::kunciBaris(db.mesin()),
                     {member->noWa});
                 if (rows.isEmpty()) {
                     memberHilang = true;
@@ -438,8 +440,12 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
             }
 
             double totalQty = 0;
-            for (const CartItemModel& line : in.items)
+            QList<qint64> idBarang;
+            for (const CartItemModel& line : in.items) {
                 totalQty += line.qty;
+                idBarang << line.barang.id.value_or(-1);
+            }
+            StokLedger::lockItems(db, idBarang);
             const QVariant nullText(QMetaType::fromType<QString>());
             const QVariant idShift = ShiftController::idShiftAktif(db);
             r.idTransaksi = db.insert(QStringLiteral("transaksi"),

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include "database/dialek.h"
 #include "modules/laporan/controller/perubahan_data.h"
 
 namespace {
@@ -86,28 +87,30 @@ void KatalogLaporan::baca(const Database& db) {
         quint8 jenis;
     };
     std::vector<Entri> entri;
-    db.forEachRow(
-        QStringLiteral("SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang, satuan_dasar FROM barang "
-                       "INDEXED BY idx_barang_nama_isi ORDER BY nama_barang"),
-        {}, [&](const Database::Row& row) {
-            // SQL groups a text and a blob of the same bytes apart.
-            const quint8 jenis = quint8(row.kind(4));
-            const QByteArrayView nama = row.utf8(4);
-            std::pair<quint32, quint32> letak =
-                entri.empty() ? std::pair<quint32, quint32>{0, 0} : entri.back().letak;
-            if (entri.empty() || jenis != entri.back().jenis ||
-                nama != QByteArrayView(m_nama.data() + letak.first, letak.second)) {
-                m_wakil.push_back(0);
-                letak = {quint32(m_nama.size()), quint32(nama.size())};
-                m_nama.append(nama.data(), size_t(nama.size()));
-            }
-            m_wakil.back() = row.integer(0);
-            entri.push_back(
-                {row.integer(0),
-                 {angka(row, 1), angka(row, 2), angka(row, 3), kataDasar(row, 5), qint32(m_wakil.size() - 1)},
-                 letak,
-                 jenis});
-        });
+    const QString sql =
+        QStringLiteral(
+            "SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang, satuan_dasar FROM barang%1 "
+            "ORDER BY nama_barang")
+            .arg(Dialek::pakaiIndeks(db.mesin(), QStringLiteral("idx_barang_nama_isi")));
+    db.forEachRow(sql, {}, [&](const Database::Row& row) {
+        // SQL groups a text and a blob of the same bytes apart.
+        const quint8 jenis = quint8(row.kind(4));
+        const QByteArrayView nama = row.utf8(4);
+        std::pair<quint32, quint32> letak =
+            entri.empty() ? std::pair<quint32, quint32>{0, 0} : entri.back().letak;
+        if (entri.empty() || jenis != entri.back().jenis ||
+            nama != QByteArrayView(m_nama.data() + letak.first, letak.second)) {
+            m_wakil.push_back(0);
+            letak = {quint32(m_nama.size()), quint32(nama.size())};
+            m_nama.append(nama.data(), size_t(nama.size()));
+        }
+        m_wakil.back() = row.integer(0);
+        entri.push_back(
+            {row.integer(0),
+             {angka(row, 1), angka(row, 2), angka(row, 3), kataDasar(row, 5), qint32(m_wakil.size() - 1)},
+             letak,
+             jenis});
+    });
     if (entri.empty())
         return;
     // A slot per id between the smallest and the largest: item ids are handed out one after another,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/read_worker.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/penjualan_periode.h"
@@ -31,8 +32,8 @@ std::optional<QDate> hari(const QString& text) {
 // reaches four days before the period and two after it, and the date() term decides. A side
 // whose argument is not a plain date gets no range: the date() term alone is then the filter.
 // `argumenTanggal` wraps the arguments in date() as the statement does.
-QString saringPeriode(const QString& kolom, const QString& awal, const QString& akhir, bool argumenTanggal,
-                      QVariantList& args) {
+QString saringPeriode(Mesin mesin, const QString& kolom, const QString& awal, const QString& akhir,
+                      bool argumenTanggal, QVariantList& args) {
     QString where;
     if (const auto a = hari(awal)) {
         where += kolom + QStringLiteral(" >= ? AND ");
@@ -42,8 +43,10 @@ QString saringPeriode(const QString& kolom, const QString& awal, const QString& 
         where += kolom + QStringLiteral(" < ? AND ");
         args << LaporanController::batasAtas(b->addDays(2).toString(Qt::ISODate));
     }
-    where += argumenTanggal ? QStringLiteral("date(%1) BETWEEN date(?) AND date(?)").arg(kolom)
-                            : QStringLiteral("date(%1) BETWEEN ? AND ?").arg(kolom);
+    const QString argumen =
+        argumenTanggal ? Dialek::hariDari(mesin, QStringLiteral("?")) : QStringLiteral("?");
+    where += Dialek::hariDari(mesin, kolom) + QStringLiteral(" BETWEEN ") + argumen +
+             QStringLiteral(" AND ") + argumen;
     args << awal << akhir;
     return where;
 }
@@ -61,13 +64,14 @@ std::optional<QList<QVariantMap>> baris(const char* what, const QString& sql, co
 
 std::optional<QList<QVariantMap>> LaporanController::getTrenOmset(const QString& awal, const QString& akhir) {
     QVariantList args;
-    const QString where = saringPeriode(QStringLiteral("tanggal"), awal, akhir, false, args);
-    return baris(
-        "getTrenOmset",
-        QStringLiteral("SELECT date(tanggal) as tanggal_format, SUM(grand_total) as total_omset FROM "
-                       "transaksi WHERE %1 GROUP BY date(tanggal) ORDER BY date(tanggal) ASC")
-            .arg(where),
-        args);
+    const Mesin mesin = db().mesin();
+    const QString where = saringPeriode(mesin, QStringLiteral("tanggal"), awal, akhir, false, args);
+    const QString hari = Dialek::hariDari(mesin, QStringLiteral("tanggal"));
+    return baris("getTrenOmset",
+                 QStringLiteral("SELECT %1 as tanggal_format, SUM(grand_total) as total_omset FROM "
+                                "transaksi WHERE %2 GROUP BY %1 ORDER BY %1 ASC")
+                     .arg(hari, where),
+                 args);
 }
 
 std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString& awal, const QString& akhir,
@@ -77,7 +81,7 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
     // does. The items' table is read once in name order instead of once per line.
     try {
         QVariantList args;
-        const QString where = saringPeriode(QStringLiteral("tanggal"), awal, akhir, true, args);
+        const QString where = saringPeriode(db().mesin(), QStringLiteral("tanggal"), awal, akhir, true, args);
         const PenjualanPeriode periode(db(), where, args);
         struct Jumlah {
             double nilai = 0;
@@ -143,7 +147,7 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
 
 std::optional<QList<QVariantMap>> LaporanController::getJamSibuk(const QString& awal, const QString& akhir) {
     QVariantList args;
-    const QString where = saringPeriode(QStringLiteral("tanggal"), awal, akhir, true, args);
+    const QString where = saringPeriode(db().mesin(), QStringLiteral("tanggal"), awal, akhir, true, args);
     return baris("getJamSibuk",
                  QStringLiteral("SELECT substr(tanggal, 12, 2) as jam, COUNT(id) as total_trx FROM transaksi "
                                 "WHERE %1 GROUP BY jam ORDER BY jam ASC")
@@ -154,17 +158,17 @@ std::optional<QList<QVariantMap>> LaporanController::getJamSibuk(const QString& 
 std::optional<QList<QVariantMap>> LaporanController::getTopMember(const QString& awal, const QString& akhir,
                                                                   const QString& urutan) {
     QVariantList args;
-    const QString where = saringPeriode(QStringLiteral("tanggal"), awal, akhir, true, args);
+    const QString where = saringPeriode(db().mesin(), QStringLiteral("tanggal"), awal, akhir, true, args);
     const QString order = urutan == QLatin1String("kunjungan") ? QStringLiteral("total_kunjungan")
                                                                : QStringLiteral("total_belanja");
     return baris(
         "getTopMember",
         QStringLiteral("SELECT nama_member as nama_member, COUNT(id) as total_kunjungan, "
-                       "SUM(CAST(grand_total AS REAL)) as total_belanja FROM transaksi WHERE %1 "
+                       "SUM(CAST(grand_total AS %3)) as total_belanja FROM transaksi WHERE %1 "
                        "AND nama_member IS NOT NULL AND nama_member != '' AND nama_member != "
                        "'UMUM/CASH' AND nama_member != 'Umum' GROUP BY nama_member ORDER BY %2 DESC, "
                        "nama_member LIMIT 10")
-            .arg(where, order),
+            .arg(where, order, Dialek::tipePecahan(db().mesin())),
         args);
 }
 
@@ -172,11 +176,14 @@ std::optional<QList<QVariantMap>> LaporanController::getAnalisaKasbon() {
     // The statement's conditions are those of the partial indexes idx_members_berkasbon and
     // idx_transaksi_belum_lunas, word for word: SQLite then reads only the indebted members and each
     // one's sales paid for less than their total, from the indexes alone. Equal debts by number.
+    // The debt is grouped with the number it depends on, as the server asks.
+    const Mesin mesin = db().mesin();
     return baris("getAnalisaKasbon",
-                 QStringLiteral("SELECT m.nama as nama_penunggak, CAST(m.kasbon AS REAL) as total_tunggakan, "
-                                "MIN(date(t.tanggal)) as tanggal_kasbon_tertua FROM members m LEFT JOIN "
-                                "transaksi t ON m.no_wa = t.id_member AND CAST(t.bayar AS REAL) < "
-                                "CAST(t.grand_total AS REAL) WHERE CAST(m.kasbon AS REAL) > 0 GROUP BY "
-                                "m.no_wa, m.nama ORDER BY total_tunggakan DESC, m.no_wa"),
+                 QStringLiteral("SELECT m.nama as nama_penunggak, CAST(m.kasbon AS %2) as total_tunggakan, "
+                                "MIN(%1) as tanggal_kasbon_tertua FROM members m LEFT JOIN transaksi t ON "
+                                "m.no_wa = t.id_member AND CAST(t.bayar AS %2) < CAST(t.grand_total AS %2) "
+                                "WHERE CAST(m.kasbon AS %2) > 0 GROUP BY m.no_wa, m.nama, m.kasbon ORDER BY "
+                                "total_tunggakan DESC, m.no_wa")
+                     .arg(Dialek::hariDari(mesin, QStringLiteral("t.tanggal")), Dialek::tipePecahan(mesin)),
                  {});
 }

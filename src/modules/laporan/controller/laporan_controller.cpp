@@ -10,6 +10,7 @@
 #include "core/util/rupiah.h"
 #include "core/util/satuan.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/read_worker.h"
 #include "modules/laporan/controller/hpp_harian.h"
 #include "modules/laporan/controller/penjualan_periode.h"
@@ -402,7 +403,8 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
             const auto lines = d.rawQuery(
                 QStringLiteral(
                     "SELECT id_transaksi, id_barang, qty, satuan, harga_jual, subtotal, pengali FROM "
-                    "detail_transaksi WHERE id = ?"),
+                    "detail_transaksi WHERE id = ?") +
+                    Dialek::kunciBaris(d.mesin()),
                 {idDetail});
             if (lines.isEmpty())
                 throw DatabaseError(QStringLiteral("Baris transaksi tidak ditemukan."));
@@ -419,7 +421,10 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
                 QStringLiteral(
                     "SELECT no_faktur, id_member, grand_total, bayar, catatan, poin_dipakai, "
                     "diskon_poin, (SELECT SUM(subtotal) FROM detail_transaksi WHERE id_transaksi = "
-                    "t.id) AS nilai_baris FROM transaksi t WHERE id = ?"),
+                    "t.id) AS nilai_baris FROM transaksi t WHERE id = ?") +
+                    // The sale's row also stands for its earlier returns: two returns of one sale
+                    // take turns, so neither counts without the other's share.
+                    Dialek::kunciBaris(d.mesin()),
                 {idTransaksi});
             if (sales.isEmpty())
                 throw DatabaseError(QStringLiteral("Transaksi tidak ditemukan."));
@@ -486,7 +491,8 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
             std::optional<QVariantMap> member;
             if (!idMember.isNull()) {
                 const auto rows =
-                    d.rawQuery(QStringLiteral("SELECT kasbon, poin FROM members WHERE no_wa = ?"),
+                    d.rawQuery(QStringLiteral("SELECT kasbon, poin FROM members WHERE no_wa = ?") +
+                                   Dialek::kunciBaris(d.mesin()),
                                {idMember.toString()});
                 if (!rows.isEmpty())
                     member = rows.first();

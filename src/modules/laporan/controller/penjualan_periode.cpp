@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "database/dialek.h"
+
 namespace {
 
 constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
@@ -62,9 +64,9 @@ void PenjualanPeriode::untukSetiapBaris(const Database& db, const std::vector<qi
     for (const auto& [dari, sampai] : rentang) {
         db.forEachRow(
             QStringLiteral(
-                "SELECT id_transaksi, id_barang, satuan, qty, subtotal, pengali, id FROM detail_transaksi "
-                "INDEXED BY idx_detail_transaksi_isi WHERE id_transaksi BETWEEN ? AND ? "
-                "ORDER BY id_transaksi, id"),
+                "SELECT id_transaksi, id_barang, satuan, qty, subtotal, pengali, id FROM detail_transaksi%1 "
+                "WHERE id_transaksi BETWEEN ? AND ? ORDER BY id_transaksi, id")
+                .arg(Dialek::pakaiIndeks(db.mesin(), QStringLiteral("idx_detail_transaksi_isi"))),
             {dari, sampai}, [&](const Database::Row& row) {
                 const qint64 sale = row.integer(0);
                 while (next < ids.size() && ids[next] < sale)

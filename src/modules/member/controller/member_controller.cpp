@@ -170,7 +170,9 @@ bool MemberController::refreshMember(const QString& noWa, QString* error) {
             touched = db.changedRowsSince(m_allMark, QStringLiteral("members"));
         const Database::Mark mark = db.mark();
         const std::optional<MemberModel> fresh = repository.getMember(noWa);
-        const std::optional<qint64> rowId = repository.rowId(noWa);
+        // The row's number only matters to compare with the tracked changes; the server has no such
+        // number and tracks none.
+        const std::optional<qint64> rowId = touched ? repository.rowId(noWa) : std::nullopt;
         // Only a member that keeps its name keeps its place; anything else waits for a full read.
         const bool showingAll = m_members.constData() == m_all.constData();
         bool inPlace = false;

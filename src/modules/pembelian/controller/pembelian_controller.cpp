@@ -8,6 +8,7 @@
 #include "core/util/batas.h"
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "repository/stok_ledger.h"
 
 PembelianController& PembelianController::instance() {
@@ -74,6 +75,10 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
 
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
+            QList<qint64> idBarang;
+            for (const CartItemModel& line : lines)
+                idBarang << line.barang.id.value_or(-1);
+            StokLedger::lockItems(db, idBarang);
             // Two purchases within one second would share the invoice number, the key of the table,
             // and the second would be lost: it takes the next free second's number. The stored time
             // stays the real reading.
@@ -132,7 +137,8 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
             if (tempo && supplier && sisa > 0) {
                 // The debt stored now, not the copy in the supplier list: a second purchase on the same
                 // visit adds to what the first one left.
-                const auto rows = db.rawQuery(QStringLiteral("SELECT hutang FROM supplier WHERE id = ?"),
+                const auto rows = db.rawQuery(QStringLiteral("SELECT hutang FROM supplier WHERE id = ?") +
+                                                  Dialek::kunciBaris(db.mesin()),
                                               {supplier->id.value_or(-1)});
                 if (rows.isEmpty())
                     throw DatabaseError(

@@ -14,6 +14,7 @@
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/read_worker.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/stok/controller/stok_controller.h"
@@ -220,10 +221,12 @@ QList<StokOpnameController::Temuan> StokOpnameController::cari(const QString& te
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));
         pola = QLatin1Char('%') + pola + QLatin1Char('%');
+        const Mesin mesin = db().mesin();
+        const QString escape = QStringLiteral(" ESCAPE '\\'");
         const auto rows = db().rawQuery(
-            QStringLiteral("SELECT %1 FROM barang WHERE kode_item LIKE ? ESCAPE '\\' OR nama_barang LIKE ? "
-                           "ESCAPE '\\' ORDER BY nama_barang, id LIMIT %2")
-                .arg(kolom)
+            QStringLiteral("SELECT %1 FROM barang WHERE %2 OR %3 ORDER BY nama_barang, id LIMIT %4")
+                .arg(kolom, Dialek::miripTanpaKapital(mesin, QStringLiteral("kode_item")) + escape,
+                     Dialek::miripTanpaKapital(mesin, QStringLiteral("nama_barang")) + escape)
                 .arg(kBatasCari),
             {pola, pola});
         for (const QVariantMap& row : rows) {
@@ -270,7 +273,9 @@ bool StokOpnameController::hitung(qint64 idOpname, qint64 idBarang, double qty, 
                 d.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM riwayat_stok")).toLongLong();
             const auto lama = d.rawQuery(
                 QStringLiteral(
-                    "SELECT qty_hitung FROM detail_stok_opname WHERE id_opname = ? AND id_barang = ?"),
+                    "SELECT qty_hitung FROM detail_stok_opname WHERE id_opname = ? AND id_barang = ?") +
+                    // Two counters adding to one item: the second waits and adds to the first's sum.
+                    Dialek::kunciBaris(d.mesin()),
                 {idOpname, idBarang});
             const double hasil = tambah && !lama.isEmpty()
                                      ? lama.first().value(QStringLiteral("qty_hitung")).toDouble() + base
@@ -378,6 +383,10 @@ StokOpnameController::HasilPosting StokOpnameController::tulisPosting(
                 QStringLiteral(
                     "Barang yang dihitung (id %1) tidak ada lagi di database. Hapus hitungannya dulu.")
                     .arg(hilang.toLongLong()));
+        // Every differing item's new stock is computed from the stock read here; no other till may
+        // move an item between that read and the write.
+        if (const QString kunci = Dialek::kunciTabel(d.mesin(), QStringLiteral("barang")); !kunci.isEmpty())
+            d.execute(kunci);
         lapor(1);
 
         // Whole-shop counts run to a hundred thousand lines: the rows are written by a few statements over

@@ -6,6 +6,7 @@
 #include "core/platform/clock.h"
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 
 SupplierController& SupplierController::instance() {
     static SupplierController controller;
@@ -93,8 +94,9 @@ bool SupplierController::bayarHutang(qint64 id, double typed) {
     try {
         Database& db = DatabaseHelper::instance().database();
         db.transaction([&] {
-            const QVariant stored =
-                db.scalar(QStringLiteral("SELECT hutang FROM supplier WHERE id = ?"), {id});
+            const QVariant stored = db.scalar(
+                QStringLiteral("SELECT hutang FROM supplier WHERE id = ?") + Dialek::kunciBaris(db.mesin()),
+                {id});
             if (!stored.isValid())
                 throw Ditolak{QStringLiteral("Supplier tidak ditemukan di database!")};
             const Rupiah hutang = Rupiah::fromVariant(stored);

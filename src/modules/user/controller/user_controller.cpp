@@ -6,6 +6,7 @@
 #include "core/config/hak_akses.h"
 #include "core/util/background.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/password_record.h"
 
 namespace {
@@ -43,19 +44,18 @@ bool usernameDipakai(Database& db, const QString& username) {
 // Refuses when the account is the only active OWNER left. Active is what the login lets in: anything
 // but a stored number 0.
 void jagaOwnerTerakhir(Database& db, qint64 id, const QString& aksi) {
-    const auto rows = db.rawQuery(
-        QStringLiteral("SELECT role, NOT (typeof(status) IN ('integer', 'real') AND status = 0) AS aktif "
-                       "FROM users WHERE id = ?"),
-        {id});
+    const QString aktif = Dialek::bukanAngkaNol(db.mesin(), QStringLiteral("status"));
+    const auto rows =
+        db.rawQuery(QStringLiteral("SELECT role, %1 AS aktif FROM users WHERE id = ?").arg(aktif), {id});
     if (rows.isEmpty())
         throw Ditolak{kTidakAda};
     if (rows.first().value(QStringLiteral("role")).toString() != kOwner ||
         !rows.first().value(QStringLiteral("aktif")).toBool())
         return;
-    const int lain = db.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE id <> ? AND role = ? AND "
-                                              "NOT (typeof(status) IN ('integer', 'real') AND status = 0)"),
-                               {id, kOwner})
-                         .toInt();
+    const int lain =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE id <> ? AND role = ? AND %1").arg(aktif),
+                  {id, kOwner})
+            .toInt();
     if (lain == 0)
         throw Ditolak{QStringLiteral("Tidak bisa %1 user ini: ia satu-satunya OWNER yang aktif, tanpa OWNER "
                                      "halaman Data User dan Pengaturan tidak bisa dibuka lagi.")

@@ -7,6 +7,7 @@
 #include "core/config/startup.h"
 #include "core/util/background.h"
 #include "database/database_helper.h"
+#include "database/dialek.h"
 #include "database/password_record.h"
 #include "modules/pengaturan/controller/pengaturan_controller.h"
 
@@ -31,7 +32,9 @@ bool WelcomeController::tulis(const QString& alamat, const QString& namaPemilik,
                 // Read inside the writing transaction: a shop that got its name meanwhile (another copy of
                 // the program, a restore) is never renamed, nor its owner's password replaced.
                 const QVariant nama =
-                    db.scalar(QStringLiteral("SELECT nama_toko FROM pengaturan WHERE id = ?"), {1});
+                    db.scalar(QStringLiteral("SELECT nama_toko FROM pengaturan WHERE id = ?") +
+                                  Dialek::kunciBaris(db.mesin()),
+                              {1});
                 if (!nama.isValid() || nama.toString() != Startup::kNamaTokoBaru) {
                     qWarning().noquote()
                         << "Error simpan registrasi: toko ini sudah terdaftar, tidak ada yang diubah";
