@@ -41,8 +41,9 @@ QString sisip(Mesin mesin, Konflik konflik, const QString& tabel, const QStringL
     if (konflik == Konflik::Ignore) {
         sql += QStringLiteral(" ON CONFLICT DO NOTHING");
     } else if (konflik == Konflik::Replace && !kunci.isEmpty()) {
-        // The file engine deletes the old row and writes the new one whole: every other column takes
-        // the new value, and one not given goes back to its default, as in a fresh row.
+        // The file engine deletes the old row and writes the new one whole. Here the given columns take
+        // the new values and a column not given keeps the old row's: a caller that means a whole new
+        // row gives every column, or uses timpaBaris, which sets the rest back to their defaults.
         QStringList set;
         for (const QString& k : kolom) {
             if (!kunci.contains(k))
