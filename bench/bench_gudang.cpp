@@ -24,19 +24,7 @@
 
 namespace {
 
-QTextStream out(stdout);
-
-void row(const QString& label, double value, const QString& unit = QStringLiteral("ms")) {
-    out << QStringLiteral("  %1 %2 %3\n").arg(label, -64).arg(value, 10, 'f', 2).arg(unit);
-    out.flush();
-}
-
-double onceMs(const std::function<void()>& step) {
-    QElapsedTimer t;
-    t.start();
-    step();
-    return t.nsecsElapsed() / 1e6;
-}
+QTextStream& out = benchOut();
 
 // Ledger rows spread over the items, one in twenty a purchase.
 void fillLedger(Database& db, int rows, int items) {
@@ -86,42 +74,44 @@ int main(int argc, char** argv) {
     const qint64 id = opname.mulai(StokOpnameController::Lingkup::Semua, QString())->id;
     int next = 0;
     auto kode = [&] { return items.at((next++ * 37) % items.size()).kodeItem; };
-    row("stock take: one scan (exact code found, count stored), median of 200", medianMs(200, [&] {
-            const auto found = opname.cari(kode());
-            opname.hitung(id, *found.first().barang.id, 1, found.first().pengali, true);
-        }));
+    benchRow("stock take: one scan (exact code found, count stored), median of 200", medianMs(200, [&] {
+                 const auto found = opname.cari(kode());
+                 opname.hitung(id, *found.first().barang.id, 1, found.first().pengali, true);
+             }));
     // The same kind of work on the stock page: one adjustment, a single write of its own.
-    row("  anchor: one stock adjustment stored (the stock page's save), median of 50", medianMs(50, [&] {
-            const BarangModel& item = items.at((next++ * 37) % items.size());
-            StokController::instance().prosesStok(item, QStringLiteral("Masuk"), item.satuanDasar, 1);
-        }));
-    row("  anchor: the stock page's lookup of one code in the item list, median of 20",
-        medianMs(20, [&] { StokController::cariBarang(items, kode()); }));
+    benchRow("  anchor: one stock adjustment stored (the stock page's save), median of 50", medianMs(50, [&] {
+                 const BarangModel& item = items.at((next++ * 37) % items.size());
+                 StokController::instance().prosesStok(item, QStringLiteral("Masuk"), item.satuanDasar, 1);
+             }));
+    benchRow("  anchor: the stock page's lookup of one code in the item list, median of 20",
+             medianMs(20, [&] { StokController::cariBarang(items, kode()); }));
     OpnameListModel dihitung(OpnameListModel::Jenis::Dihitung);
     OpnameListModel belum(OpnameListModel::Jenis::BelumDihitung);
-    row("stock take: the counted list's first page again after a scan, median of 20",
-        medianMs(20, [&] { dihitung.reload(id); }));
-    row("stock take: the uncounted list's first page, median of 20", medianMs(20, [&] { belum.reload(id); }));
-    row("stock take: uncounted items counted (once, when the dialog opens)",
-        medianMs(5, [&] { opname.jumlahBelumDihitung(id); }));
+    benchRow("stock take: the counted list's first page again after a scan, median of 20",
+             medianMs(20, [&] { dihitung.reload(id); }));
+    benchRow("stock take: the uncounted list's first page, median of 20",
+             medianMs(20, [&] { belum.reload(id); }));
+    benchRow("stock take: uncounted items counted (once, when the dialog opens)",
+             medianMs(5, [&] { opname.jumlahBelumDihitung(id); }));
     // 800 more counts, then the posting of the 1 000 counted items in one transaction.
     for (int i = 0; i < 800; ++i) {
         const auto found = opname.cari(kode());
         opname.hitung(id, *found.first().barang.id, 2, 1, false);
     }
     out << "    counted items: " << opname.jumlahDihitung(id).value_or(0) << "\n";
-    row("stock take: posting the session (one transaction)", onceMs([&] { opname.posting(id, false); }));
+    benchRow("stock take: posting the session (one transaction)", onceMs([&] { opname.posting(id, false); }));
 
     // --- Expiry ---
     auto& exp = KedaluwarsaController::instance();
     const QDate hariIni(2025, 3, 5);
     int lots = 0;
-    row("expiry list: first page of 200 lots (one statement), median of 10", medianMs(10, [&] {
-            lots = int(exp.daftar(hariIni, 30, KedaluwarsaController::Saring::Semua, 200)->size());
-        }));
+    benchRow("expiry list: first page of 200 lots (one statement), median of 10", medianMs(10, [&] {
+                 lots = int(exp.daftar(hariIni, 30, KedaluwarsaController::Saring::Semua, 200)->size());
+             }));
     out << "    lots on the page: " << lots << "\n";
     // The anchor: the same lots, each item's remainder worked out with a query of its own.
-    row("  anchor: the same page with one query per item, median of 3", medianMs(3, [&] {
+    benchRow(
+        "  anchor: the same page with one query per item, median of 3", medianMs(3, [&] {
             const auto rows = db.rawQuery(
                 QStringLiteral(
                     "SELECT id, CAST(id_barang AS INTEGER) AS id_barang, id_riwayat FROM detail_pembelian "
@@ -140,13 +130,13 @@ int main(int argc, char** argv) {
                   {hariIni.toString(Qt::ISODate)})
             .toLongLong();
     const qint64 tanpaLot = *items.first().id;
-    row("cashier: expiry check of an item without dated lots, median of 200",
-        medianMs(200, [&] { exp.kedaluwarsaBarang(tanpaLot, hariIni); }));
-    row("cashier: expiry check of an item with an expired lot, median of 200",
-        medianMs(200, [&] { exp.kedaluwarsaBarang(denganLot, hariIni); }));
+    benchRow("cashier: expiry check of an item without dated lots, median of 200",
+             medianMs(200, [&] { exp.kedaluwarsaBarang(tanpaLot, hariIni); }));
+    benchRow("cashier: expiry check of an item with an expired lot, median of 200",
+             medianMs(200, [&] { exp.kedaluwarsaBarang(denganLot, hariIni); }));
     KasirController::instance().searchIndex().ensureBuilt();
-    row("  anchor: the cashier's own lookup of one scanned code, median of 200",
-        medianMs(200, [&] { KasirController::instance().findBarang(kode()); }));
+    benchRow("  anchor: the cashier's own lookup of one scanned code, median of 200",
+             medianMs(200, [&] { KasirController::instance().findBarang(kode()); }));
     DatabaseHelper::instance().close();
     return 0;
 }

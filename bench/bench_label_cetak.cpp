@@ -14,6 +14,7 @@
 
 #include "../tests/support/demo_items.h"
 #include "../tests/support/fixed_clock.h"
+#include "bench_timing.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/platform/print_service.h"
@@ -23,12 +24,7 @@
 
 namespace {
 
-QTextStream out(stdout);
-
-void row(const QString& label, double value, const QString& unit = QStringLiteral("ms")) {
-    out << QStringLiteral("  %1 %2 %3\n").arg(label, -64).arg(value, 10, 'f', 2).arg(unit);
-    out.flush();
-}
+QTextStream& out = benchOut();
 
 // Prints into one PDF file, as the tests' printer does.
 class PdfPrinter : public PrintService {
@@ -83,7 +79,7 @@ int main(int argc, char** argv) {
     t.start();
     labels.antrian(&ids);
     out << QStringLiteral("%1 labels queued\n").arg(ids.size());
-    row("the queue's ids read (Cetak Semua)", t.nsecsElapsed() / 1e6);
+    benchRow("the queue's ids read (Cetak Semua)", t.nsecsElapsed() / 1e6);
 
     qint64 first = -1;
     qint64 longest = 0;
@@ -101,15 +97,15 @@ int main(int argc, char** argv) {
     });
     const double whole = t.nsecsElapsed() / 1e6;
     out << QStringLiteral("    printed: %1, sheets: %2\n").arg(ok).arg((ids.size() + 23) / 24);
-    row("until the first report", double(first));
-    row("the longest gap between two reports (the window's longest pause)", double(longest));
-    row("the whole print", whole);
+    benchRow("until the first report", double(first));
+    benchRow("the longest gap between two reports (the window's longest pause)", double(longest));
+    benchRow("the whole print", whole);
 
     queueAll(db);
     labels.antrian(&ids);
     t.restart();
     labels.cetak(ids, {});
-    row("  anchor: the same print with no progress (one pause as long)", t.nsecsElapsed() / 1e6);
+    benchRow("  anchor: the same print with no progress (one pause as long)", t.nsecsElapsed() / 1e6);
     out << QStringLiteral("    files written: %1\n").arg(pdf->written);
     return 0;
 }

@@ -26,19 +26,7 @@
 
 namespace {
 
-QTextStream out(stdout);
-
-void row(const QString& label, double value, const QString& unit = QStringLiteral("ms")) {
-    out << QStringLiteral("  %1 %2 %3\n").arg(label, -64).arg(value, 10, 'f', 2).arg(unit);
-    out.flush();
-}
-
-double onceMs(const std::function<void()>& step) {
-    QElapsedTimer t;
-    t.start();
-    step();
-    return t.nsecsElapsed() / 1e6;
-}
+QTextStream& out = benchOut();
 
 void fillLedger(Database& db, int rows, int items) {
     db.execute(
@@ -123,22 +111,22 @@ int main(int argc, char** argv) {
     int next = 0;
     const QList<BarangModel> items = BarangController::instance().catalogue();
     auto potongan = [&] { return items.at((next++ * 7919) % items.size()).namaBarang.mid(2, 6); };
-    row("typed text looked up in the kept item list, median of 20",
-        medianMs(20, [&] { opname.cari(potongan()); }));
+    benchRow("typed text looked up in the kept item list, median of 20",
+             medianMs(20, [&] { opname.cari(potongan()); }));
     BarangController::instance().reset();
-    row("  anchor: the same through the file (LIKE over code and name), median of 20",
-        medianMs(20, [&] { opname.cari(potongan()); }));
+    benchRow("  anchor: the same through the file (LIKE over code and name), median of 20",
+             medianMs(20, [&] { opname.cari(potongan()); }));
     BarangController::instance().loadBarang();
 
     for (const int count : {1000, 100000}) {
         out << QStringLiteral("%1 counted items\n").arg(count);
         qint64 id = countedSession(db, count);
         StokOpnameController::HasilPosting hasil;
-        row("stock take posted: the session's writes (set-based)",
-            onceMs([&] { hasil = StokOpnameController::tulisPosting(db, id, false, nullptr); }));
+        benchRow("stock take posted: the session's writes (set-based)",
+                 onceMs([&] { hasil = StokOpnameController::tulisPosting(db, id, false, nullptr); }));
         out << "    ledger rows written: " << hasil.barisLedger << "\n";
         id = countedSession(db, count);
-        row("  anchor: the same session posted item by item", onceMs([&] { postPerItem(db, id); }));
+        benchRow("  anchor: the same session posted item by item", onceMs([&] { postPerItem(db, id); }));
         // The window's posting: written on the worker, the kept item list read again on the read
         // worker and taken in here. What counts is the longest the window thread went without turning
         // its event loop (a timer asks every 5 ms) until the list was taken in.
@@ -160,12 +148,12 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         detak.stop();
         terpanjang = std::max(terpanjang, sejak.elapsed());
-        row("stock take posted from the window: all of it, until the list is current",
-            semua.nsecsElapsed() / 1e6);
-        row("  the window thread's longest pause meanwhile", double(terpanjang));
+        benchRow("stock take posted from the window: all of it, until the list is current",
+                 semua.nsecsElapsed() / 1e6);
+        benchRow("  the window thread's longest pause meanwhile", double(terpanjang));
         id = countedSession(db, count);
-        row("  anchor: the same posting on the window thread (a pause as long)",
-            onceMs([&] { opname.posting(id, false); }));
+        benchRow("  anchor: the same posting on the window thread (a pause as long)",
+                 onceMs([&] { opname.posting(id, false); }));
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QString>
+#include <QTextStream>
 #include <algorithm>
 #include <functional>
 
@@ -16,4 +18,23 @@ inline double medianMs(int runs, const std::function<void()>& step) {
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2) / 1e6;
+}
+
+// Once, for a step too long to repeat.
+inline double onceMs(const std::function<void()>& step) {
+    QElapsedTimer t;
+    t.start();
+    step();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The one stream every row goes to; flushed per row, so a long run shows how far it has come.
+inline QTextStream& benchOut() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+inline void benchRow(const QString& label, double value, const QString& unit = QStringLiteral("ms")) {
+    benchOut() << QStringLiteral("  %1 %2 %3\n").arg(label, -64).arg(value, 10, 'f', 2).arg(unit);
+    benchOut().flush();
 }
