@@ -157,7 +157,7 @@ std::optional<Done> penjualan(QRandomGenerator& rng, bool kredit, bool pakaiPoin
 // carton now. The value first lowers what the sale still owes on kasbon, as far as the member owes it:
 // that much comes off the member's kasbon. The points given back are taken from the stored return and
 // held to the sale's points by the sweep over all returns (ShopInvariants::checkAll).
-std::optional<Done> retur(QRandomGenerator& rng, const QString& sale = QStringLiteral("1")) {
+std::optional<Done> retur(QRandomGenerator& rng, const QString& sale = QStringLiteral("1 = 1")) {
     const QString from =
         QStringLiteral(
             "FROM detail_transaksi d JOIN transaksi t ON t.id = d.id_transaksi WHERE d.qty > 0 AND (%1)")
