@@ -125,8 +125,10 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
         if (rng.bounded(10) == 0) {
             child.waitForFinished(rng.bounded(60));
         } else {
+            // Generous: on a loaded 2-core machine a child has been seen to need more than 10 s to get
+            // going. A child that never starts still fails here.
             while (!out.contains("READY\n") && child.state() == QProcess::Running &&
-                   child.waitForReadyRead(10000))
+                   child.waitForReadyRead(60000))
                 out += child.readAllStandardOutput();
             QVERIFY2(out.contains("READY\n"),
                      qPrintable(QStringLiteral("the child did not start (kill %1)").arg(kill)));
