@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/statement_recorder.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -71,6 +72,7 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
 }
 
 Database::StatementHook statementHook = nullptr;
+StatementRecorder::Fn statementRecorder = nullptr;
 
 // The server's report reads "ERROR:  <message>" with its code and the driver's words after; the
 // callers show and match the message itself, as the file engine gives it.
@@ -95,6 +97,10 @@ QVariant bindable(const QVariant& v) {
 
 void Database::setStatementHook(StatementHook hook) {
     statementHook = hook;
+}
+
+void StatementRecorder::set(Fn recorder) {
+    statementRecorder = recorder;
 }
 
 bool Database::isIntegerValue(const QVariant& value) {
@@ -247,6 +253,8 @@ void Database::noteSql(const QString& sql) const {
 QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
     if (statementHook)
         statementHook();
+    if (statementRecorder)
+        statementRecorder(sql, args);
     noteSql(sql);
     if (m_mesin == Mesin::PostgreSQL && args.isEmpty()) {
         // The server prepares only queries and data changes (PREPARE ... AS), never BEGIN or a CREATE;
@@ -283,8 +291,26 @@ void Database::done(QSqlQuery& q) const {
     q.finish();
 }
 
+namespace {
+
+// The server's column types of the statement a Row is reading, taken once per statement: the driver
+// builds the whole record afresh at every record(), and asking it per cell made reading the catalogue
+// (28 columns) cost seconds. One per thread, since the report worker reads on a connection of its own.
+struct ServerColumns {
+    const QSqlQuery* query = nullptr;
+    std::vector<int> types;
+};
+thread_local ServerColumns serverColumns;
+
+}  // namespace
+
 Database::Row::Row(QSqlQuery* query) : m_query(query) {
-    m_utf8.resize(size_t(query->record().count()));
+    const QSqlRecord record = query->record();
+    m_utf8.resize(size_t(record.count()));
+    serverColumns.query = query;
+    serverColumns.types.clear();
+    for (int i = 0; i < record.count(); ++i)
+        serverColumns.types.push_back(record.field(i).metaType().id());
 }
 
 Database::Row::Kind Database::Row::kind(int column) const {
@@ -349,8 +375,11 @@ QByteArrayView Database::Row::utf8(int column) const {
 }
 
 QVariant Database::Row::value(int column) const {
-    if (m_query)
-        return seragam(m_query->value(column), m_query->record().field(column).metaType().id());
+    if (m_query) {
+        const bool known = serverColumns.query == m_query && size_t(column) < serverColumns.types.size();
+        return seragam(m_query->value(column), known ? serverColumns.types[size_t(column)]
+                                                     : m_query->record().field(column).metaType().id());
+    }
     switch (kind(column)) {
         case Kind::Null:
             return QVariant(QMetaType::fromType<QString>());
@@ -387,6 +416,8 @@ void Database::forEachRow(const QString& sql, const QVariantList& args,
         throw DatabaseError(QStringLiteral("Database tidak terbuka"));
     if (statementHook)
         statementHook();
+    if (statementRecorder)
+        statementRecorder(sql, args);
     noteSql(sql);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
@@ -505,6 +536,8 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
         for (const QVariantList& args : argLists) {
             if (statementHook)
                 statementHook();
+            if (statementRecorder)
+                statementRecorder(sql, args);
             for (int i = 0; i < args.size(); ++i)
                 q.bindValue(i, bindable(args.at(i)));
             if (!q.exec())

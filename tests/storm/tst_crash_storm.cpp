@@ -3,6 +3,8 @@
 // returned; this process kills it with SIGKILL at random moments (a pause between statements keeps
 // most kills inside a transaction), then opens the file the way the program does and checks that
 // nothing confirmed is missing, nothing is stored in part and no figure drifted.
+// With LUMERA_DB_ENGINE=postgresql (the suite's second run) the child writes to the tests' server
+// instead; only the client is killed, and the server must have rolled back whatever it left open.
 //
 // CTest runs the short form. The long form by hand:
 //   LUMERA_STORM_KILLS=5000 QTEST_FUNCTION_TIMEOUT=7200000 ./tst_crash_storm
@@ -162,7 +164,10 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
             if (done.kind == QLatin1String("KSR"))
                 faults += ShopInvariants::checkSaleTotal(done.ref, done.diskon);
         }
-        DatabaseHelper::instance().close();
+        // The file is opened afresh after every kill, as the program would find it; the server's
+        // connection can stay, since the server itself is never killed.
+        if (DatabaseHelper::instance().database().mesin() == Mesin::SQLite)
+            DatabaseHelper::instance().close();
         if (!faults.isEmpty())
             QFAIL(qPrintable(QStringLiteral("after kill %1 (LUMERA_STORM_SEED=%2):\n%3")
                                  .arg(kill + 1)
