@@ -159,6 +159,9 @@ QByteArray conninfo(const QString& database) {
     return info;
 }
 
+// LUMERA_BENCH_RINCI=1: where the server's time goes, statement by statement, for each row.
+QHash<QString, double> perStatement;
+
 class PgClient {
 public:
     explicit PgClient(const QString& database) : m_c(PQconnectdb(conninfo(database).constData())) {
@@ -176,7 +179,10 @@ public:
     }
 
     void run(const QList<Statement>& list) {
+        static const bool rinci = qEnvironmentVariableIntValue("LUMERA_BENCH_RINCI") != 0;
         for (const Statement& st : list) {
+            QElapsedTimer t;
+            t.start();
             PGresult* r = nullptr;
             if (st.args.isEmpty()) {
                 // The program sends a statement without values as it is, unprepared: so does this.
@@ -206,6 +212,8 @@ public:
                 for (int c = 0; c < columns; ++c)
                     sink += PQgetlength(r, row, c) + (PQgetisnull(r, row, c) ? 0 : *PQgetvalue(r, row, c));
             PQclear(r);
+            if (rinci)
+                perStatement[st.sql] += t.nsecsElapsed() / 1e6;
         }
     }
 
@@ -396,6 +404,18 @@ Figures measured(int runs, const std::function<void()>& step, Client& client) {
     f.program = medianMs(runs - 1, step);
     const QList<Statement> list = recorded(step);
     f.client = medianMs(runs, [&] { client.run(list); });
+#ifdef LUMERA_BENCH_LIBPQ
+    // The slowest statements of the row, per run.
+    QList<std::pair<double, QString>> slow;
+    for (auto it = perStatement.cbegin(); it != perStatement.cend(); ++it)
+        slow.append({it.value() / runs, it.key()});
+    std::sort(slow.begin(), slow.end(), std::greater<>());
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, slow.size()); ++i)
+        benchOut() << QStringLiteral("    %1 ms  %2\n")
+                          .arg(slow.at(i).first, 8, 'f', 2)
+                          .arg(slow.at(i).second.left(160));
+    perStatement.clear();
+#endif
     return f;
 }
 

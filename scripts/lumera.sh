@@ -16,9 +16,10 @@ packages=(
   clang libclang-rt-14-dev clang-format
 )
 # The suite runs the database tests a second time on a throw-away PostgreSQL server of its own; the
-# program itself only needs the driver, since a shop's server lives on another machine.
+# program itself only needs the driver, since a shop's server lives on another machine. The test build
+# also builds the engines' bench with its libpq anchor (without libpq-dev it measures the file alone).
 if [ "$mode" = test ]; then
-  packages+=(postgresql-15)
+  packages+=(postgresql-15 libpq-dev)
 fi
 
 install_missing() {
