@@ -396,26 +396,37 @@ struct Row {
     Figures file, server;
 };
 
-// `step` as the program runs it (median of `runs`), and beside it the statements of its last run sent
-// `runs` times through `client`.
-template <typename Client>
-Figures measured(int runs, const std::function<void()>& step, Client& client) {
-    Figures f;
-    f.program = medianMs(runs - 1, step);
-    const QList<Statement> list = recorded(step);
-    f.client = medianMs(runs, [&] { client.run(list); });
+// With LUMERA_BENCH_RINCI=1, the server statements that took the most of a row's time, per run.
+void slowest(const QString& label, int runs) {
 #ifdef LUMERA_BENCH_LIBPQ
-    // The slowest statements of the row, per run.
+    if (perStatement.isEmpty())
+        return;
     QList<std::pair<double, QString>> slow;
     for (auto it = perStatement.cbegin(); it != perStatement.cend(); ++it)
         slow.append({it.value() / runs, it.key()});
     std::sort(slow.begin(), slow.end(), std::greater<>());
+    benchOut() << QStringLiteral("  libpq, slowest statements of \"%1\":\n").arg(label);
     for (qsizetype i = 0; i < std::min<qsizetype>(3, slow.size()); ++i)
         benchOut() << QStringLiteral("    %1 ms  %2\n")
                           .arg(slow.at(i).first, 8, 'f', 2)
-                          .arg(slow.at(i).second.left(160));
+                          .arg(slow.at(i).second.left(150));
+    benchOut().flush();
     perStatement.clear();
+#else
+    Q_UNUSED(label)
+    Q_UNUSED(runs)
 #endif
+}
+
+// `step` as the program runs it (median of `runs`), and beside it the statements of its last run sent
+// `runs` times through `client`.
+template <typename Client>
+Figures measured(const QString& label, int runs, const std::function<void()>& step, Client& client) {
+    Figures f;
+    f.program = medianMs(runs - 1, step);
+    const QList<Statement> list = recorded(step);
+    f.client = medianMs(runs, [&] { client.run(list); });
+    slowest(label, runs);
     return f;
 }
 
@@ -472,9 +483,10 @@ void measureEngine(QList<Row>& rows, Figures Row::*engine, Client& reader, Clien
     std::sort(program.begin(), program.end());
     std::sort(client.begin(), client.end());
     (rows[0].*engine) = {program.at(program.size() / 2), client.at(client.size() / 2)};
+    slowest(rows[0].label, 21);
 
     (rows[1].*engine) = measured(
-        7,
+        rows[1].label, 7,
         [&] {
             if (BarangRepository::instance().getAll().size() < items)
                 qFatal("catalogue incomplete");
@@ -485,15 +497,15 @@ void measureEngine(QList<Row>& rows, Figures Row::*engine, Client& reader, Clien
     const QString month = QDate(o.lastDay.year(), o.lastDay.month(), 1).toString(Qt::ISODate);
     const QString year = QDate(o.lastDay.year(), 1, 1).toString(Qt::ISODate);
     (rows[2].*engine) = measured(
-        15, [&] { lc.getLaporanOmsetLaba(month, today); }, reader);
+        rows[2].label, 15, [&] { lc.getLaporanOmsetLaba(month, today); }, reader);
     (rows[3].*engine) = measured(
-        15, [&] { lc.getTopBarang(month, today, QStringLiteral("qty")); }, reader);
+        rows[3].label, 15, [&] { lc.getTopBarang(month, today, QStringLiteral("qty")); }, reader);
     (rows[4].*engine) = measured(
-        5, [&] { lc.getLaporanOmsetLaba(year, today); }, reader);
+        rows[4].label, 5, [&] { lc.getLaporanOmsetLaba(year, today); }, reader);
     (rows[5].*engine) = measured(
-        5, [&] { lc.getTopBarang(year, today, QStringLiteral("qty")); }, reader);
+        rows[5].label, 5, [&] { lc.getTopBarang(year, today, QStringLiteral("qty")); }, reader);
     (rows[6].*engine) = measured(
-        5, [&] { lc.getTrenOmset(year, today); }, reader);
+        rows[6].label, 5, [&] { lc.getTrenOmset(year, today); }, reader);
     barang.reset();
     members.reset();
     kasir.reset();

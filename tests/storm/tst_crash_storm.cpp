@@ -13,7 +13,9 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -140,6 +142,13 @@ void TstCrashStorm::everyKillLeavesTheFileWhole() {
         child.kill();
         child.waitForFinished();
         out += child.readAllStandardOutput();
+        // A kill between the creation of the preference store's lock file and the writing of its owner
+        // leaves an empty lock that Qt only takes for stale after 30 s: the next child then waits that
+        // long before it can save its session. Nobody runs now, so any lock left there is stale.
+        QDirIterator locks(env.dataDir() + QStringLiteral("/settings"), {QStringLiteral("*.lock")},
+                           QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (locks.hasNext())
+            QFile::remove(locks.next());
         if (!out.contains("READY\n"))
             ++beforeReady;
         if (QFileInfo(wal).size() > 0)
