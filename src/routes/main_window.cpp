@@ -5,6 +5,7 @@
 
 #include "core/util/heap.h"
 #include "database/database_helper.h"
+#include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
@@ -35,6 +36,8 @@ MainWindow::MainWindow(const QString& initialRoute, QWidget* parent) : QMainWind
     TutupKasirDialog::pasangDiFrame();
     connect(&Navigator::instance(), &Navigator::replaceRequested, this, &MainWindow::showRoute);
     showRoute(initialRoute);
+    // Behind the cashier's catalogue on the read worker, so it costs the start nothing.
+    LaporanController::instance().siapkanTahunIni();
     // Said at once, before anyone rings up a sale that could not be stored.
     setPeringatan(DatabaseHelper::instance().periksaTulis());
 }

@@ -68,13 +68,12 @@ qint64 KatalogLaporan::slot(qint64 id) const {
         const qint64 i = id - m_idAwal;
         return i >= 0 && i < qint64(m_barang.size()) ? i : -1;
     }
-    const auto it = std::lower_bound(m_idUrut.begin(), m_idUrut.end(), id);
-    return it != m_idUrut.end() && *it == id ? qint64(it - m_idUrut.begin()) : -1;
+    return slotUrut(id);
 }
 
-const KatalogLaporan::Barang* KatalogLaporan::barang(qint64 id) const {
-    const qint64 i = slot(id);
-    return i >= 0 && m_barang[size_t(i)].grup >= 0 ? &m_barang[size_t(i)] : nullptr;
+qint64 KatalogLaporan::slotUrut(qint64 id) const {
+    const auto it = std::lower_bound(m_idUrut.begin(), m_idUrut.end(), id);
+    return it != m_idUrut.end() && *it == id ? qint64(it - m_idUrut.begin()) : -1;
 }
 
 void KatalogLaporan::baca(const Database& db) {
