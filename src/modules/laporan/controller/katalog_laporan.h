@@ -66,8 +66,6 @@ private:
     std::vector<qint64> m_idUrut;
     std::vector<Barang> m_barang;
     std::vector<qint64> m_wakil;
-    // Each entry's name, to tell a stock change from a rename: (offset in m_nama, length) and its kind.
-    std::string m_nama;
-    std::vector<std::pair<quint32, quint32>> m_letakNama;
-    std::vector<quint8> m_jenisNama;
+    // Each entry's name and its kind as a fingerprint, to tell a stock change from a rename.
+    std::vector<quint64> m_sidikNama;
 };
