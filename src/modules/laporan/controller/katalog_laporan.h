@@ -46,6 +46,13 @@ public:
         return i >= 0 && i < qint64(m_barang.size()) && m_barang[size_t(i)].grup >= 0 ? &m_barang[size_t(i)]
                                                                                       : nullptr;
     }
+    // Asks the processor to fetch an item's entry ahead of barang(id): a report that sums lines asks
+    // for items at random, and a batch of fetches in flight costs about what one costs alone.
+    void ambilDulu(qint64 id) const {
+        const qint64 i = id - m_idAwal;
+        if (m_idUrut.empty() && i >= 0 && i < qint64(m_barang.size()))
+            __builtin_prefetch(&m_barang[size_t(i)]);
+    }
     qint32 jumlahGrup() const { return qint32(m_wakil.size()); }
     // One item of each name (the last in index order), by grup.
     const std::vector<qint64>& wakilGrup() const { return m_wakil; }

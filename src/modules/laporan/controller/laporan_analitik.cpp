@@ -99,15 +99,37 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
             bool berbaris = false;
         };
         std::vector<Grup> grup(size_t(periode.jumlahGrup()));
+        // The lines name items at random over a catalogue larger than the processor's cache: they are
+        // summed a batch at a time, with the entries of the whole batch fetched first, still in line order.
+        constexpr size_t kBatch = 256;
+        std::vector<PenjualanPeriode::Baris> batch;
+        std::vector<const PenjualanPeriode::Barang*> items(kBatch);
+        batch.reserve(kBatch);
+        const KatalogLaporan& katalog = periode.katalog();
+        auto jumlahkan = [&] {
+            for (const PenjualanPeriode::Baris& b : batch)
+                katalog.ambilDulu(b.idBarang);
+            for (size_t i = 0; i < batch.size(); ++i) {
+                items[i] = katalog.barang(batch[i].idBarang);
+                if (items[i])
+                    __builtin_prefetch(&grup[size_t(items[i]->grup)]);
+            }
+            for (size_t i = 0; i < batch.size(); ++i) {
+                if (!items[i])
+                    continue;
+                Grup& g = grup[size_t(items[i]->grup)];
+                g.berbaris = true;
+                g.qty.tambah(PenjualanPeriode::qtyDasar(batch[i], *items[i]));
+                g.omset.tambah(batch[i].subtotal);
+            }
+            batch.clear();
+        };
         periode.untukSetiapBaris([&](const PenjualanPeriode::Baris& b) {
-            const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
-            if (!item)
-                return;
-            Grup& g = grup[size_t(item->grup)];
-            g.berbaris = true;
-            g.qty.tambah(PenjualanPeriode::qtyDasar(b, *item));
-            g.omset.tambah(b.subtotal);
+            batch.push_back(b);
+            if (batch.size() == kBatch)
+                jumlahkan();
         });
+        jumlahkan();
         // Largest first, NULL last as SQL orders it descending, equal sums by name: the groups are
         // numbered in name order.
         const bool menurutOmset = urutan == QLatin1String("omset");
