@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -322,7 +323,25 @@ int main(int argc, char** argv) {
     }
 
     if (jalankan("laporan")) {
+        // The start above closes and opens the file again: the reference held before is gone.
+        Database& db = DatabaseHelper::instance().database();
         out << "Reports, a whole year (history and the report panel):\n";
+        {
+            // What the window does once it is up (and a report page when it opens): this year's profit
+            // figures read on the worker, behind anything queued there. Done when a job after it runs.
+            auto selesai = std::make_shared<std::atomic<bool>>(false);
+            baris(QStringLiteral("this year prepared on the read worker"),
+                  ukur(
+                      [&] {
+                          lc.siapkanTahunIni();
+                          ReadWorker::instance().run<bool>(std::make_shared<ReadWorker::Job>(), [selesai] {
+                              selesai->store(true);
+                              return true;
+                          });
+                      },
+                      [&] { return selesai->load(); }),
+                  0);
+        }
         for (const QString& laporan : {QStringLiteral("Laporan Omset"), QStringLiteral("Rugi Laba")}) {
             auto view = std::make_unique<LaporanView>();
             view->resize(1366, 768);

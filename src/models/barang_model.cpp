@@ -1,6 +1,7 @@
 #include "models/barang_model.h"
 
 #include "core/util/satuan.h"
+#include "core/util/teks_berulang.h"
 #include "models/row_values.h"
 
 namespace {
@@ -92,10 +93,10 @@ BarangModel decode(const Cells& c) {
     b.id = c.optionalInteger(0);
     b.kodeItem = c.text(1, empty);
     b.namaBarang = c.text(2, empty);
-    b.kategori = c.text(3, empty);
-    b.supplier = c.text(4, empty);
-    b.merk = c.text(5, empty);
-    b.satuanDasar = c.text(6, QStringLiteral("PCS"));
+    b.kategori = TeksBerulang::untuk<BarangModel, 3>()(c.text(3, empty));
+    b.supplier = TeksBerulang::untuk<BarangModel, 4>()(c.text(4, empty));
+    b.merk = TeksBerulang::untuk<BarangModel, 5>()(c.text(5, empty));
+    b.satuanDasar = TeksBerulang::untuk<BarangModel, 6>()(c.text(6, QStringLiteral("PCS")));
     b.isiPakRcg = whole(7, 0);
     b.barcodePakRcg = c.text(8, empty);
     b.isiDus = whole(9, 0);
@@ -115,7 +116,7 @@ BarangModel decode(const Cells& c) {
     b.minimalBelanjaWarung = whole(23, 0);
     b.statusJual = whole(24, 1);
     b.isPoinAktif = whole(25, 1);
-    b.createdAt = c.optionalText(26);
+    b.createdAt = TeksBerulang::untuk<BarangModel, 26>()(c.optionalText(26));
     b.updatedAt = c.optionalText(27);
     return b;
 }

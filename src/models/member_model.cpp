@@ -1,6 +1,7 @@
 #include "models/member_model.h"
 
 #include "core/platform/clock.h"
+#include "core/util/teks_berulang.h"
 #include "models/row_values.h"
 
 namespace {
@@ -26,12 +27,12 @@ MemberModel decode(Text text, Real real, Integer integer, OptionalText optionalT
     m.noWa = text(0, QStringLiteral(""));
     m.nama = text(1, QStringLiteral(""));
     m.alamat = text(2, QStringLiteral(""));
-    m.kategori = text(3, QStringLiteral("Ecer"));
+    m.kategori = TeksBerulang::untuk<MemberModel, 3>()(text(3, QStringLiteral("Ecer")));
     m.totalBelanja = real(4);
     m.poin = int(integer(5));
     m.kasbon = real(6);
     m.limitKasbon = real(7);
-    m.createdAt = optionalText(8);
+    m.createdAt = TeksBerulang::untuk<MemberModel, 8>()(optionalText(8));
     return m;
 }
 

@@ -5,6 +5,9 @@
 
 #include "core/util/heap.h"
 #include "database/database_helper.h"
+#include "database/read_worker.h"
+#include "modules/barang/controller/barang_controller.h"
+#include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/view/tutup_kasir_dialog.h"
 #include "routes/navigator.h"
 #include "routes/route_generator.h"
@@ -35,6 +38,20 @@ MainWindow::MainWindow(const QString& initialRoute, QWidget* parent) : QMainWind
     TutupKasirDialog::pasangDiFrame();
     connect(&Navigator::instance(), &Navigator::replaceRequested, this, &MainWindow::showRoute);
     showRoute(initialRoute);
+    // Once the start has settled (the cashier's catalogue and search index are in, the read worker is
+    // idle), this year's report figures are read there: the first yearly report of the run finds them
+    // kept, and the start does not share the processor with them.
+    auto* nanti = new QTimer(this);
+    nanti->setInterval(2000);
+    connect(nanti, &QTimer::timeout, this, [this, nanti] {
+        if (ReadWorker::instance().busy() ||
+            (m_route == QLatin1String("/kasir") && !BarangController::instance().catalogueLoaded()))
+            return;
+        nanti->stop();
+        nanti->deleteLater();
+        LaporanController::instance().siapkanTahunIni();
+    });
+    nanti->start();
     // Said at once, before anyone rings up a sale that could not be stored.
     setPeringatan(DatabaseHelper::instance().periksaTulis());
 }

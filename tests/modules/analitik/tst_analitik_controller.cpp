@@ -79,6 +79,7 @@ class TestAnalitikController : public QObject {
 private Q_SLOTS:
     void rangeGivesTheRowsOfTheStatements();
     void baseUnitsAndWalkIns();
+    void yearOfManyLines();
     void salesOutOfIdOrder_data();
     void salesOutOfIdOrder();
     void keptItemsFollowChanges_data();
@@ -207,6 +208,32 @@ void TestAnalitikController::baseUnitsAndWalkIns() {
 // The sales of a period are read as ranges of sale ids. Here the period's sales sit among other days'
 // sales (a clock set back, a restored file): in one run, split by a wide gap, and scattered over more
 // ranges than are read one by one; the items are far apart in id, share names, miss cells, or are gone.
+// More lines than the page sums at a time, names shared by several items, fractional quantities in
+// every unit: the top items of the period are the statement's, sum for sum.
+void TestAnalitikController::yearOfManyLines() {
+    TestEnv env;
+    QList<qint64> items;
+    for (int i = 0; i < 30; ++i)
+        items << barang(QStringLiteral("K%1").arg(i), 100 + i, i % 3 ? 12 : 0, i % 2 ? 6 : 0, 0, 0,
+                        QStringLiteral("Barang %1").arg(i % 24));
+    const QStringList satuan{"Pcs", "Pak", "Dus"};
+    for (int n = 1; n <= 450; ++n) {
+        const QString waktu = QDate(2025, 1, 1).addDays(n % 360).toString(Qt::ISODate) + "T10:00:00.000";
+        const qint64 id = sale({QStringLiteral("N-%1").arg(n), waktu, {}, 1000, 1000, 0});
+        line(id, items[(n * 7) % items.size()], 0.1 * (n % 9 + 1), satuan[n % 3], 1500 + n % 17);
+        line(id, items[(n * n) % items.size()], n % 5 + 1, satuan[(n / 3) % 3], 700.5);
+    }
+    for (const QString urutan : {"qty", "omset"}) {
+        const QString key = urutan == "omset" ? "total_omset" : "total_qty";
+        const auto top = lc().getTopBarang("2025-01-01", "2025-12-31", urutan);
+        QVERIFY(top);
+        QCOMPARE(top->size(), 10);
+        const auto ref =
+            db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), {"2025-01-01", "2025-12-31"});
+        SAMA(*top, urut(ref, key, "nama_barang").mid(0, 10), "barang " + urutan);
+    }
+}
+
 void TestAnalitikController::salesOutOfIdOrder_data() {
     QTest::addColumn<QList<qint64>>("dalam");  // ids of the period's sales
     QTest::addColumn<QList<qint64>>("luar");   // ids of sales of other days

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void followsEveryWrite_data();
     void followsEveryWrite();
     void aSaleOfTheProgramReadsOnlyItsDay();
+    void aYearPreparedAheadIsKept();
 };
 
 void TestHppHarian::followsEveryWrite_data() {
@@ -218,6 +219,37 @@ void TestHppHarian::aSaleOfTheProgramReadsOnlyItsDay() {
     tulisDariProgramLain(env, "UPDATE barang SET stok = 3 WHERE id = 2");
     samaDenganPernyataan("after another program's write", &diWorker);
     QCOMPARE(KatalogLaporan::jumlahBacaPenuh(), katalogLagi + 1);
+}
+
+// Prepared at start-up on the worker, this year is kept: the first yearly report reads no line, and
+// after the program's sale it reads that day alone and still equals the statement.
+void TestHppHarian::aYearPreparedAheadIsKept() {
+    TestEnv env;
+    env.clock().set(QDateTime(QDate(2025, 3, 31), QTime(20, 0)));
+    tokoMaret();
+    auto tahun = [] {
+        const auto laba = diWorker("2025-01-01", "2025-12-31");
+        QVERIFY(laba);
+        QCOMPARE(laba->value("hpp").toDouble(),
+                 db().scalar(LaporanReferensi::kHpp, {"2025-01-01", "2025-12-31"}).toDouble());
+    };
+    const quint64 awal = HppHarian::jumlahBarisDibaca();
+    lc().siapkanTahunIni();
+    // Queued behind it: done once this has run.
+    ReadWorker::instance()
+        .run<bool>(std::make_shared<ReadWorker::Job>(), [] { return true; })
+        .waitForFinished();
+    // Every line of the year: March's sixteen and February's two.
+    QCOMPARE(HppHarian::jumlahBarisDibaca() - awal, quint64(18));
+
+    const quint64 siap = HppHarian::jumlahBarisDibaca();
+    tahun();
+    QCOMPARE(HppHarian::jumlahBarisDibaca(), siap);
+
+    QVERIFY(db().execute(kJualTanggal9) == 1);
+    QVERIFY(db().execute(kBarisJualBaru) == 1);
+    tahun();
+    QCOMPARE(HppHarian::jumlahBarisDibaca() - siap, quint64(5));
 }
 
 QTEST_GUILESS_MAIN(TestHppHarian)

@@ -105,6 +105,8 @@ QString iso(const QDate& d) {
 
 AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new LatestRead(this)) {
     setObjectName(QStringLiteral("analitikView"));
+    // The year views sum over the items' kept costs and contents: they are read before the first one.
+    LaporanController::instance().siapkanTahunIni();
     const QDate today = Clock::instance().now().date();
     const auto p = AnalitikChart::periode(m_periodLabel, today, {});
     m_awal = p.first;

@@ -27,6 +27,12 @@ constexpr int kUbahMaks = 1000;
 
 std::atomic<quint64> s_bacaPenuh{0};
 
+// A name and its kind as 64 bits: a rename is told by it without keeping every item's name (megabytes
+// on a large catalogue). Two names meeting on the same bits is a chance of one in 2^64 per rename.
+quint64 sidikNama(Database::Row::Kind jenis, QByteArrayView nama) {
+    return quint64(qHash(nama, size_t(0x9E3779B97F4A7C15ULL) ^ size_t(jenis)));
+}
+
 }  // namespace
 
 std::shared_ptr<const KatalogLaporan> KatalogLaporan::terkini(const Database& db,
@@ -68,23 +74,20 @@ qint64 KatalogLaporan::slot(qint64 id) const {
         const qint64 i = id - m_idAwal;
         return i >= 0 && i < qint64(m_barang.size()) ? i : -1;
     }
+    return slotUrut(id);
+}
+
+qint64 KatalogLaporan::slotUrut(qint64 id) const {
     const auto it = std::lower_bound(m_idUrut.begin(), m_idUrut.end(), id);
     return it != m_idUrut.end() && *it == id ? qint64(it - m_idUrut.begin()) : -1;
 }
 
-const KatalogLaporan::Barang* KatalogLaporan::barang(qint64 id) const {
-    const qint64 i = slot(id);
-    return i >= 0 && m_barang[size_t(i)].grup >= 0 ? &m_barang[size_t(i)] : nullptr;
-}
-
 void KatalogLaporan::baca(const Database& db) {
-    // One pass in name order numbers the names and keeps each distinct name once; the entries are then
-    // placed by id.
+    // One pass in name order numbers the names; the entries are then placed by id.
     struct Entri {
         qint64 id;
         Barang barang;
-        std::pair<quint32, quint32> letak;
-        quint8 jenis;
+        quint64 sidik;
     };
     std::vector<Entri> entri;
     const QString sql =
@@ -92,24 +95,22 @@ void KatalogLaporan::baca(const Database& db) {
             "SELECT id, isi_dus, isi_pak_rcg, harga_modal, nama_barang, satuan_dasar FROM barang%1 "
             "ORDER BY nama_barang")
             .arg(Dialek::pakaiIndeks(db.mesin(), QStringLiteral("idx_barang_nama_isi")));
+    QByteArray namaSebelum;
+    Database::Row::Kind jenisSebelum = Database::Row::Kind::Null;
     db.forEachRow(sql, {}, [&](const Database::Row& row) {
         // SQL groups a text and a blob of the same bytes apart.
-        const quint8 jenis = quint8(row.kind(4));
+        const Database::Row::Kind jenis = row.kind(4);
         const QByteArrayView nama = row.utf8(4);
-        std::pair<quint32, quint32> letak =
-            entri.empty() ? std::pair<quint32, quint32>{0, 0} : entri.back().letak;
-        if (entri.empty() || jenis != entri.back().jenis ||
-            nama != QByteArrayView(m_nama.data() + letak.first, letak.second)) {
+        if (entri.empty() || jenis != jenisSebelum || nama != QByteArrayView(namaSebelum)) {
             m_wakil.push_back(0);
-            letak = {quint32(m_nama.size()), quint32(nama.size())};
-            m_nama.append(nama.data(), size_t(nama.size()));
+            namaSebelum = nama.toByteArray();
+            jenisSebelum = jenis;
         }
         m_wakil.back() = row.integer(0);
         entri.push_back(
             {row.integer(0),
              {angka(row, 1), angka(row, 2), angka(row, 3), kataDasar(row, 5), qint32(m_wakil.size() - 1)},
-             letak,
-             jenis});
+             sidikNama(jenis, nama)});
     });
     if (entri.empty())
         return;
@@ -127,13 +128,11 @@ void KatalogLaporan::baca(const Database& db) {
     } else {
         m_barang.assign(size_t(span), Barang{kNull, kNull, kNull, Satuan::Kata::Lain, -1});
     }
-    m_letakNama.assign(m_barang.size(), {0, 0});
-    m_jenisNama.assign(m_barang.size(), 0);
+    m_sidikNama.assign(m_barang.size(), 0);
     for (const Entri& e : entri) {
         const size_t i = size_t(slot(e.id));
         m_barang[i] = e.barang;
-        m_letakNama[i] = e.letak;
-        m_jenisNama[i] = e.jenis;
+        m_sidikNama[i] = e.sidik;
     }
 }
 
@@ -148,10 +147,7 @@ bool KatalogLaporan::terapkan(const Database& db, const QSet<qint64>& ids) {
                                      "FROM barang WHERE id = ?"),
                       {id}, [&](const Database::Row& row) {
                           ada = true;
-                          const auto [awal, panjang] = m_letakNama[size_t(i)];
-                          const quint8 jenis = quint8(row.kind(3));
-                          namaSama = jenis == m_jenisNama[size_t(i)] &&
-                                     row.utf8(3) == QByteArrayView(m_nama.data() + awal, panjang);
+                          namaSama = sidikNama(row.kind(3), row.utf8(3)) == m_sidikNama[size_t(i)];
                           baru.isiDus = angka(row, 0);
                           baru.isiPak = angka(row, 1);
                           baru.hargaModal = angka(row, 2);

@@ -40,8 +40,19 @@ public:
     // sale reads none).
     static quint64 jumlahBacaPenuh();
 
-    // Null when there is no item with this id.
-    const Barang* barang(qint64 id) const;
+    // Null when there is no item with this id. Inline: the line-summing reports ask once per line.
+    const Barang* barang(qint64 id) const {
+        const qint64 i = m_idUrut.empty() ? id - m_idAwal : slotUrut(id);
+        return i >= 0 && i < qint64(m_barang.size()) && m_barang[size_t(i)].grup >= 0 ? &m_barang[size_t(i)]
+                                                                                      : nullptr;
+    }
+    // Asks the processor to fetch an item's entry ahead of barang(id): a report that sums lines asks
+    // for items at random, and a batch of fetches in flight costs about what one costs alone.
+    void ambilDulu(qint64 id) const {
+        const qint64 i = id - m_idAwal;
+        if (m_idUrut.empty() && i >= 0 && i < qint64(m_barang.size()))
+            __builtin_prefetch(&m_barang[size_t(i)]);
+    }
     qint32 jumlahGrup() const { return qint32(m_wakil.size()); }
     // One item of each name (the last in index order), by grup.
     const std::vector<qint64>& wakilGrup() const { return m_wakil; }
@@ -52,6 +63,8 @@ private:
     bool terapkan(const Database& db, const QSet<qint64>& ids);
     // Where an item's entry is; -1 outside the kept ids.
     qint64 slot(qint64 id) const;
+    // The same, among far-apart ids (m_idUrut).
+    qint64 slotUrut(qint64 id) const;
 
     // How far the notes of the program's own writes have been taken in (PerubahanData).
     PerubahanData::Posisi m_posisi;
@@ -60,8 +73,6 @@ private:
     std::vector<qint64> m_idUrut;
     std::vector<Barang> m_barang;
     std::vector<qint64> m_wakil;
-    // Each entry's name, to tell a stock change from a rename: (offset in m_nama, length) and its kind.
-    std::string m_nama;
-    std::vector<std::pair<quint32, quint32>> m_letakNama;
-    std::vector<quint8> m_jenisNama;
+    // Each entry's name and its kind as a fingerprint, to tell a stock change from a rename.
+    std::vector<quint64> m_sidikNama;
 };

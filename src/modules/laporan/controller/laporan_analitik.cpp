@@ -93,27 +93,54 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
                 }
             }
         };
-        std::vector<Jumlah> qty(size_t(periode.jumlahGrup())), omset(size_t(periode.jumlahGrup()));
-        std::vector<char> berbaris(size_t(periode.jumlahGrup()), 0);
-        for (const PenjualanPeriode::Baris& b : periode.baris()) {
-            const PenjualanPeriode::Barang* item = periode.barang(b.idBarang);
-            if (!item)
-                continue;
-            berbaris[size_t(item->grup)] = 1;
-            qty[size_t(item->grup)].tambah(PenjualanPeriode::qtyDasar(b, *item));
-            omset[size_t(item->grup)].tambah(b.subtotal);
-        }
+        // A name's sums side by side: the lines visit the names at random, one memory fetch each.
+        struct Grup {
+            Jumlah qty, omset;
+            bool berbaris = false;
+        };
+        std::vector<Grup> grup(size_t(periode.jumlahGrup()));
+        // The lines name items at random over a catalogue larger than the processor's cache: they are
+        // summed a batch at a time, with the entries of the whole batch fetched first, still in line order.
+        constexpr size_t kBatch = 256;
+        std::vector<PenjualanPeriode::Baris> batch;
+        std::vector<const PenjualanPeriode::Barang*> items(kBatch);
+        batch.reserve(kBatch);
+        const KatalogLaporan& katalog = periode.katalog();
+        auto jumlahkan = [&] {
+            for (const PenjualanPeriode::Baris& b : batch)
+                katalog.ambilDulu(b.idBarang);
+            for (size_t i = 0; i < batch.size(); ++i) {
+                items[i] = katalog.barang(batch[i].idBarang);
+                if (items[i])
+                    __builtin_prefetch(&grup[size_t(items[i]->grup)]);
+            }
+            for (size_t i = 0; i < batch.size(); ++i) {
+                if (!items[i])
+                    continue;
+                Grup& g = grup[size_t(items[i]->grup)];
+                g.berbaris = true;
+                g.qty.tambah(PenjualanPeriode::qtyDasar(batch[i], *items[i]));
+                g.omset.tambah(batch[i].subtotal);
+            }
+            batch.clear();
+        };
+        periode.untukSetiapBaris([&](const PenjualanPeriode::Baris& b) {
+            batch.push_back(b);
+            if (batch.size() == kBatch)
+                jumlahkan();
+        });
+        jumlahkan();
         // Largest first, NULL last as SQL orders it descending, equal sums by name: the groups are
         // numbered in name order.
-        const std::vector<Jumlah>& kunci = urutan == QLatin1String("omset") ? omset : qty;
+        const bool menurutOmset = urutan == QLatin1String("omset");
         std::vector<qint32> urut;  // the names with lines in the period
-        for (qint32 i = 0; i < qint32(berbaris.size()); ++i) {
-            if (berbaris[size_t(i)])
+        for (qint32 i = 0; i < qint32(grup.size()); ++i) {
+            if (grup[size_t(i)].berbaris)
                 urut.push_back(i);
         }
         const auto sebelum = [&](qint32 a, qint32 b) {
-            const Jumlah& x = kunci[size_t(a)];
-            const Jumlah& y = kunci[size_t(b)];
+            const Jumlah& x = menurutOmset ? grup[size_t(a)].omset : grup[size_t(a)].qty;
+            const Jumlah& y = menurutOmset ? grup[size_t(b)].omset : grup[size_t(b)].qty;
             if (x.ada != y.ada)
                 return x.ada;
             if (x.ada && x.nilai != y.nilai)
@@ -134,8 +161,8 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
                                              "satuan_dasar FROM barang WHERE id = ?"),
                               {periode.wakilGrup()[size_t(g)]})
                     .value(0);
-            row.insert(QStringLiteral("total_qty"), jumlah(qty[size_t(g)]));
-            row.insert(QStringLiteral("total_omset"), jumlah(omset[size_t(g)]));
+            row.insert(QStringLiteral("total_qty"), jumlah(grup[size_t(g)].qty));
+            row.insert(QStringLiteral("total_omset"), jumlah(grup[size_t(g)].omset));
             rows << row;
         }
         return std::optional<QList<QVariantMap>>(rows);

@@ -269,6 +269,17 @@ std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString&
     });
 }
 
+void LaporanController::siapkanTahunIni() {
+    const QDate hariIni = Clock::instance().now().date();
+    const QString awal = QDate(hariIni.year(), 1, 1).toString(Qt::ISODate);
+    const QString akhir = hariIni.toString(Qt::ISODate);
+    // The worker's kept figures take in this connection's writes by this note, as a page's read does.
+    PerubahanData::catat();
+    ReadWorker::instance().run<bool>(std::make_shared<ReadWorker::Job>(), [awal, akhir] {
+        return LaporanController::instance().getLaporanOmsetLaba(awal, akhir).has_value();
+    });
+}
+
 std::optional<QVariantMap> LaporanController::getLaporanOmset(const QString& awal, const QString& akhir) {
     return baca("getLaporanOmset", [&] {
         const QVariantMap o =

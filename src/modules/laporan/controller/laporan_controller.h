@@ -39,6 +39,10 @@ public:
     // omset and jml_trx only, as getLaporanOmsetLaba gives them: the revenue panel shows no cost, and
     // the cost of a year's sales means reading every line of them.
     std::optional<QVariantMap> getLaporanOmset(const QString& tanggalAwal, const QString& tanggalAkhir);
+    // Queues this year's profit figures on the read worker, behind whatever it reads now, and waits
+    // for nothing: the cost of goods per day and the items' costs are then kept when someone first
+    // asks for a year, which otherwise reads every line of it while they watch. On the window thread.
+    void siapkanTahunIni();
     // kode_item, nama_barang, stok, stok_minimal, satuan_dasar of every item at or below its minimum.
     std::optional<QList<QVariantMap>> getStokTipis();
 

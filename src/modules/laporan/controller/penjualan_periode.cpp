@@ -28,23 +28,22 @@ Satuan::Kata satuan(const Database::Row& row, int column) {
 
 }  // namespace
 
-PenjualanPeriode::PenjualanPeriode(const Database& db, const QString& where, const QVariantList& args) {
-    std::vector<qint64> ids;
+PenjualanPeriode::PenjualanPeriode(const Database& db, const QString& where, const QVariantList& args)
+    : m_db(db) {
     db.forEachRow(QStringLiteral("SELECT id FROM transaksi WHERE ") + where, args,
-                  [&](const Database::Row& row) { ids.push_back(row.integer(0)); });
-    std::sort(ids.begin(), ids.end());
-    bacaBaris(db, std::move(ids));
+                  [&](const Database::Row& row) { m_ids.push_back(row.integer(0)); });
+    std::sort(m_ids.begin(), m_ids.end());
     m_katalog = KatalogLaporan::terkini(db);
+}
+
+void PenjualanPeriode::untukSetiapBaris(const std::function<void(const Baris&)>& fn) const {
+    untukSetiapBaris(m_db, m_ids, [&](qint64, qint64, const Baris& b) { fn(b); });
 }
 
 double PenjualanPeriode::qtyDasar(const Baris& baris, const Barang& barang) {
     if (!std::isnan(baris.pengali))
         return baris.qty * baris.pengali;
     return baris.qty * Satuan::isi(Satuan::jenis(baris.satuan, barang.dasar), barang.isiPak, barang.isiDus);
-}
-
-void PenjualanPeriode::bacaBaris(const Database& db, std::vector<qint64> ids) {
-    untukSetiapBaris(db, ids, [&](qint64, qint64, const Baris& b) { m_baris.push_back(b); });
 }
 
 void PenjualanPeriode::untukSetiapBaris(const Database& db, const std::vector<qint64>& ids,

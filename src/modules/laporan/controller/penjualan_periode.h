@@ -33,6 +33,7 @@ public:
     using Barang = KatalogLaporan::Barang;
 
     // The period's sales: `where` is a condition on transaksi, with its arguments. Throws DatabaseError.
+    // The lines are read by untukSetiapBaris, through the same db, which must outlive this.
     PenjualanPeriode(const Database& db, const QString& where, const QVariantList& args);
 
     // Every line of the sales `ids` (ascending), in (sale, line) order, with its own id and its sale's.
@@ -44,18 +45,19 @@ public:
     // unit (Satuan) and the item's content now, as the statements' CASE on satuan gives it.
     static double qtyDasar(const Baris& baris, const Barang& barang);
 
-    // Every line of the period's sales, in (sale, line) order.
-    const std::vector<Baris>& baris() const { return m_baris; }
+    // Every line of the period's sales, in (sale, line) order, as it is read: a year holds a quarter of
+    // a million, and keeping them cost more than summing them. Throws DatabaseError.
+    void untukSetiapBaris(const std::function<void(const Baris&)>& fn) const;
     // The item of a line; null when it is no longer in the catalogue (the reports' join drops it).
     const Barang* barang(qint64 id) const { return m_katalog->barang(id); }
+    const KatalogLaporan& katalog() const { return *m_katalog; }
     // How many item names there are; Barang::grup runs from 0 to this.
     qint32 jumlahGrup() const { return m_katalog->jumlahGrup(); }
     // One item of each name, by grup.
     const std::vector<qint64>& wakilGrup() const { return m_katalog->wakilGrup(); }
 
 private:
-    void bacaBaris(const Database& db, std::vector<qint64> ids);
-
-    std::vector<Baris> m_baris;
+    const Database& m_db;
+    std::vector<qint64> m_ids;  // ascending
     std::shared_ptr<const KatalogLaporan> m_katalog;
 };

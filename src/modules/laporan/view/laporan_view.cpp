@@ -144,6 +144,8 @@ LaporanView::LaporanView(QWidget* parent)
     : QWidget(parent), m_bacaRiwayat(new LatestRead(this)), m_bacaLaporan(new LatestRead(this)) {
     setObjectName(QStringLiteral("laporanView"));
     m_awal = m_akhir = Clock::instance().now().date();
+    // Kept since the start unless another period replaced it; then read again while the user chooses.
+    LaporanController::instance().siapkanTahunIni();
 
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
