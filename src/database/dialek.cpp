@@ -172,4 +172,17 @@ QString kunciTabel(Mesin mesin, const QString& tabel) {
                                       : QString();
 }
 
+QString hariArgumen(Mesin mesin) {
+    if (mesin == Mesin::PostgreSQL)
+        return QStringLiteral("substring(CAST(? AS text) from '^([0-9]{4}-[0-9]{2}-[0-9]{2})([T ]|$)')");
+    return QStringLiteral("date(?)");
+}
+
+QString kunciNomor(Mesin mesin) {
+    // A transaction-scoped advisory lock: it holds up no reader and no row, and it ends with the
+    // commit or the rollback, or with the session of a client that dies.
+    return mesin == Mesin::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))")
+                                      : QString();
+}
+
 }  // namespace Dialek

@@ -89,4 +89,15 @@ QString tipePecahan(Mesin mesin);
 // would cost more than the write. Readers go on. Empty on the file engine, whose write lock is whole.
 QString kunciTabel(Mesin mesin, const QString& tabel);
 
+// The calendar day of one bound text argument (a period's end as the caller gives it), NULL when the
+// text does not begin with one. The file engine's date() gives NULL for a text it cannot read, so a
+// period with such an end holds no rows; the server's plain first ten characters would compare the text
+// itself, and "bukan" as an end would take in every later day.
+QString hariArgumen(Mesin mesin);
+
+// A statement taking one bound name that holds a lock of that name until the transaction ends, for a
+// writer that looks for the next free reference number: the server lets two transactions read the same
+// numbers at once, where the file's write lock lets only one. Empty on the file engine.
+QString kunciNomor(Mesin mesin);
+
 }  // namespace Dialek

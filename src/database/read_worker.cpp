@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
+#include <QTimer>
 #include <QtDebug>
 
 #include "core/config/app_settings.h"
@@ -25,6 +28,38 @@ int stopDropped(void* self) {
     const ReadWorker::Job* job = static_cast<ReadWorker*>(self)->current();
     return job && job->dropped.load() ? 1 : 0;
 }
+
+// libpq's cancel request, taken from the client library the server driver has loaded already, so the
+// program builds without that library's headers. The driver itself offers no cancel.
+struct PembatalServer {
+    using GetCancel = void* (*)(void* conn);
+    using Cancel = int (*)(void* cancel, char* errbuf, int errbufsize);
+    using FreeCancel = void (*)(void* cancel);
+    GetCancel getCancel = nullptr;
+    Cancel cancel = nullptr;
+    FreeCancel freeCancel = nullptr;
+
+    static const PembatalServer& instance() {
+        static const PembatalServer p;
+        return p;
+    }
+
+private:
+    PembatalServer() {
+        QLibrary lib(QStringLiteral("pq"), 5);
+        if (!lib.load())
+            return;
+        getCancel = reinterpret_cast<GetCancel>(lib.resolve("PQgetCancel"));
+        cancel = reinterpret_cast<Cancel>(lib.resolve("PQcancel"));
+        freeCancel = reinterpret_cast<FreeCancel>(lib.resolve("PQfreeCancel"));
+        if (!getCancel || !cancel || !freeCancel)
+            getCancel = nullptr;
+    }
+};
+
+// How often a dropped read's cancel is sent again while it still runs: a cancel that reaches the server
+// between two statements, or before the first has arrived, stops nothing.
+constexpr int kUlangBatalMs = 50;
 
 }  // namespace
 
@@ -89,8 +124,17 @@ Database& ReadWorker::open() {
     if (m_wantedPath.isEmpty())
         throw DatabaseError(QStringLiteral("Folder data aplikasi tidak ditemukan"));
     if (m_wantedPath.startsWith(QLatin1String("postgresql:"))) {
-        // The server's own read-only session; a dropped read there runs to its end unheeded.
+        // The server's own read-only session. A dropped read there is stopped by a cancel request,
+        // which the window thread may send while this thread waits for the statement.
         DatabaseHelper::bukaServer(kConnectionName, true);
+        const QVariant handle = QSqlDatabase::database(kConnectionName, false).driver()->handle();
+        const PembatalServer& pq = PembatalServer::instance();
+        if (pq.getCancel && handle.isValid() &&
+            (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
+            void* cancel = pq.getCancel(*static_cast<void* const*>(handle.constData()));
+            QMutexLocker lock(&m_mutex);
+            m_serverCancel = cancel;
+        }
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(m_wantedPath);
@@ -113,6 +157,12 @@ Database& ReadWorker::open() {
 void ReadWorker::closeHere() {
     if (!m_db && !QSqlDatabase::contains(kConnectionName))
         return;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_serverCancel)
+            PembatalServer::instance().freeCancel(m_serverCancel);
+        m_serverCancel = nullptr;
+    }
     m_db.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(kConnectionName, false);
@@ -125,7 +175,27 @@ void ReadWorker::closeHere() {
 void ReadWorker::drop(const std::shared_ptr<Job>& job) {
     if (!job)
         return;
-    job->dropped = true;  // a running statement stops at its next progress check
+    job->dropped = true;  // a running statement stops at its next progress check (the file's)
+    QMutexLocker lock(&m_mutex);
+    cancelOnServer(job);
+}
+
+void ReadWorker::cancelOnServer(const std::shared_ptr<Job>& job) {
+    if (!m_serverCancel || m_running != job)
+        return;
+    char error[256];
+    PembatalServer::instance().cancel(m_serverCancel, error, int(sizeof error));
+    // Sent again until the job has ended; the check runs on the thread that dropped it, when it has an
+    // event loop (the window's), else the next statement runs to its end as on a server without cancel.
+    if (QThread* here = QThread::currentThread(); here != m_thread && here->eventDispatcher()) {
+        std::weak_ptr<Job> weak = job;
+        QTimer::singleShot(kUlangBatalMs, [this, weak] {
+            const std::shared_ptr<Job> still = weak.lock();
+            QMutexLocker lock(&m_mutex);
+            if (still)
+                cancelOnServer(still);
+        });
+    }
 }
 
 void ReadWorker::close() {
@@ -134,8 +204,10 @@ void ReadWorker::close() {
     {
         QMutexLocker lock(&m_mutex);
         ++m_epoch;
-        if (m_running)
+        if (m_running) {
             m_running->dropped = true;
+            cancelOnServer(m_running);
+        }
     }
     if (QThread::currentThread() == m_thread)
         closeHere();

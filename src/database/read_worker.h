@@ -63,6 +63,9 @@ private:
     void post(const std::shared_ptr<Job>& job, std::function<void()> task);
     void execute(const std::shared_ptr<Job>& job, quint64 epoch, const QString& path,
                  const std::function<void()>& task);
+    // On the server: asks it to stop the statement of `job` while that job runs, again and again until
+    // it ends. Called with m_mutex held.
+    void cancelOnServer(const std::shared_ptr<Job>& job);
     Database& open();
     void closeHere();
 
@@ -74,6 +77,8 @@ private:
     std::shared_ptr<Job> m_running;
     std::atomic<const Job*> m_current{nullptr};
     std::atomic<quint64> m_epoch{0};
+    // The server's cancel handle of the worker's connection (libpq's PGcancel); null on the file.
+    void* m_serverCancel = nullptr;
 
     // Worker thread only.
     std::unique_ptr<Database> m_db;

@@ -40,8 +40,8 @@ Bacaan baca() {
 
 // A statement that would run for minutes unless it is stopped.
 const char* const kPanjang =
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 10000000000) SELECT COUNT(*) FROM "
-    "n";
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) SELECT COUNT(*) "
+    "FROM n";
 
 }  // namespace
 
@@ -78,7 +78,8 @@ void TestReadWorker::readsOnItsOwnReadOnlyConnection() {
         }
     });
     QTRY_VERIFY(f.isFinished());
-    QVERIFY2(f.result().contains("readonly"), qPrintable(f.result()));
+    QVERIFY2(f.result().contains(db().mesin() == Mesin::PostgreSQL ? "read-only" : "readonly"),
+             qPrintable(f.result()));
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM pengeluaran").toInt(), 2);
     // The window thread still gets its own connection.
     QCOMPARE(&ReadWorker::database(), &db());
@@ -129,6 +130,8 @@ void TestReadWorker::droppedRunningReadStops() {
     };
     read.start<std::optional<QString>>(work, [&](const auto& a) { answer = a; });
     QTRY_VERIFY(ReadWorker::instance().busy());
+    QTest::qWait(300);
+    QVERIFY(ReadWorker::instance().busy());  // the statement runs, and would for minutes
     read.cancel();
     // Stopped, not run to its end: the worker is free for the next read.
     QTRY_VERIFY(!ReadWorker::instance().busy());
@@ -138,9 +141,10 @@ void TestReadWorker::droppedRunningReadStops() {
 
 void TestReadWorker::closeStopsTheReadAndFollowsAReplacedFile() {
     TestEnv env;
-    db();
+    const bool server = db().mesin() == Mesin::PostgreSQL;
     const QString snapshot = env.dataDir() + "/snapshot.db";
-    QVERIFY(QFile::copy(env.dbPath(), snapshot));  // no expense yet
+    if (!server)
+        QVERIFY(QFile::copy(env.dbPath(), snapshot));  // no expense yet
     pengeluaran("Beli galon");
     QCOMPARE(baca().jumlah, 1);
 
@@ -158,7 +162,10 @@ void TestReadWorker::closeStopsTheReadAndFollowsAReplacedFile() {
     // a failure, when close() returns.
     DatabaseHelper::instance().close();
     QVERIFY(f.isFinished());
-    QVERIFY2(f.result().contains("interrupt"), qPrintable(f.result()));
+    QVERIFY2(f.result().contains(server ? "canceling statement" : "interrupt"), qPrintable(f.result()));
+    // Replacing the file is the file engine's restore; a server keeps its database.
+    if (server)
+        return;
 
     QVERIFY(QFile::remove(env.dbPath()));
     QVERIFY(QFile::copy(snapshot, env.dbPath()));

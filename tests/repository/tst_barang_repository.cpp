@@ -144,9 +144,17 @@ void TestBarangRepository::updateAndRemove() {
 
 void TestBarangRepository::unreadableRowIsReported() {
     TestEnv env;
-    DatabaseHelper::instance().database().execute(
+    Database& db = DatabaseHelper::instance().database();
+    const QString sql = QStringLiteral(
         "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, harga_modal) VALUES ('Z', 'Z', 'PCS', "
         "'mahal')");
+    if (db.mesin() == Mesin::PostgreSQL) {
+        // The server's typed column refuses the text at the door, so no such row can reach a reader.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.execute(sql));
+        QVERIFY(BarangRepository::instance().getAll().isEmpty());
+        return;
+    }
+    db.execute(sql);
     QVERIFY_THROWS_EXCEPTION(RecordError, BarangRepository::instance().getAll());
 }
 

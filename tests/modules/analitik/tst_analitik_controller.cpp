@@ -2,6 +2,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "database/database_helper.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/laporan_fixture.h"
 #include "support/analitik_referensi.h"
@@ -14,6 +15,11 @@ namespace {
 
 LaporanController& lc() {
     return LaporanController::instance();
+}
+
+// A reference statement as the engine the test runs on takes it.
+QString acuan(const QString& sql) {
+    return AnalitikReferensi::untuk(db().mesin(), sql);
 }
 
 // The statement leaves the order of equal values open, and so which of them a LIMIT keeps; the page
@@ -142,22 +148,22 @@ void TestAnalitikController::rangeGivesTheRowsOfTheStatements() {
 
         auto tren = lc().getTrenOmset(awal, akhir);
         QVERIFY(tren);
-        SAMA(*tren, db().rawQuery(AnalitikReferensi::kTrenOmset, args), "tren " + what);
+        SAMA(*tren, db().rawQuery(acuan(AnalitikReferensi::kTrenOmset), args), "tren " + what);
         auto jam = lc().getJamSibuk(awal, akhir);
         QVERIFY(jam);
-        SAMA(*jam, db().rawQuery(AnalitikReferensi::kJamSibuk, args), "jam " + what);
+        SAMA(*jam, db().rawQuery(acuan(AnalitikReferensi::kJamSibuk), args), "jam " + what);
         for (const QString urutan : {"qty", "omset", "lain"}) {
             const QString key = urutan == "omset" ? "total_omset" : "total_qty";
             auto top = lc().getTopBarang(awal, akhir, urutan);
             QVERIFY(top);
-            const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), args);
+            const auto ref = db().rawQuery(acuan(tanpaBatas(AnalitikReferensi::topBarang(urutan))), args);
             SAMA(*top, urut(ref, key, "nama_barang").mid(0, 10), "barang " + urutan + " " + what);
         }
         for (const QString urutan : {"nominal", "kunjungan", "lain"}) {
             const QString key = urutan == "kunjungan" ? "total_kunjungan" : "total_belanja";
             auto top = lc().getTopMember(awal, akhir, urutan);
             QVERIFY(top);
-            const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topMember(urutan)), args);
+            const auto ref = db().rawQuery(acuan(tanpaBatas(AnalitikReferensi::topMember(urutan))), args);
             SAMA(*top, urut(ref, key, "nama_member").mid(0, 10), "member " + urutan + " " + what);
         }
     }
@@ -306,7 +312,7 @@ void TestAnalitikController::salesOutOfIdOrder() {
     for (const QString urutan : {"qty", "omset"}) {
         const auto top = lc().getTopBarang(awal, akhir, urutan);
         QVERIFY(top);
-        const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), args);
+        const auto ref = db().rawQuery(acuan(tanpaBatas(AnalitikReferensi::topBarang(urutan))), args);
         SAMA(*top, urut(ref, urutan == "omset" ? "total_omset" : "total_qty", "nama_barang"),
              "barang " + urutan);
         QVERIFY(!top->isEmpty());
@@ -357,7 +363,7 @@ void TestAnalitikController::keptItemsFollowChanges() {
         for (const QString urutan : {"qty", "omset"}) {
             const auto top = lc().getTopBarang(awal, akhir, urutan);
             QVERIFY(top);
-            const auto ref = db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), args);
+            const auto ref = db().rawQuery(acuan(tanpaBatas(AnalitikReferensi::topBarang(urutan))), args);
             SAMA(*top, urut(ref, urutan == "omset" ? "total_omset" : "total_qty", "nama_barang"),
                  what + " " + urutan);
         }
@@ -366,14 +372,22 @@ void TestAnalitikController::keptItemsFollowChanges() {
     if (QTest::currentTestFailed())
         return;
     auto statement = [&] {
-        return QVariantList{db().scalar(LaporanReferensi::kHpp, args),
-                            QVariant::fromValue(db().rawQuery(AnalitikReferensi::topBarang("qty"), args))};
+        return QVariantList{
+            db().scalar(LaporanReferensi::kHpp, args),
+            QVariant::fromValue(db().rawQuery(acuan(AnalitikReferensi::topBarang("qty")), args))};
     };
     const QVariantList before = statement();
     if (otherConnection) {
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-            other.setDatabaseName(env.dbPath());
+            // Another till: a second connection to the same file or server database.
+            QSqlDatabase other;
+            if (db().mesin() == Mesin::PostgreSQL) {
+                DatabaseHelper::bukaServer("other", false);
+                other = QSqlDatabase::database("other");
+            } else {
+                other = QSqlDatabase::addDatabase("QSQLITE", "other");
+                other.setDatabaseName(env.dbPath());
+            }
             QVERIFY(other.open());
             QSqlQuery q(other);
             QVERIFY(q.prepare(sql));
@@ -414,14 +428,16 @@ void TestAnalitikController::kasbonAgeing() {
 
     const auto rows = lc().getAnalisaKasbon();
     QVERIFY(rows);
-    SAMA(*rows, db().rawQuery(AnalitikReferensi::kAnalisaKasbon), "kasbon");
+    SAMA(*rows, db().rawQuery(acuan(AnalitikReferensi::kAnalisaKasbon)), "kasbon");
     QCOMPARE(rows->size(), 3);
     QCOMPARE(rows->at(0).value("nama_penunggak").toString(), QString("Budi"));
     QCOMPARE(rows->at(0).value("tanggal_kasbon_tertua").toString(), QString("2025-02-01"));
     QCOMPARE(rows->at(1).value("tanggal_kasbon_tertua").toString(), QString("2025-01-10"));
     QVERIFY(rows->at(2).value("tanggal_kasbon_tertua").isNull());
     // The partial indexes serve the scan and the join: SQLite reads only the indebted members and
-    // their unpaid sales.
+    // their unpaid sales. The server's planner chooses by its own statistics.
+    if (db().mesin() == Mesin::PostgreSQL)
+        return;
     const auto plan =
         db().rawQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + AnalitikReferensi::kAnalisaKasbon);
     QString detail;

@@ -1,4 +1,3 @@
-#include <sqlite3.h>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -377,24 +376,23 @@ bool s_written = false;
 void writeMidReport() {
     // Once the report's transaction has read (its snapshot is taken by its first statement), before
     // its next statement.
-    sqlite3* h = Database::sqliteHandle(DatabaseHelper::instance().database().connection());
-    if (!h || sqlite3_get_autocommit(h) != 0 || ++s_statements != 2)
+    if (!DatabaseHelper::instance().database().inTransaction() || ++s_statements != 2)
         return;
     QSqlDatabase other = QSqlDatabase::database("penulis");
     QSqlQuery q(other);
     s_written =
-        q.exec("BEGIN IMMEDIATE") &&
+        other.transaction() &&
         q.exec(
             "INSERT INTO transaksi (no_faktur, tanggal, total_item, total_qty, grand_total, bayar, "
             "kembalian, created_at) VALUES ('N-9', '2025-03-05T09:00:00.000', 1, 1, 7000, 7000, 0, "
             "'2025-03-05T09:00:00.000')") &&
         q.exec(
             "INSERT INTO detail_transaksi (id_transaksi, id_barang, qty, satuan, harga_jual, subtotal, "
-            "pengali) VALUES (last_insert_rowid(), 1, 1, 'Pcs', 7000, 7000, 1)") &&
+            "pengali) SELECT id, 1, 1, 'Pcs', 7000, 7000, 1 FROM transaksi WHERE no_faktur = 'N-9'") &&
         q.exec(
             "INSERT INTO pengeluaran (tanggal, keterangan, nominal, created_at) VALUES ('2025-03-05', "
             "'Parkir', 5000, '2025-03-05T09:00:00.000')") &&
-        q.exec("COMMIT");
+        other.commit();
 }
 }  // namespace
 
@@ -406,7 +404,10 @@ void TestLaporanController::profitReportReadsOneMoment() {
     QCOMPARE(item, qint64(1));
     line(sale({"N-1", "2025-03-05T08:00:00.000", {}, 10000, 10000, 0}), item, 2, "Pcs", 5000);
     pengeluaran("2025-03-05T08:30:00.000", "Bensin", 2000);
-    {
+    // Another till: a second connection to the same file or server database.
+    if (db().mesin() == Mesin::PostgreSQL) {
+        DatabaseHelper::bukaServer("penulis", false);
+    } else {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "penulis");
         other.setDatabaseName(env.dbPath());
         QVERIFY(other.open());

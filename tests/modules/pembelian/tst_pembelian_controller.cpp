@@ -7,6 +7,7 @@
 #include "modules/supplier/controller/supplier_controller.h"
 #include "repository/barang_repository.h"
 #include "support/demo_items.h"
+#include "support/penolak.h"
 #include "support/test_env.h"
 
 namespace {
@@ -239,23 +240,29 @@ void TestPembelianController::sameSecondTakesTheNextNumber() {
 }
 
 void TestPembelianController::failuresWriteNothing_data() {
+    // A refusal is "event table" of a write made to fail; otherwise a statement run first.
+    QTest::addColumn<QString>("tolak");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("pesan");
-    QTest::newRow("ledger refused")
-        << "CREATE TRIGGER t BEFORE INSERT ON riwayat_stok BEGIN SELECT RAISE(ABORT, 'disk penuh'); END"
-        << "disk penuh";
-    QTest::newRow("debt refused")
-        << "CREATE TRIGGER t BEFORE UPDATE ON supplier BEGIN SELECT RAISE(ABORT, 'terkunci'); END"
-        << "terkunci";
-    QTest::newRow("second item deleted") << "DELETE FROM barang WHERE kode_item = 'TH01'"
+    QTest::newRow("ledger refused") << "INSERT riwayat_stok"
+                                    << ""
+                                    << "disk penuh";
+    QTest::newRow("debt refused") << "UPDATE supplier"
+                                  << ""
+                                  << "terkunci";
+    QTest::newRow("second item deleted") << ""
+                                         << "DELETE FROM barang WHERE kode_item = 'TH01'"
                                          << "Barang Teh tidak ada di database.";
-    QTest::newRow("supplier gone") << "DELETE FROM supplier"
+    QTest::newRow("supplier gone") << ""
+                                   << "DELETE FROM supplier"
                                    << "Supplier CV Sumber tidak ada di database.";
     QTest::newRow("zero quantity") << ""
+                                   << ""
                                    << "Jumlah Teh harus lebih dari 0!";
 }
 
 void TestPembelianController::failuresWriteNothing() {
+    QFETCH(QString, tolak);
     QFETCH(QString, setup);
     QFETCH(QString, pesan);
     TestEnv env;
@@ -265,7 +272,10 @@ void TestPembelianController::failuresWriteNothing() {
     const SupplierModel s = supplier("CV Sumber", 50000);
     DaftarPembelian daftar;
     daftar.tambah(entry(b, "Dus"), 1);
-    daftar.tambah(entry(teh, "PCS"), setup.isEmpty() ? 0 : 4);
+    const bool nol = tolak.isEmpty() && setup.isEmpty();
+    daftar.tambah(entry(teh, "PCS"), nol ? 0 : 4);
+    if (!tolak.isEmpty())
+        pasangPenolak(db(), "t", tolak.section(' ', 0, 0), tolak.section(' ', 1), pesan);
     if (!setup.isEmpty())
         db().execute(setup);
 

@@ -339,12 +339,12 @@ void TestSupplier::listBuildsNothingPerRow() {
     auto widgetsFor = [](int suppliers) -> qsizetype {
         Database& db = DatabaseHelper::instance().database();
         db.execute("DELETE FROM supplier");
-        db.execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO supplier (id, nama, no_wa, alamat, hutang) "
-                           "SELECT i, 'Agen ' || i, '0857' || i, 'Jl. ' || i, CASE WHEN i % 2 THEN 1000 * i "
-                           "ELSE 0 END FROM n")
-                .arg(suppliers));
+        db.execute(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO supplier (id, nama, no_wa, alamat, hutang) "
+                       "SELECT i, 'Agen ' || i, '0857' || i, 'Jl. ' || i, CASE WHEN i % 2 = 1 THEN 1000 * i "
+                       "ELSE 0 END FROM n")
+                       .arg(suppliers));
         SupplierView view;
         view.resize(1200, 800);
         view.show();

@@ -10,6 +10,7 @@
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
 #include "database/dialek.h"
+#include "database/nomor_urut.h"
 #include "modules/shift/controller/shift_controller.h"
 
 namespace {
@@ -111,13 +112,8 @@ bool KasbonController::bayarKasbon(const QString& noWa, double nominalTeks, Pemb
 
             // Two payments within one second would share the reference and the second would be
             // refused; like the sale's number, it takes the next free second.
-            QDateTime refTime = r.waktu;
-            r.noRef = noRefFor(refTime);
-            while (db.scalar(QStringLiteral("SELECT 1 FROM riwayat_kasbon WHERE no_ref = ?"), {r.noRef})
-                       .isValid()) {
-                refTime = refTime.addSecs(1);
-                r.noRef = noRefFor(refTime);
-            }
+            r.noRef = NomorUrut::ambil(db, QStringLiteral("riwayat_kasbon"), QStringLiteral("no_ref"),
+                                       r.waktu, &KasbonController::noRefFor);
             db.update(QStringLiteral("members"),
                       {{QStringLiteral("kasbon"), r.sisaHutang}, {QStringLiteral("updated_at"), waktu}},
                       QStringLiteral("no_wa = ?"), {noWa});

@@ -15,6 +15,7 @@
 #include "database/database_error.h"
 #include "database/database_helper.h"
 #include "database/dialek.h"
+#include "database/nomor_urut.h"
 #include "database/sebab_gagal.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/member/controller/member_controller.h"
@@ -430,14 +431,9 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
 
             // Two sales within one second would share a number and the second would be refused on
             // the unique invoice number, losing the sale; it takes the next free second's number.
-            QDateTime numbered = now;
-            r.noFaktur = noFakturFor(numbered);
+            r.noFaktur = NomorUrut::ambil(db, QStringLiteral("transaksi"), QStringLiteral("no_faktur"), now,
+                                          &KasirController::noFakturFor);
             r.namaKasir = SessionManager::userNama();
-            while (db.scalar(QStringLiteral("SELECT 1 FROM transaksi WHERE no_faktur = ?"), {r.noFaktur})
-                       .isValid()) {
-                numbered = numbered.addSecs(1);
-                r.noFaktur = noFakturFor(numbered);
-            }
 
             double totalQty = 0;
             QList<qint64> idBarang;
@@ -503,13 +499,13 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
 
                 if (in.bayarKasbonDariKembalian && kasbonDibayar > Rupiah()) {
                     // Same rule as the invoice number: a reference taken in this second moves on.
-                    QDateTime refTime = now;
-                    auto ref = [&] { return QStringLiteral("CCL-") + refTime.toString("yyyyMMddHHmmss"); };
-                    while (db.scalar(QStringLiteral("SELECT 1 FROM riwayat_kasbon WHERE no_ref = ?"), {ref()})
-                               .isValid())
-                        refTime = refTime.addSecs(1);
+                    const QString ref =
+                        NomorUrut::ambil(db, QStringLiteral("riwayat_kasbon"), QStringLiteral("no_ref"), now,
+                                         [](const QDateTime& t) {
+                                             return QStringLiteral("CCL-") + t.toString("yyyyMMddHHmmss");
+                                         });
                     db.insert(QStringLiteral("riwayat_kasbon"), {
-                                                                    {"no_ref", ref()},
+                                                                    {"no_ref", ref},
                                                                     {"tanggal", waktu.section('T', 0, 0)},
                                                                     {"id_member", member->noWa},
                                                                     {"nominal_bayar", r.kasbonDibayar},

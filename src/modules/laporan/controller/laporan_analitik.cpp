@@ -43,8 +43,7 @@ QString saringPeriode(Mesin mesin, const QString& kolom, const QString& awal, co
         where += kolom + QStringLiteral(" < ? AND ");
         args << LaporanController::batasAtas(b->addDays(2).toString(Qt::ISODate));
     }
-    const QString argumen =
-        argumenTanggal ? Dialek::hariDari(mesin, QStringLiteral("?")) : QStringLiteral("?");
+    const QString argumen = argumenTanggal ? Dialek::hariArgumen(mesin) : QStringLiteral("?");
     where += Dialek::hariDari(mesin, kolom) + QStringLiteral(" BETWEEN ") + argumen +
              QStringLiteral(" AND ") + argumen;
     args << awal << akhir;

@@ -9,6 +9,7 @@
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
 #include "database/dialek.h"
+#include "database/nomor_urut.h"
 #include "repository/stok_ledger.h"
 
 PembelianController& PembelianController::instance() {
@@ -82,13 +83,8 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
             // Two purchases within one second would share the invoice number, the key of the table,
             // and the second would be lost: it takes the next free second's number. The stored time
             // stays the real reading.
-            QDateTime numbered = now;
-            noFaktur = noFakturFor(numbered);
-            while (db.scalar(QStringLiteral("SELECT 1 FROM pembelian WHERE no_faktur = ?"), {noFaktur})
-                       .isValid()) {
-                numbered = numbered.addSecs(1);
-                noFaktur = noFakturFor(numbered);
-            }
+            noFaktur = NomorUrut::ambil(db, QStringLiteral("pembelian"), QStringLiteral("no_faktur"), now,
+                                        &PembelianController::noFakturFor);
 
             const QVariant nullInt(QMetaType::fromType<qint64>());
             const QVariant nullText(QMetaType::fromType<QString>());

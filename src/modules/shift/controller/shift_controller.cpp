@@ -9,6 +9,7 @@
 #include "core/platform/clock.h"
 #include "core/util/format.h"
 #include "database/database_helper.h"
+#include "database/nomor_urut.h"
 
 namespace {
 
@@ -318,6 +319,7 @@ bool ShiftController::tutupShift(qint64 idShift, const QString& alasan, ShiftMod
                 throw Ditolak{QStringLiteral("Alasan selisih wajib diisi!")};
             // The next number of the shift's own computer, read and taken in this transaction: a crash
             // before the commit leaves the number free, a commit takes it for good.
+            NomorUrut::kunci(db, QStringLiteral("shift.no_z"));
             const qint64 noZ =
                 db.scalar(QStringLiteral("SELECT COALESCE(MAX(no_z), 0) + 1 FROM shift WHERE komputer = ?"),
                           {shift->komputer})
