@@ -172,4 +172,10 @@ QString kunciTabel(Mesin mesin, const QString& tabel) {
                                       : QString();
 }
 
+QString nomorBaris(Mesin mesin, const QString& kunciTeks) {
+    if (mesin == Mesin::PostgreSQL)
+        return QStringLiteral("hashtextextended(%1, 0)").arg(kunciTeks);
+    return QStringLiteral("rowid");
+}
+
 }  // namespace Dialek

@@ -89,4 +89,9 @@ QString tipePecahan(Mesin mesin);
 // would cost more than the write. Readers go on. Empty on the file engine, whose write lock is whole.
 QString kunciTabel(Mesin mesin, const QString& tabel);
 
+// A whole number standing for the row of `tabel` whose key is the text column `kunciTeks`, as kept
+// lists compare rows with the changes the engine tells of: the file's row number; the server has none
+// and announces a 64-bit hash of the key instead, computed by this same expression.
+QString nomorBaris(Mesin mesin, const QString& kunciTeks);
+
 }  // namespace Dialek
