@@ -1,6 +1,8 @@
 #include "database/database.h"
 #include "database/statement_recorder.h"
 
+#include "database/jejak_server.h"
+
 #include <sqlite3.h>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -171,6 +173,7 @@ Database::Database(const QString& connectionName) : m_connectionName(connectionN
 }
 
 Database::~Database() {
+    m_jejak.reset();
     m_statements.clear();
     m_direct = QSqlQuery();
     if (sqlite3* h = handle())
@@ -287,6 +290,14 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
 }
 
 void Database::done(QSqlQuery& q) const {
+    // The server's driver reads a forward-only result row by row and leaves what was not read on the
+    // connection until its next statement; a notice from another connection waits behind it, and the
+    // kept lists would not hear of that commit until the program asks the server something. A read
+    // stops early only after a row or two (scalar()), so the rest is read here.
+    if (m_mesin == Mesin::PostgreSQL && q.isActive() && q.isSelect()) {
+        while (q.next()) {
+        }
+    }
     // Resets the statement, so that a half-read SELECT does not keep the file's read lock.
     q.finish();
 }
@@ -615,8 +626,16 @@ Database::Mark Database::mark() const {
     Mark m;
     m.generation = m_generation;
     if (m_mesin == Mesin::PostgreSQL) {
-        // No row journal here (the server has no update hook): a kept list always reads again.
-        m.totalChanges = -1;
+        // The round trip of this read also brings every announcement of a commit that ended before it.
+        m.dataVersion =
+            scalar(QStringLiteral(
+                       "SELECT CAST(CAST(pg_snapshot_xmax(pg_current_snapshot()) AS TEXT) AS BIGINT)"))
+                .toLongLong();
+        m.totalChanges = m.dataVersion;
+        if (m_jejak) {
+            m_jejak->tarik();
+            m.journalEnd = m_jejak->ujung();
+        }
         m.untracked = m_untracked;
         return m;
     }
@@ -631,8 +650,14 @@ Database::Mark Database::mark() const {
 
 std::optional<QSet<qint64>> Database::changedRowsSince(const Mark& since, const QString& table,
                                                        int limit) const {
-    if (m_mesin == Mesin::PostgreSQL)
-        return std::nullopt;
+    if (m_mesin == Mesin::PostgreSQL) {
+        if (!m_jejak || since.generation != m_generation || since.totalChanges < 0)
+            return std::nullopt;
+        const Mark now = mark();
+        if (since.untracked != now.untracked)
+            return std::nullopt;
+        return m_jejak->sejak(since.journalEnd, table, limit);
+    }
     const Mark now = mark();
     if (since.generation != now.generation || since.dataVersion != now.dataVersion ||
         since.schemaVersion != now.schemaVersion || since.untracked != now.untracked ||
@@ -659,4 +684,14 @@ std::optional<QSet<qint64>> Database::changedRowsSince(const Mark& since, const 
             return std::nullopt;
     }
     return rows;
+}
+
+bool Database::listenForChanges() {
+    if (m_mesin != Mesin::PostgreSQL)
+        return false;
+    auto jejak = std::make_unique<JejakServer>();
+    if (!jejak->dengarkan(m_connectionName))
+        return false;
+    m_jejak = std::move(jejak);
+    return true;
 }

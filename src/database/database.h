@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -18,6 +19,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class JejakServer;
 
 // The statement helpers every part of the program uses on the one shared connection.
 // Every value is bound; names of tables and columns come from the code, never from input.
@@ -100,7 +102,10 @@ public:
     // Where the file stood when a list was read into memory. With changedRowsSince() a kept list takes
     // in the program's own writes row by row; only what this connection cannot account for (another
     // connection's commit, a reopened or restored file, a schema change, a rolled-back transaction, a
-    // REPLACE that deletes rows silently) forces a full re-read.
+    // REPLACE that deletes rows silently) forces a full re-read. On the server, once listening
+    // (listenForChanges()), other connections' commits are taken in row by row too: the server
+    // announces them. There dataVersion is the server's transaction horizon, which moves with every
+    // commit of a write anywhere, as the file's data_version does with another connection's.
     struct Mark {
         qint64 generation = 0;  // 0: never taken
         qint64 dataVersion = 0;
@@ -114,6 +119,10 @@ public:
     // when that cannot be known, or when more than `limit` rows changed (a re-read is then cheaper).
     std::optional<QSet<qint64>> changedRowsSince(const Mark& mark, const QString& table,
                                                  int limit = 5000) const;
+    // Server only: hears the schema triggers' announcements of committed rows on this connection,
+    // whoever wrote them. The window thread's connection does; without it (the file, or a server that
+    // refused) changedRowsSince() knows nothing of the server's rows and answers nothing.
+    bool listenForChanges();
 
     QSqlDatabase connection() const;
     // The engine this connection speaks to, for the few statements Dialek has to shape.
@@ -196,4 +205,5 @@ private:
     qint64 m_journalBase = 0;
     std::vector<QByteArray> m_tableNames;
     mutable qint64 m_untracked = 0;
+    std::unique_ptr<JejakServer> m_jejak;  // server only, once listening
 };

@@ -11,6 +11,7 @@
 
 #include "core/config/app_settings.h"
 #include "core/platform/clock.h"
+#include "database/jejak_server.h"
 #include "database/password_record.h"
 #include "database/read_worker.h"
 #include "database/sebab_gagal.h"
@@ -427,9 +428,15 @@ void DatabaseHelper::open() {
             ensureIndexes(*db);
             ensureShift(*db);
             SkemaGudang::pastikan(*db);
-            if (db->mesin() == Mesin::PostgreSQL)
+            if (db->mesin() == Mesin::PostgreSQL) {
                 ensureServerTriggers(*db);
+                ensureServerNotices(*db);
+            }
         });
+        // Heard from here on, before any list is read: another till's commit then reaches the kept
+        // lists row by row. Without it they simply read everything again.
+        if (db->mesin() == Mesin::PostgreSQL && !db->listenForChanges())
+            qWarning().noquote() << "Error: kabar perubahan dari server tidak dapat didengar";
     } catch (...) {
         db.reset();
         {
@@ -772,6 +779,68 @@ END $f$)"));
             QStringLiteral("CREATE OR REPLACE TRIGGER %1_id_maju BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
                            "FUNCTION lumera_id_maju('%2')")
                 .arg(tabel, urutan));
+    }
+}
+
+void DatabaseHelper::ensureServerNotices(Database& db) {
+    // Every committed change of the tables the program keeps in memory is announced with the keys of
+    // its rows, whoever wrote it (another till, a back-office computer, this program's own background
+    // connections). One notice per statement: a sale's few lines cost a few notices, and a statement
+    // of many rows (an import, a restore, a whole-shop stock take) names only its table, for which a
+    // kept list reads everything again anyway. The server delivers a notice only with its commit.
+    db.execute(QStringLiteral(
+                   R"(CREATE OR REPLACE FUNCTION lumera_kabar_baris() RETURNS trigger LANGUAGE plpgsql AS $f$
+DECLARE
+  banyak BIGINT;
+  daftar TEXT;
+BEGIN
+  IF TG_OP = 'TRUNCATE' THEN
+    PERFORM pg_notify('%1', TG_TABLE_NAME || ':*');
+    RETURN NULL;
+  END IF;
+  EXECUTE format('SELECT count(*), string_agg(CAST(k AS TEXT), '','') FROM (SELECT DISTINCT k FROM (%s) s '
+                 'LIMIT %2) t',
+                 CASE TG_OP WHEN 'INSERT' THEN format('SELECT %s AS k FROM baru', TG_ARGV[0])
+                            WHEN 'DELETE' THEN format('SELECT %s AS k FROM lama', TG_ARGV[0])
+                            ELSE format('SELECT %s AS k FROM baru UNION ALL SELECT %s FROM lama', TG_ARGV[0], TG_ARGV[0])
+                 END)
+    INTO banyak, daftar;
+  IF banyak > 0 THEN
+    PERFORM pg_notify('%1', TG_TABLE_NAME || ':' || CASE WHEN banyak > %3 THEN '*' ELSE daftar END);
+  END IF;
+  RETURN NULL;
+END $f$)")
+                   .arg(JejakServer::kSaluran)
+                   .arg(JejakServer::kKunciPerKabar + 1)
+                   .arg(JejakServer::kKunciPerKabar));
+    struct Tabel {
+        const char* nama;
+        const char* kunciTeks;  // the text key a row is named by, when the table has no whole-number id
+    };
+    static const Tabel kTabel[] = {
+        {"barang", nullptr}, {"members", "no_wa"}, {"transaksi", nullptr}, {"detail_transaksi", nullptr}};
+    for (const Tabel& t : kTabel) {
+        const QString tabel = QString::fromLatin1(t.nama);
+        const QString kunci = t.kunciTeks ? Dialek::nomorBaris(db.mesin(), QString::fromLatin1(t.kunciTeks))
+                                          : QStringLiteral("id");
+        const QString arg =
+            QStringLiteral("'%1'").arg(QString(kunci).replace(QLatin1Char('\''), QStringLiteral("''")));
+        db.execute(
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_kabar_sisip AFTER INSERT ON %1 REFERENCING NEW "
+                           "TABLE AS baru FOR EACH STATEMENT EXECUTE FUNCTION lumera_kabar_baris(%2)")
+                .arg(tabel, arg));
+        db.execute(
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_kabar_ubah AFTER UPDATE ON %1 REFERENCING OLD "
+                           "TABLE AS lama NEW TABLE AS baru FOR EACH STATEMENT EXECUTE FUNCTION "
+                           "lumera_kabar_baris(%2)")
+                .arg(tabel, arg));
+        db.execute(
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1_kabar_hapus AFTER DELETE ON %1 REFERENCING OLD "
+                           "TABLE AS lama FOR EACH STATEMENT EXECUTE FUNCTION lumera_kabar_baris(%2)")
+                .arg(tabel, arg));
+        db.execute(QStringLiteral("CREATE OR REPLACE TRIGGER %1_kabar_kosong AFTER TRUNCATE ON %1 FOR EACH "
+                                  "STATEMENT EXECUTE FUNCTION lumera_kabar_baris(%2)")
+                       .arg(tabel, arg));
     }
 }
 

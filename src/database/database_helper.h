@@ -53,6 +53,7 @@ private:
     static void ensureIndexes(Database& db);
     static void ensureShift(Database& db);
     static void ensureServerTriggers(Database& db);
+    static void ensureServerNotices(Database& db);
     static int schemaVersion(Database& db);
     static void setSchemaVersion(Database& db, int version);
     static IndexProgress s_indexProgress;

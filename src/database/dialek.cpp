@@ -185,4 +185,10 @@ QString kunciNomor(Mesin mesin) {
                                       : QString();
 }
 
+QString nomorBaris(Mesin mesin, const QString& kunciTeks) {
+    if (mesin == Mesin::PostgreSQL)
+        return QStringLiteral("hashtextextended(%1, 0)").arg(kunciTeks);
+    return QStringLiteral("rowid");
+}
+
 }  // namespace Dialek

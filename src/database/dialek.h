@@ -100,4 +100,9 @@ QString hariArgumen(Mesin mesin);
 // numbers at once, where the file's write lock lets only one. Empty on the file engine.
 QString kunciNomor(Mesin mesin);
 
+// A whole number standing for the row of `tabel` whose key is the text column `kunciTeks`, as kept
+// lists compare rows with the changes the engine tells of: the file's row number; the server has none
+// and announces a 64-bit hash of the key instead, computed by this same expression.
+QString nomorBaris(Mesin mesin, const QString& kunciTeks);
+
 }  // namespace Dialek

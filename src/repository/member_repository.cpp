@@ -93,7 +93,9 @@ int MemberRepository::deleteMember(const QString& noWa) {
 }
 
 std::optional<qint64> MemberRepository::rowId(const QString& noWa) const {
-    const QVariant id = db().scalar(QStringLiteral("SELECT rowid FROM members WHERE no_wa = ?"), {noWa});
+    const QVariant id = db().scalar(QStringLiteral("SELECT %1 FROM members WHERE no_wa = ?")
+                                        .arg(Dialek::nomorBaris(db().mesin(), QStringLiteral("no_wa"))),
+                                    {noWa});
     if (!id.isValid())
         return std::nullopt;
     return id.toLongLong();

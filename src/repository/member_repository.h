@@ -31,7 +31,8 @@ public:
     // Returns the rows deleted; kasbon payments and sales naming the member stay.
     int deleteMember(const QString& noWa);
 
-    // The row id SQLite keeps for this member (what Database's change journal names), or nothing.
+    // The number that names this member in Database::changedRowsSince() (the file's row id, the
+    // server's hash of the number), or nothing.
     std::optional<qint64> rowId(const QString& noWa) const;
 
 private:

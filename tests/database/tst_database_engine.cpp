@@ -7,6 +7,7 @@
 
 #include "core/config/app_settings.h"
 #include "database/database_helper.h"
+#include "support/koneksi_lain.h"
 #include "support/test_env.h"
 
 // What the rest of the program relies on from the data layer whichever engine it runs on: the suite
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void conflicts();
     void failedStatementInANestedTransactionLeavesTheOuterOne();
     void readTransactionSeesOneMoment();
+    void changedRowsSinceAMark_data();
+    void changedRowsSinceAMark();
     void forEachRowReadsTheStoredKinds();
     void closedShiftIsRefusedByTheDatabase();
     void schemaBehavesAsTheFile();
@@ -182,8 +185,80 @@ void TestDatabaseEngine::readTransactionSeesOneMoment() {
     }
     QSqlDatabase::removeDatabase(kOther);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM barang").toLongLong(), 2);
-    // Another connection's row: a kept list may not be told that nothing changed.
-    QVERIFY(!db().changedRowsSince(mark, "barang").has_value());
+    // Another connection's row: a kept list may not be told that nothing changed. The server names
+    // it; the file only says that it changed.
+    const auto changed = db().changedRowsSince(mark, "barang");
+    if (db().mesin() == Mesin::PostgreSQL)
+        QCOMPARE(changed, std::optional<QSet<qint64>>(QSet<qint64>{2}));
+    else
+        QVERIFY(!changed.has_value());
+}
+
+void TestDatabaseEngine::changedRowsSinceAMark_data() {
+    QTest::addColumn<QStringList>("own");    // on the program's connection
+    QTest::addColumn<QStringList>("other");  // then on a second connection, as another till
+    // The ids changedRowsSince() names for barang ("none": it cannot tell), on the file and the server.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("server");
+    const QString insertMany =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) INSERT INTO barang "
+        "(kode_item, nama_barang, satuan_dasar) SELECT 'K' || i, 'K' || i, 'PCS' FROM n";
+    QTest::newRow("own update") << QStringList{"UPDATE barang SET stok = 1 WHERE id = 2"} << QStringList{}
+                                << "2"
+                                << "2";
+    QTest::newRow("own insert and delete")
+        << QStringList{"INSERT INTO barang (kode_item, nama_barang, satuan_dasar) VALUES ('D', 'D', 'PCS')",
+                       "DELETE FROM barang WHERE id = 1"}
+        << QStringList{} << "1,4"
+        << "1,4";
+    QTest::newRow("own write to another table")
+        << QStringList{"UPDATE members SET poin = 1"} << QStringList{} << ""
+        << "";
+    QTest::newRow("whole table emptied") << QStringList{"DELETE FROM barang"} << QStringList{} << "none"
+                                         << "1,2,3";
+    QTest::newRow("many rows in one statement") << QStringList{insertMany} << QStringList{} << "#250"
+                                                << "none";
+    QTest::newRow("another till's commit")
+        << QStringList{} << QStringList{"UPDATE barang SET stok = 5 WHERE id IN (1, 3)"} << "none"
+        << "1,3";
+    QTest::newRow("another till's rollback")
+        << QStringList{} << QStringList{"BEGIN", "UPDATE barang SET stok = 5 WHERE id = 1", "ROLLBACK"} << ""
+        << "";
+    QTest::newRow("own and another till's")
+        << QStringList{"UPDATE barang SET stok = 1 WHERE id = 2"}
+        << QStringList{"BEGIN", "DELETE FROM barang WHERE id = 3", "COMMIT"} << "none"
+        << "2,3";
+}
+
+// What a kept list is told after a mark: the rows written since, by whichever connection on the
+// server, where the file engine can only name its own connection's rows.
+void TestDatabaseEngine::changedRowsSinceAMark() {
+    QFETCH(QStringList, own);
+    QFETCH(QStringList, other);
+    QFETCH(QString, file);
+    QFETCH(QString, server);
+    TestEnv env;
+    QCOMPARE((QList<qint64>{addItem("A"), addItem("B"), addItem("C")}), (QList<qint64>{1, 2, 3}));
+    const Database::Mark mark = db().mark();
+    for (const QString& sql : own)
+        db().execute(sql);
+    QString error;
+    QVERIFY2(KoneksiLain::jalankan(other, &error), qPrintable(error));
+    const auto changed = db().changedRowsSince(mark, "barang");
+    const QString expected = db().mesin() == Mesin::PostgreSQL ? server : file;
+    if (expected == "none") {
+        QVERIFY(!changed.has_value());
+    } else if (expected.startsWith('#')) {
+        QVERIFY(changed.has_value());
+        QCOMPARE(changed->size(), expected.mid(1).toInt());
+    } else {
+        QSet<qint64> ids;
+        for (const QString& id : expected.split(',', Qt::SkipEmptyParts))
+            ids.insert(id.toLongLong());
+        QCOMPARE(changed, std::optional<QSet<qint64>>(ids));
+    }
+    // Taken in, the next mark starts afresh.
+    QCOMPARE(db().changedRowsSince(db().mark(), "barang"), std::optional<QSet<qint64>>(QSet<qint64>{}));
 }
 
 void TestDatabaseEngine::forEachRowReadsTheStoredKinds() {

@@ -7,9 +7,11 @@
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
+#include "modules/member/controller/member_controller.h"
 #include "repository/barang_repository.h"
 #include "repository/stok_ledger.h"
 #include "support/demo_items.h"
+#include "support/koneksi_lain.h"
 #include "support/test_env.h"
 
 namespace {
@@ -28,15 +30,14 @@ QStringList rows(const QList<BarangModel>& list) {
     return out;
 }
 
-// Runs one statement on a second connection to the file, as another program would.
-void otherProgram(const QString& path, const QString& sql) {
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-        other.setDatabaseName(path);
-        QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec(sql));
-    }
-    QSqlDatabase::removeDatabase("other");
+// Runs one statement on a second connection to the shop, as another program or till would.
+void otherProgram(const QString& sql) {
+    QString error;
+    QVERIFY2(KoneksiLain::jalankan({sql}, &error), qPrintable(error));
+}
+
+bool onServer() {
+    return DatabaseHelper::instance().database().mesin() == Mesin::PostgreSQL;
 }
 
 }  // namespace
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void reloadIsNeverStale();
     void ownWritesNeedNoFullRead_data();
     void ownWritesNeedNoFullRead();
+    void anotherTillsSaleReachesTheKeptLists();
 };
 
 void TestBarangController::insertRefusesDuplicateCode() {
@@ -243,22 +245,33 @@ void TestBarangController::reloadIsNeverStale() {
     QVERIFY(c.loadBarang());
     QCOMPARE(stokOf(), 7.0);
 
-    // A write by another connection to the same file.
-    otherProgram(env.dbPath(), "UPDATE barang SET stok = 9");
+    // A write by another connection to the same shop.
+    otherProgram("UPDATE barang SET stok = 9");
     QVERIFY(c.loadBarang());
     QCOMPARE(stokOf(), 9.0);
 
-    // The file replaced while closed (a restore). Read once on a fresh connection first, so that the
-    // connection's own counters stand where they will stand again after the reopen: only the new
-    // opening tells the two files apart.
+    // The shop changed while the program's connection was closed (on the file: the file replaced, a
+    // restore). Read once on a fresh connection first, so that the connection's own counters stand
+    // where they will stand again after the reopen: only the new opening tells the two apart.
     DatabaseHelper::instance().close();
     QVERIFY(c.loadBarang());
     QCOMPARE(stokOf(), 9.0);
-    DatabaseHelper::instance().close();
-    QVERIFY(QFile::copy(env.dbPath(), env.dataDir() + "/copy.db"));
-    otherProgram(env.dataDir() + "/copy.db", "UPDATE barang SET stok = 11");
-    QVERIFY(QFile::remove(env.dbPath()));
-    QVERIFY(QFile::copy(env.dataDir() + "/copy.db", env.dbPath()));
+    if (onServer()) {
+        otherProgram("UPDATE barang SET stok = 11");  // a connection opened while the program's is not
+        DatabaseHelper::instance().close();
+    } else {
+        DatabaseHelper::instance().close();
+        QVERIFY(QFile::copy(env.dbPath(), env.dataDir() + "/copy.db"));
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+            copy.setDatabaseName(env.dataDir() + "/copy.db");
+            QVERIFY(copy.open());
+            QVERIFY(QSqlQuery(copy).exec("UPDATE barang SET stok = 11"));
+        }
+        QSqlDatabase::removeDatabase("copy");
+        QVERIFY(QFile::remove(env.dbPath()));
+        QVERIFY(QFile::copy(env.dataDir() + "/copy.db", env.dbPath()));
+    }
     QVERIFY(c.loadBarang());
     QCOMPARE(stokOf(), 11.0);
 
@@ -312,14 +325,69 @@ void TestBarangController::ownWritesNeedNoFullRead() {
     } else if (write == "delete") {
         QVERIFY(c.deleteBarang(*some.id));
     } else {
-        otherProgram(env.dbPath(), QStringLiteral("UPDATE barang SET stok = 1 WHERE id = %1").arg(*some.id));
+        otherProgram(QStringLiteral("UPDATE barang SET stok = 1 WHERE id = %1").arg(*some.id));
     }
     QVERIFY(c.loadBarang());
-    QCOMPARE(c.catalogueReads() - reads, write == "other program" ? 1 : 0);
+    // The server names the rows another connection wrote; the file only says that it changed.
+    QCOMPARE(c.catalogueReads() - reads, write == "other program" && !onServer() ? 1 : 0);
     QCOMPARE(rows(c.items()), rows(BarangRepository::instance().getAll()));
     // The search box works on the same kept catalogue.
     QVERIFY(c.searchLoaded(" "));
     QCOMPARE(rows(c.items()), rows(BarangRepository::instance().getAll()));
+}
+
+// Another till's sale on the same shop: the stock of the kept catalogue and the kasbon of the kept
+// member list follow. On the server the announcement brings it by itself, row by row, while the lists
+// stay on show; its rolled-back attempt leaves nothing behind. The file has no such news: the next page
+// opening reads the lists again.
+void TestBarangController::anotherTillsSaleReachesTheKeptLists() {
+    TestEnv env;
+    auto& c = BarangController::instance();
+    auto& m = MemberController::instance();
+    auto& db = DatabaseHelper::instance().database();
+    DemoItems::storeItems(db, DemoItems::generate(40));
+    MemberModel budi;
+    budi.noWa = "081200001111";
+    budi.nama = "Budi";
+    QVERIFY(m.insertMember(budi));
+    QVERIFY(c.loadBarang());
+    QVERIFY(m.loadMembers());
+    const BarangModel sold = c.catalogue().at(7);
+    const BarangModel untouched = c.catalogue().at(8);
+    const int reads = c.catalogueReads();
+    const int memberReads = m.memberReads();
+    auto stokOf = [&c](qint64 id) { return c.findById(id) ? c.findById(id)->stok : -1.0; };
+    auto kasbonOf = [&m] {
+        return m.findByNoWa("081200001111") ? m.findByNoWa("081200001111")->kasbon : -1.0;
+    };
+
+    QString error;
+    QVERIFY2(
+        KoneksiLain::jalankan(
+            {"BEGIN", QStringLiteral("UPDATE barang SET stok = 999 WHERE id = %1").arg(*untouched.id),
+             "ROLLBACK", "BEGIN", QStringLiteral("UPDATE barang SET stok = 123 WHERE id = %1").arg(*sold.id),
+             "UPDATE members SET kasbon = 45000 WHERE no_wa = '081200001111'", "COMMIT"},
+            &error),
+        qPrintable(error));
+    if (onServer()) {
+        QTRY_COMPARE(stokOf(*sold.id), 123.0);
+        QTRY_COMPARE(kasbonOf(), 45000.0);
+        QCOMPARE(c.catalogueReads(), reads);
+        QCOMPARE(m.memberReads(), memberReads + 1);
+    } else {
+        QVERIFY(c.loadBarang());
+        QVERIFY(m.loadMembers());
+        QCOMPARE(stokOf(*sold.id), 123.0);
+        QCOMPARE(kasbonOf(), 45000.0);
+        QCOMPARE(c.catalogueReads(), reads + 1);
+    }
+    QCOMPARE(stokOf(*untouched.id), untouched.stok);
+    QCOMPARE(rows(c.items()), rows(BarangRepository::instance().getAll()));
+    QCOMPARE(rows(c.catalogue()), rows(BarangRepository::instance().getAll()));
+    // Agreeing with the shop again, the next page opening reads nothing.
+    QVERIFY(c.loadBarang());
+    QVERIFY(m.loadMembers());
+    QCOMPARE(c.catalogueReads(), onServer() ? reads : reads + 1);
 }
 
 QTEST_GUILESS_MAIN(TestBarangController)

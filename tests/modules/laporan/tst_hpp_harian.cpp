@@ -8,6 +8,7 @@
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/perubahan_data.h"
 #include "modules/laporan/laporan_fixture.h"
+#include "support/koneksi_lain.h"
 #include "support/laporan_referensi.h"
 #include "support/test_env.h"
 
@@ -75,16 +76,9 @@ std::optional<QVariantMap> diWorker(const QString& awal, const QString& akhir) {
     return f.resultCount() > 0 ? f.result() : Hasil{};
 }
 
-void tulisDariProgramLain(const TestEnv& env, const QString& sql) {
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lain");
-        other.setDatabaseName(env.dbPath());
-        QVERIFY(other.open());
-        QSqlQuery q(other);
-        QVERIFY(q.exec(sql));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("lain");
+void tulisDariProgramLain(const QString& sql) {
+    QString error;
+    QVERIFY2(KoneksiLain::jalankan({sql}, &error), qPrintable(error));
 }
 
 const QString kJualTanggal9 =
@@ -169,7 +163,7 @@ void TestHppHarian::followsEveryWrite() {
         } else {
             for (int i = 0; i < sql.size(); ++i) {
                 if (programLain && i == 0)
-                    tulisDariProgramLain(env, sql[i]);
+                    tulisDariProgramLain(sql[i]);
                 else
                     QVERIFY(db().execute(sql[i]) >= 0);
             }
@@ -179,7 +173,8 @@ void TestHppHarian::followsEveryWrite() {
 }
 
 // The program's own sale makes the next report on the worker read that day's lines and no item; a
-// write of another program, or one the worker was not told of, has it read again.
+// write the worker was not told of has it read again, and so does another program's write where the
+// engine cannot name its rows (the file).
 void TestHppHarian::aSaleOfTheProgramReadsOnlyItsDay() {
     TestEnv env;
     tokoMaret();
@@ -216,9 +211,11 @@ void TestHppHarian::aSaleOfTheProgramReadsOnlyItsDay() {
              db().scalar(LaporanReferensi::kHpp, {"2025-03-01", "2025-03-31"}).toDouble());
 
     const quint64 katalogLagi = KatalogLaporan::jumlahBacaPenuh();
-    tulisDariProgramLain(env, "UPDATE barang SET stok = 3 WHERE id = 2");
+    tulisDariProgramLain("UPDATE barang SET stok = 3 WHERE id = 2");
     samaDenganPernyataan("after another program's write", &diWorker);
-    QCOMPARE(KatalogLaporan::jumlahBacaPenuh(), katalogLagi + 1);
+    // The server names the item another connection wrote; the file only says that it changed.
+    const bool server = db().mesin() == Mesin::PostgreSQL;
+    QCOMPARE(KatalogLaporan::jumlahBacaPenuh(), katalogLagi + (server ? 0 : 1));
 }
 
 // Prepared at start-up on the worker, this year is kept: the first yearly report reads no line, and

@@ -409,7 +409,7 @@ void TestStokOpnameController::aShelfPostedTogetherWritesEachItemsOwnRow() {
 }
 
 // The window's posting: written on a worker connection, its steps and answer delivered on this thread,
-// and the kept item list brought to the new stock without a read here.
+// and the kept item list brought to the new stock without a whole read here.
 void TestStokOpnameController::postsOffTheWindowThread() {
     TestEnv env;
     const BarangModel a = storedItem("A1", "Aqua", 10);
@@ -457,8 +457,10 @@ void TestStokOpnameController::postsOffTheWindowThread() {
     QCOMPARE(storedStok(*c.id), 0.0);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM riwayat_stok WHERE jenis_transaksi = 'Opname'").toInt(), 2);
     QCOMPARE(opname().sesi(id)->status, QStringLiteral("POSTED"));
-    // The list read again on the read worker and taken in here.
-    QTRY_COMPARE(BarangController::instance().catalogueReads(), reads + 1);
+    // The list taken in here: on the server the rows it names, read one by one; on the file, which
+    // cannot name another connection's rows, the whole list read again on the read worker.
+    const bool server = db().mesin() == Mesin::PostgreSQL;
+    QTRY_COMPARE(BarangController::instance().catalogueReads(), reads + (server ? 0 : 1));
     QCOMPARE(BarangController::instance().findById(*a.id)->stok, 4.0);
     QCOMPARE(BarangController::instance().findById(*c.id)->stok, 0.0);
 
@@ -474,7 +476,7 @@ void TestStokOpnameController::postsOffTheWindowThread() {
     QVERIFY2(*ok, qPrintable(error));
     QCOMPARE(storedStok(*b.id), 18.0);
     QCOMPARE(BarangController::instance().findById(*b.id)->stok, 18.0);
-    QCOMPARE(BarangController::instance().catalogueReads(), reads + 1);
+    QCOMPARE(BarangController::instance().catalogueReads(), reads + (server ? 0 : 1));
 }
 
 void TestStokOpnameController::aPostingOffTheWindowThreadIsRefusedAsAtHome() {

@@ -7,11 +7,60 @@
 #include "core/util/like_matcher.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
+#include "database/jejak_server.h"
 #include "repository/barang_repository.h"
 
 BarangController& BarangController::instance() {
     static BarangController controller;
     return controller;
+}
+
+BarangController::BarangController() {
+    connect(&KabarPerubahan::instance(), &KabarPerubahan::dariKoneksiLain, this,
+            &BarangController::ikutiKoneksiLain);
+}
+
+void BarangController::ikutiKoneksiLain() {
+    if (!m_catalogueLoaded || !DatabaseHelper::instance().isOpen())
+        return;
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        if (db.inTransaction()) {
+            // Inside a unit of work of this program (a dialog's own event loop): its commit is near,
+            // and the next page opening takes everything in anyway.
+            return;
+        }
+        if (ikutiPerubahanBaris())
+            return;
+        // Too much to name row by row: the catalogue is read whole, and the list on show follows it
+        // unless it is a search's, which the next keystroke or page opening answers afresh.
+        const bool showingCatalogue = m_items.constData() == m_catalogue.constData();
+        const Database::Mark now = db.mark();
+        QList<BarangModel> all = BarangRepository::instance().getAll();
+        ++m_catalogueReads;
+        setCatalogue(all);
+        m_catalogueMark = now;
+        if (showingCatalogue)
+            setItems(std::move(all));
+    } catch (const DatabaseError& e) {
+        m_catalogueLoaded = false;
+        qWarning().noquote() << "Error:" << e.message();
+    }
+}
+
+bool BarangController::ikutiPerubahanBaris() {
+    if (!m_catalogueLoaded)
+        return false;
+    try {
+        const auto touched =
+            DatabaseHelper::instance().database().changedRowsSince(m_catalogueMark, QStringLiteral("barang"));
+        if (!touched)
+            return false;
+        return touched->isEmpty() || refreshBarang(touched->values());
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error:" << e.message();
+        return false;
+    }
 }
 
 QString BarangController::duplicateKodeMessage(const QString& kode) {

@@ -79,6 +79,15 @@ public:
 
     // Empties the list and the selection, as at the start of a run.
     void reset();
+    // Takes in what other connections changed since the catalogue last agreed with the server, as
+    // the server announced it: the rows named are read again one by one, a change it could not name
+    // row by row reads the catalogue whole. Runs by itself when such an announcement arrives; nothing
+    // while no catalogue is kept or a transaction is open.
+    void ikutiKoneksiLain();
+    // Reads again the rows changed since the catalogue last agreed with the database, when they can be
+    // named (always after the program's own writes; on the server, whoever wrote). False, with
+    // nothing read, when they cannot.
+    bool ikutiPerubahanBaris();
 
     static QString duplicateKodeMessage(const QString& kode);
     static QString bentrokMessage(const QString& kode, const QString& namaBarang, const QString& kodeItem);
@@ -93,7 +102,7 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
-    BarangController() = default;
+    BarangController();
     // samePlaces: every item of the list on show keeps its position (only its figures changed).
     void setItems(QList<BarangModel> items, bool samePlaces = false);
     void setCatalogue(const QList<BarangModel>& items);

@@ -10,8 +10,9 @@
 // a connection of their own, which sees any commit of the main connection only as "the file changed";
 // so the window thread notes the main connection's changed rows (Database::changedRowsSince) before
 // it asks for a report, and the kept figures take in just those rows. A change the main connection
-// cannot account for (another connection, a restored file, too many rows) makes the kept figures read
-// everything again.
+// cannot account for (on the file, another connection's; a restored file; too many rows) makes the
+// kept figures read everything again. On the server the main connection hears of other connections'
+// rows too, so their writes are taken in row by row as well.
 class PerubahanData {
 public:
     struct Perubahan {

@@ -6,11 +6,37 @@
 #include "core/util/like_matcher.h"
 #include "database/database_error.h"
 #include "database/database_helper.h"
+#include "database/jejak_server.h"
 #include "repository/member_repository.h"
 
 MemberController& MemberController::instance() {
     static MemberController controller;
     return controller;
+}
+
+MemberController::MemberController() {
+    connect(&KabarPerubahan::instance(), &KabarPerubahan::dariKoneksiLain, this,
+            &MemberController::ikutiKoneksiLain);
+}
+
+void MemberController::ikutiKoneksiLain() {
+    if (!m_allLoaded || !DatabaseHelper::instance().isOpen())
+        return;
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        if (db.inTransaction())
+            return;
+        const auto touched = db.changedRowsSince(m_allMark, QStringLiteral("members"));
+        if (touched && touched->isEmpty())
+            return;
+        const bool showingAll = m_members.constData() == m_all.constData();
+        const QList<MemberModel>& all = allMembers();
+        if (showingAll)
+            setMembers(all);
+    } catch (const DatabaseError& e) {
+        m_allLoaded = false;
+        qWarning().noquote() << "Error:" << e.message();
+    }
 }
 
 QString MemberController::duplicateNoWaMessage(const QString& noWa) {
@@ -170,8 +196,7 @@ bool MemberController::refreshMember(const QString& noWa, QString* error) {
             touched = db.changedRowsSince(m_allMark, QStringLiteral("members"));
         const Database::Mark mark = db.mark();
         const std::optional<MemberModel> fresh = repository.getMember(noWa);
-        // The row's number only matters to compare with the tracked changes; the server has no such
-        // number and tracks none.
+        // The row's number only matters to compare with the tracked changes.
         const std::optional<qint64> rowId = touched ? repository.rowId(noWa) : std::nullopt;
         // Only a member that keeps its name keeps its place; anything else waits for a full read.
         const bool showingAll = m_members.constData() == m_all.constData();

@@ -42,6 +42,11 @@ public:
 
     // Empties the list, as at the start of a run.
     void reset();
+    // Takes in what other connections changed in the members table, as the server announced it: the
+    // kept list is read again when a member changed, and the list on show follows it unless it is a
+    // search's. Runs by itself when such an announcement arrives; nothing while no list is kept or a
+    // transaction is open.
+    void ikutiKoneksiLain();
 
     static QString duplicateNoWaMessage(const QString& noWa);
 
@@ -50,7 +55,7 @@ Q_SIGNALS:
     void membersChanged();
 
 private:
-    MemberController() = default;
+    MemberController();
     // samePlaces: every member on show keeps its position (only figures changed).
     void setMembers(QList<MemberModel> members, bool samePlaces = false);
     // Every member ordered by name, read again only when the members table may have changed since the

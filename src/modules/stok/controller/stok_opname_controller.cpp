@@ -594,9 +594,15 @@ void StokOpnameController::postingLatar(qint64 idOpname, bool nolkanSisa, QObjec
 void StokOpnameController::sesudahPostingLatar(qint64 idOpname) {
     StokController::instance().riwayat()->takeNewest();
     BarangController& barang = BarangController::instance();
+    // The server names the rows the worker's connection wrote: they are read again one by one.
+    if (barang.catalogueLoaded() && barang.ikutiPerubahanBaris()) {
+        Q_EMIT berubah(idOpname);
+        return;
+    }
     if (barang.catalogueLoaded()) {
-        // Another connection's commit cannot be taken in row by row: the kept catalogue is read again,
-        // off the window thread too, and taken in with whatever this connection wrote meanwhile.
+        // Another connection's commit the file engine cannot name row by row: the kept catalogue is
+        // read again, off the window thread too, and taken in with whatever this connection wrote
+        // meanwhile.
         const Database::Mark mark = db().mark();
         using Rows = std::optional<QList<BarangModel>>;
         auto* watcher = new QFutureWatcher<Rows>(this);
