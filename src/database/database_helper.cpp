@@ -416,20 +416,7 @@ void DatabaseHelper::open() {
             db->scalar(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBatas));
             db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         }
-        db->transaction([&] {
-            const int version = schemaVersion(*db);
-            if (version == 0) {
-                onCreate(*db);
-                setSchemaVersion(*db, 1);
-            }
-            ensureColumns(*db);
-            ensureHargaLabelTables(*db);
-            ensureIndexes(*db);
-            ensureShift(*db);
-            SkemaGudang::pastikan(*db);
-            if (db->mesin() == Mesin::PostgreSQL)
-                ensureServerTriggers(*db);
-        });
+        db->transaction([&] { bentuk(*db, true); });
     } catch (...) {
         db.reset();
         {
@@ -440,6 +427,25 @@ void DatabaseHelper::open() {
         throw;
     }
     m_db = std::move(db);
+}
+
+void DatabaseHelper::bentuk(Database& db, bool isiAwal) {
+    const int version = schemaVersion(db);
+    if (version == 0) {
+        onCreate(db, isiAwal);
+        setSchemaVersion(db, 1);
+    }
+    ensureColumns(db);
+    ensureHargaLabelTables(db);
+    ensureIndexes(db);
+    ensureShift(db);
+    SkemaGudang::pastikan(db);
+    if (db.mesin() == Mesin::PostgreSQL)
+        ensureServerTriggers(db);
+}
+
+void DatabaseHelper::bentukFileKosong(Database& db) {
+    db.transaction([&db] { bentuk(db, false); });
 }
 
 void DatabaseHelper::ensureColumns(Database& db) {
@@ -577,7 +583,17 @@ void DatabaseHelper::ensureIndexes(Database& db) {
     qInfo().noquote() << "Indeks pencarian selesai dibangun.";
 }
 
-void DatabaseHelper::onCreate(Database& db) {
+void DatabaseHelper::onCreate(Database& db, bool isiAwal) {
+    if (!isiAwal) {
+        // A file that is to receive another database's rows: the tables alone.
+        for (const char* sql : {kCreateBarang, kCreateRiwayatStok, kCreateMembers, kCreateTransaksi,
+                                kCreateDetailTransaksi, kCreateRiwayatRetur, kCreatePengaturan,
+                                kCreateRiwayatKasbon, kCreatePengeluaran, kCreateVoucher, kCreateSupplier,
+                                kCreatePembelian, kCreateDetailPembelian, kCreateRiwayatHutangSupplier})
+            db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(sql)));
+        db.execute(Dialek::skema(db.mesin(), createUsersTableSql(false)));
+        return;
+    }
     qInfo().noquote() << "MENCIPTAKAN DATABASE DARI NOL (CLEAN BUILD)...";
     const QString now = Clock::nowTimestamp();
     for (const char* sql : {kCreateBarang, kCreateRiwayatStok, kCreateMembers, kCreateTransaksi,
