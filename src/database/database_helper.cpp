@@ -440,8 +440,34 @@ void DatabaseHelper::bentuk(Database& db, bool isiAwal) {
     ensureIndexes(db);
     ensureShift(db);
     SkemaGudang::pastikan(db);
-    if (db.mesin() == Mesin::PostgreSQL)
+    if (db.mesin() == Mesin::PostgreSQL) {
         ensureServerTriggers(db);
+        ensureServerChangeCounter(db);
+    }
+}
+
+qint64 DatabaseHelper::serverChangeCount(Database& db) {
+    return db
+        .scalar(QStringLiteral("SELECT last_value + CASE WHEN is_called THEN 1 ELSE 0 END FROM lumera_ubah"))
+        .toLongLong();
+}
+
+void DatabaseHelper::ensureServerChangeCounter(Database& db) {
+    // Whether anything was written since a moment, by any till: the file answers it from its header;
+    // on the server every writing statement draws a number. A sequence never waits for another
+    // transaction's lock, so tills writing at once never queue on it, and a number drawn by a write
+    // that is later rolled back only costs one backup too many.
+    db.execute(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS lumera_ubah"));
+    db.execute(QStringLiteral(
+        R"(CREATE OR REPLACE FUNCTION lumera_catat_ubah() RETURNS trigger LANGUAGE plpgsql AS $f$
+BEGIN PERFORM nextval('lumera_ubah'); RETURN NULL; END $f$)"));
+    const QList<QVariantMap> tables = db.rawQuery(
+        QStringLiteral("SELECT table_name AS tabel FROM information_schema.tables WHERE table_schema = "
+                       "current_schema() AND table_type = 'BASE TABLE' AND table_name <> 'lumera_versi'"));
+    for (const QVariantMap& row : tables)
+        db.execute(QStringLiteral("CREATE OR REPLACE TRIGGER %1_ubah AFTER INSERT OR UPDATE OR DELETE OR "
+                                  "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION lumera_catat_ubah()")
+                       .arg(row.value(QStringLiteral("tabel")).toString()));
 }
 
 void DatabaseHelper::bentukFileKosong(Database& db) {

@@ -35,6 +35,9 @@ public:
     // Gives an empty SQLite connection the schema a new shop's file gets (tables, indexes, triggers,
     // user version), without its first rows: the shape of a backup written from the shop server.
     static void bentukFileKosong(Database& db);
+    // On the server: a number that grows with every writing statement of any connection, so that a
+    // backup can tell whether anything was written since the last one.
+    static qint64 serverChangeCount(Database& db);
 
     // Adds and opens the Qt SQL connection `name` to the shop server the installation names; throws
     // DatabaseError (in Indonesian where the cause is known) when it cannot. A read-only connection
@@ -60,6 +63,7 @@ private:
     static void ensureIndexes(Database& db);
     static void ensureShift(Database& db);
     static void ensureServerTriggers(Database& db);
+    static void ensureServerChangeCounter(Database& db);
     static int schemaVersion(Database& db);
     static void setSchemaVersion(Database& db, int version);
     static IndexProgress s_indexProgress;

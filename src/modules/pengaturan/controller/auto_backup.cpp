@@ -126,13 +126,7 @@ qint64 AutoBackup::serverMark() {
     Database& db = DatabaseHelper::instance().database();
     if (db.mesin() != Mesin::PostgreSQL)
         return 0;
-    // The server's next transaction number moves with every write that commits, from any till. It
-    // is the whole server's, so another database there may start a backup too: one copy too many,
-    // never one too few.
-    return db
-        .scalar(QStringLiteral("SELECT CAST(CAST(pg_snapshot_xmax(pg_current_snapshot()) AS text) AS "
-                               "bigint)"))
-        .toLongLong();
+    return DatabaseHelper::serverChangeCount(db);
 }
 
 bool AutoBackup::changedSinceLast() {
