@@ -152,16 +152,21 @@ void salinKeFile(const QString& temp, const DatabaseCopy::Progress& progress) {
     }
     const QList<std::pair<QString, QStringList>> tabel = tabelFile(fdb);
     // The rows arrive as they were stored, not as new writes: the closed-shift rules would refuse the
-    // counts of a closed shift. The file gets its rules back, in the very words it was given, after.
+    // counts of a closed shift. The lookup indexes are built once the rows are in, a fraction of the
+    // cost of keeping them up to date row by row. Both come back after, in the very words they were
+    // given.
     QList<std::pair<QString, QString>> aturan;
     {
         QSqlQuery q(fdb);
-        jalankan(q,
-                 QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY rowid"));
-        while (q.next())
-            aturan.append({q.value(0).toString(), q.value(1).toString()});
-        for (const auto& [nama, sql] : aturan)
-            jalankan(q, QStringLiteral("DROP TRIGGER \"%1\"").arg(nama));
+        jalankan(q, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', "
+                                   "'index') AND sql IS NOT NULL ORDER BY rowid"));
+        QStringList jenis;
+        while (q.next()) {
+            jenis << q.value(0).toString();
+            aturan.append({q.value(1).toString(), q.value(2).toString()});
+        }
+        for (int i = 0; i < aturan.size(); ++i)
+            jalankan(q, QStringLiteral("DROP %1 \"%2\"").arg(jenis.at(i).toUpper(), aturan.at(i).first));
     }
 
     QSqlDatabase sdb = server.db();
@@ -298,6 +303,19 @@ void muatKeServer(QSqlDatabase& fdb, QSqlDatabase& sdb, const DatabaseCopy::Prog
     // the commit, so no other connection ever sees a table without them.
     for (const QString& nama : semua)
         jalankan(s, QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(nama));
+    // The lookup indexes (not those of a key, which the rows are checked against) are built again once
+    // the rows are in: far cheaper than keeping them up to date row by row. A rollback brings them back.
+    QStringList namaIndeks;
+    QStringList indeks;
+    jalankan(s, QStringLiteral("SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = "
+                               "current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE "
+                               "c.conindid = CAST(quote_ident(i.indexname) AS regclass))"));
+    while (s.next()) {
+        namaIndeks << s.value(0).toString();
+        indeks << s.value(1).toString();
+    }
+    for (const QString& nama : namaIndeks)
+        jalankan(s, QStringLiteral("DROP INDEX %1").arg(nama));
 
     QSqlQuery ins(sdb);
     for (const auto& [nama, kolom] : tabel) {
@@ -369,6 +387,8 @@ void muatKeServer(QSqlDatabase& fdb, QSqlDatabase& sdb, const DatabaseCopy::Prog
         }
         jalankan(q);
     }
+    for (const QString& sql : indeks)
+        jalankan(s, sql);
     for (const QString& nama : semua)
         jalankan(s, QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(nama));
     jalankan(s, QStringLiteral("COMMIT"));
