@@ -926,6 +926,8 @@ void TestBackupController::restoreRefusals() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
     TestEnv env;
+    if (kind == "live" && db().mesin() == Mesin::PostgreSQL)
+        QSKIP("The server's data is in no file that could be chosen.");
     addMember("0812", "Andi");
     const QString chosen = env.dataDir() + "/pilihan/chosen.db";
     QDir().mkpath(env.dataDir() + "/pilihan");

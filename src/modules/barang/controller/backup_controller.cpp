@@ -284,7 +284,8 @@ QString BackupController::restoreFrom(const QString& chosen, const Progress& pro
         return *stop;
     try {
         const QString live = AppSettings::databasePath();
-        if (samePathKey(chosen) == samePathKey(live))
+        // On the server a file of that name is no live database: it may well be the shop's old file.
+        if (!onServer() && samePathKey(chosen) == samePathKey(live))
             return prefix + QStringLiteral("File yang dipilih adalah database yang sedang dipakai.");
         if (!QFileInfo(chosen).isFile())
             return prefix + QStringLiteral("File tidak ditemukan: ") + chosen;
