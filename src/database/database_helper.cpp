@@ -417,22 +417,7 @@ void DatabaseHelper::open() {
             db->scalar(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBatas));
             db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         }
-        db->transaction([&] {
-            const int version = schemaVersion(*db);
-            if (version == 0) {
-                onCreate(*db);
-                setSchemaVersion(*db, 1);
-            }
-            ensureColumns(*db);
-            ensureHargaLabelTables(*db);
-            ensureIndexes(*db);
-            ensureShift(*db);
-            SkemaGudang::pastikan(*db);
-            if (db->mesin() == Mesin::PostgreSQL) {
-                ensureServerTriggers(*db);
-                ensureServerNotices(*db);
-            }
-        });
+        db->transaction([&] { bentuk(*db, true); });
         // Heard from here on, before any list is read: another till's commit then reaches the kept
         // lists row by row. Without it they simply read everything again.
         if (db->mesin() == Mesin::PostgreSQL && !db->listenForChanges())
@@ -447,6 +432,52 @@ void DatabaseHelper::open() {
         throw;
     }
     m_db = std::move(db);
+}
+
+void DatabaseHelper::bentuk(Database& db, bool isiAwal) {
+    const int version = schemaVersion(db);
+    if (version == 0) {
+        onCreate(db, isiAwal);
+        setSchemaVersion(db, 1);
+    }
+    ensureColumns(db);
+    ensureHargaLabelTables(db);
+    ensureIndexes(db);
+    ensureShift(db);
+    SkemaGudang::pastikan(db);
+    if (db.mesin() == Mesin::PostgreSQL) {
+        ensureServerTriggers(db);
+        ensureServerNotices(db);
+        ensureServerChangeCounter(db);
+    }
+}
+
+qint64 DatabaseHelper::serverChangeCount(Database& db) {
+    return db
+        .scalar(QStringLiteral("SELECT last_value + CASE WHEN is_called THEN 1 ELSE 0 END FROM lumera_ubah"))
+        .toLongLong();
+}
+
+void DatabaseHelper::ensureServerChangeCounter(Database& db) {
+    // Whether anything was written since a moment, by any till: the file answers it from its header;
+    // on the server every writing statement draws a number. A sequence never waits for another
+    // transaction's lock, so tills writing at once never queue on it, and a number drawn by a write
+    // that is later rolled back only costs one backup too many.
+    db.execute(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS lumera_ubah"));
+    db.execute(QStringLiteral(
+        R"(CREATE OR REPLACE FUNCTION lumera_catat_ubah() RETURNS trigger LANGUAGE plpgsql AS $f$
+BEGIN PERFORM nextval('lumera_ubah'); RETURN NULL; END $f$)"));
+    const QList<QVariantMap> tables = db.rawQuery(
+        QStringLiteral("SELECT table_name AS tabel FROM information_schema.tables WHERE table_schema = "
+                       "current_schema() AND table_type = 'BASE TABLE' AND table_name <> 'lumera_versi'"));
+    for (const QVariantMap& row : tables)
+        db.execute(QStringLiteral("CREATE OR REPLACE TRIGGER %1_ubah AFTER INSERT OR UPDATE OR DELETE OR "
+                                  "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION lumera_catat_ubah()")
+                       .arg(row.value(QStringLiteral("tabel")).toString()));
+}
+
+void DatabaseHelper::bentukFileKosong(Database& db) {
+    db.transaction([&db] { bentuk(db, false); });
 }
 
 void DatabaseHelper::ensureColumns(Database& db) {
@@ -584,7 +615,17 @@ void DatabaseHelper::ensureIndexes(Database& db) {
     qInfo().noquote() << "Indeks pencarian selesai dibangun.";
 }
 
-void DatabaseHelper::onCreate(Database& db) {
+void DatabaseHelper::onCreate(Database& db, bool isiAwal) {
+    if (!isiAwal) {
+        // A file that is to receive another database's rows: the tables alone.
+        for (const char* sql : {kCreateBarang, kCreateRiwayatStok, kCreateMembers, kCreateTransaksi,
+                                kCreateDetailTransaksi, kCreateRiwayatRetur, kCreatePengaturan,
+                                kCreateRiwayatKasbon, kCreatePengeluaran, kCreateVoucher, kCreateSupplier,
+                                kCreatePembelian, kCreateDetailPembelian, kCreateRiwayatHutangSupplier})
+            db.execute(Dialek::skema(db.mesin(), QString::fromUtf8(sql)));
+        db.execute(Dialek::skema(db.mesin(), createUsersTableSql(false)));
+        return;
+    }
     qInfo().noquote() << "MENCIPTAKAN DATABASE DARI NOL (CLEAN BUILD)...";
     const QString now = Clock::nowTimestamp();
     for (const char* sql : {kCreateBarang, kCreateRiwayatStok, kCreateMembers, kCreateTransaksi,

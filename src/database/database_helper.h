@@ -32,6 +32,13 @@ public:
 
     static const QString kConnectionName;
 
+    // Gives an empty SQLite connection the schema a new shop's file gets (tables, indexes, triggers,
+    // user version), without its first rows: the shape of a backup written from the shop server.
+    static void bentukFileKosong(Database& db);
+    // On the server: a number that grows with every writing statement of any connection, so that a
+    // backup can tell whether anything was written since the last one.
+    static qint64 serverChangeCount(Database& db);
+
     // Adds and opens the Qt SQL connection `name` to the shop server the installation names; throws
     // DatabaseError (in Indonesian where the cause is known) when it cannot. A read-only connection
     // refuses writes, as the file's read-only one does. Returns the server's address for messages.
@@ -48,12 +55,16 @@ public:
 private:
     DatabaseHelper() = default;
     void open();
-    static void onCreate(Database& db);
+    static void onCreate(Database& db, bool isiAwal);
+    // The whole schema at an open: created on an empty database (with its first rows when isiAwal),
+    // brought up to date on an older one.
+    static void bentuk(Database& db, bool isiAwal);
     static void ensureColumns(Database& db);
     static void ensureIndexes(Database& db);
     static void ensureShift(Database& db);
     static void ensureServerTriggers(Database& db);
     static void ensureServerNotices(Database& db);
+    static void ensureServerChangeCounter(Database& db);
     static int schemaVersion(Database& db);
     static void setSchemaVersion(Database& db, int version);
     static IndexProgress s_indexProgress;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <csignal>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "database/database_copy.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
+#include "database/salinan_server.h"
 #include "modules/barang/controller/backup_controller.h"
 #include "modules/pengaturan/controller/auto_backup.h"
 #include "support/test_env.h"
@@ -134,6 +136,137 @@ void addItem(const QString& kode, const QString& nama, double stok) {
                  {kode, nama, stok});
 }
 
+// A small shop with what a move must carry exactly: money past 2^31 and with fractions of a unit,
+// times as texts, NULLs, quotes and line breaks, a text column holding digits, a closed shift with its
+// drawer counts, and a ledger whose newest row was deleted (its id is never handed out again).
+void fillShop() {
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, stok, harga_modal, harga_dasar_ecer, "
+        "created_at) VALUES ('00123', 'Beras \"Raja\", 5 kg', 'SAK', 2.5, 61500, 12345678901, "
+        "'2025-03-04T08:00:00.000')");
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, stok) VALUES ('K2', 'Kopi', 'PCS', 0)");
+    addMember("0812", "Bu Siti\r\nWarung", 150000);
+    db().execute("UPDATE members SET limit_kasbon = NULL, poin = 7 WHERE no_wa = '0812'");
+    db().execute(
+        "INSERT INTO transaksi (no_faktur, tanggal, id_member, total_item, total_qty, grand_total, bayar, "
+        "kembalian, created_at) VALUES ('TRX-1', '2025-03-05T09:07:00.000', '0812', 1, 2.5, 30864197252.5, "
+        "30864200000, 2747.5, '2025-03-05T09:07:00.000')");
+    db().execute(
+        "INSERT INTO detail_transaksi (id_transaksi, id_barang, qty, satuan, harga_jual, subtotal) VALUES "
+        "(1, 1, 2.5, 'SAK', 12345678901, 30864197252.5)");
+    db().execute(
+        "INSERT INTO detail_pembelian (no_faktur, id_barang, qty, satuan, harga_modal, subtotal) VALUES "
+        "('PB-1', '1', 4, 'SAK', 61500, 246000)");
+    for (int i = 0; i < 3; ++i)
+        db().execute(
+            "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, satuan, masuk, saldo, created_at) VALUES "
+            "(1, 'Masuk', 'SAK', 1, ?, '2025-03-05T09:00:00.000')",
+            {i + 1});
+    db().execute("DELETE FROM riwayat_stok WHERE id = 3");
+    db().execute(
+        "INSERT INTO shift (id_user, nama_kasir, komputer, mulai, modal_awal) VALUES (1, 'Owner Toko', "
+        "'KASIR-1', '2025-03-05T07:00:00.000', 200000)");
+    db().execute(
+        "INSERT INTO kas_shift (id_shift, jenis, nominal, alasan, created_at) VALUES (1, 'KELUAR', 50000, "
+        "'Setor bank', '2025-03-05T08:00:00.000')");
+    db().execute(
+        "INSERT INTO hitung_shift (id_shift, pecahan, jenis, jumlah, subtotal) VALUES (1, 100000, 'KERTAS', "
+        "2, 200000)");
+    db().execute(
+        "UPDATE shift SET status = 'TUTUP', selesai = '2025-03-05T17:00:00.000', no_z = 1 WHERE id = 1");
+}
+
+// Every row of every table of a backup file (the id counters too), each cell with its storage class,
+// reals to the last digit.
+QStringList dumpFile(const QString& path) {
+    QStringList out;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "dump");
+        file.setDatabaseName(path);
+        file.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (!file.open())
+            return {"tidak terbuka"};
+        QSqlQuery q(file);
+        q.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        for (const QString& table : tables) {
+            q.exec("SELECT * FROM " + table + " LIMIT 0");
+            const int columns = q.record().count();
+            QStringList cells;
+            for (int i = 0; i < columns; ++i)
+                cells << QString("typeof(%1), %1").arg(q.record().fieldName(i));
+            QStringList order;
+            for (int i = 1; i <= columns; ++i)
+                order << QString::number(2 * i);
+            q.exec(QString("SELECT %1 FROM %2 ORDER BY %3").arg(cells.join(", "), table, order.join(", ")));
+            while (q.next()) {
+                QStringList row{table};
+                for (int i = 0; i < 2 * columns; i += 2) {
+                    const QString kind = q.value(i).toString();
+                    const QVariant value = q.value(i + 1);
+                    row << kind + ":" +
+                               (kind == "real" ? QString::number(value.toDouble(), 'g', 17)
+                                               : value.toString());
+                }
+                out << row.join("|");
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("dump");
+    return out;
+}
+
+// Every row of every shop table on the server, and where each id counter stands.
+QStringList dumpServer() {
+    QStringList out;
+    const auto tables = db().rawQuery(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() AND "
+        "table_type = 'BASE TABLE' ORDER BY table_name");
+    for (const QVariantMap& t : tables) {
+        const QString table = t.value("table_name").toString();
+        const int columns = db().scalar(
+                                    "SELECT count(*) FROM information_schema.columns WHERE table_schema = "
+                                    "current_schema() AND table_name = ?",
+                                    {table})
+                                .toInt();
+        QStringList order;
+        for (int i = 1; i <= columns; ++i)
+            order << QString::number(i);
+        for (const QVariantMap& row :
+             db().rawQuery(QString("SELECT * FROM %1 ORDER BY %2").arg(table, order.join(", ")))) {
+            QStringList cells{table};
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                cells << it.key() + "=" + it.value().toString();
+            out << cells.join("|");
+        }
+        const QVariant counter = db().scalar(
+            "SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence(?, 'id') AS regclass)) FROM "
+            "information_schema.columns WHERE table_schema = current_schema() AND table_name = ? AND "
+            "column_name = 'id' AND is_identity = 'YES'",
+            {table, table});
+        if (counter.isValid())
+            out << table + " counter " + counter.toString();
+    }
+    return out;
+}
+
+// Switches the engine the next open uses, and puts the test's own back at the end.
+class EngineSwitch {
+public:
+    EngineSwitch() : m_old(qgetenv("LUMERA_DB_ENGINE")) {}
+    ~EngineSwitch() { use(m_old); }
+    static void use(const QByteArray& engine) {
+        DatabaseHelper::instance().close();
+        qputenv("LUMERA_DB_ENGINE", engine);
+    }
+
+private:
+    QByteArray m_old;
+};
+
 }  // namespace
 
 class TestBackupController : public QObject {
@@ -173,7 +306,130 @@ private Q_SLOTS:
     void killedCopyLeavesOnlyAHiddenTemporary();
     void leftoversRemovedAtStart();
     void restoreLeavesNoOldLogBesideTheFile();
+    void shopMovesToTheServerAndBackWhole();
+    void failedServerRestoreLeavesTheServerAsItWas();
+    void serverBackupIsOneMoment();
 };
+
+// A one-computer shop's file goes to the server, the server's backup comes back to a file, and that
+// file runs the shop on the file engine again: the same rows in every table at each step.
+void TestBackupController::shopMovesToTheServerAndBackWhole() {
+    TestEnv env;
+    if (db().mesin() != Mesin::PostgreSQL)
+        QSKIP("Needs the shop server; runs in this program's server run.");
+    EngineSwitch engines;
+    EngineSwitch::use("sqlite");
+    fillShop();
+    const QString fromFile = env.dataDir() + "/toko.db";
+    env.fileDialogs().enqueue(fromFile);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    const QStringList original = dumpFile(fromFile);
+    QVERIFY(original.filter(QRegularExpression("^transaksi\\|")).size() == 1);
+    QVERIFY(original.contains("sqlite_sequence|text:riwayat_stok|integer:3"));
+
+    EngineSwitch::use("postgresql");
+    QCOMPARE(backup().restoreFrom(fromFile), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    QCOMPARE(db().scalar("SELECT grand_total FROM transaksi WHERE no_faktur = 'TRX-1'").toDouble(),
+             30864197252.5);
+    QCOMPARE(db().scalar("SELECT tanggal FROM transaksi").toString(),
+             QStringLiteral("2025-03-05T09:07:00.000"));
+    const QString fromServer = env.dataDir() + "/server.db";
+    env.fileDialogs().enqueue(fromServer);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    QCOMPARE(dumpFile(fromServer), original);
+
+    // The server goes on where the file stood: past the deleted ledger row, the closed shift closed.
+    QCOMPARE(db().insert("riwayat_stok", {{"id_barang", 2}, {"jenis_transaksi", "Masuk"}, {"satuan", "PCS"}}),
+             qint64(4));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execute("UPDATE shift SET modal_awal = 1 WHERE id = 1"));
+    QVERIFY_THROWS_EXCEPTION(
+        DatabaseError,
+        db().execute(
+            "INSERT INTO kas_shift (id_shift, jenis, nominal, alasan, created_at) VALUES (1, 'MASUK', "
+            "1, 'x', 'x')"));
+
+    EngineSwitch::use("sqlite");
+    QCOMPARE(backup().restoreFrom(fromServer), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    DatabaseHelper::instance().close();
+    QCOMPARE(dumpFile(env.dbPath()), original);
+}
+
+// A file the server cannot take whole (a text where the server keeps numbers, in a table loaded late)
+// fails the restore and leaves every row and every id counter of the server as it was.
+void TestBackupController::failedServerRestoreLeavesTheServerAsItWas() {
+    TestEnv env;
+    if (db().mesin() != Mesin::PostgreSQL)
+        QSKIP("Needs the shop server; runs in this program's server run.");
+    fillShop();
+    const QString chosen = env.dataDir() + "/rusak.db";
+    env.fileDialogs().enqueue(chosen);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    {
+        OtherConnection file(chosen);
+        QVERIFY(
+            file.exec("INSERT INTO koreksi_shift (id_shift, nominal, alasan, nama_user, created_at) VALUES "
+                      "(1, 'seribu', 'x', 'x', 'x')"));
+    }
+    QCOMPARE(DatabaseFileCheck::check(chosen), QString());
+    // The server moves on after the backup; that is what must survive.
+    addMember("0899", "Sesudah Backup", 5000);
+    db().execute("DELETE FROM barang WHERE kode_item = 'K2'");
+    const QStringList before = dumpServer();
+    QVERIFY(before.contains("riwayat_stok counter 3"));
+
+    const QString answer = backup().restoreFrom(chosen);
+    QVERIFY2(answer.startsWith("Gagal Restore: Baris tabel koreksi_shift tidak dapat dimuat ke server: ") &&
+                 answer.endsWith(" Data di server tidak diubah."),
+             qPrintable(answer));
+    QCOMPARE(dumpServer(), before);
+    // The rules the load set aside are in force again.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execute("UPDATE shift SET modal_awal = 1 WHERE id = 1"));
+    QCOMPARE(db().insert("riwayat_stok", {{"id_barang", 1}, {"jenis_transaksi", "Masuk"}, {"satuan", "SAK"}}),
+             qint64(4));
+    // The safety copy was taken before the load began.
+    const QStringList safety = QDir(env.dataDir()).entryList({"lumera_sebelum_restore_*.db"});
+    QCOMPARE(safety.size(), 1);
+    QCOMPARE(DatabaseFileCheck::check(env.dataDir() + "/" + safety.first()), QString());
+}
+
+// Tills go on selling while the server is backed up: the file holds the server as it stood when the
+// copy began, never a mix of before and after.
+void TestBackupController::serverBackupIsOneMoment() {
+    TestEnv env;
+    if (db().mesin() != Mesin::PostgreSQL)
+        QSKIP("Needs the shop server; runs in this program's server run.");
+    db().transaction([] {
+        for (int i = 0; i < 2500; ++i)
+            db().execute(
+                "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, stok) VALUES (?, 'X', 'PCS', 10)",
+                {QString("B%1").arg(i, 4, 10, QChar('0'))});
+    });
+    DatabaseHelper::bukaServer("penulis", false);
+    int writes = 0;
+    const QString target = env.dataDir() + "/momen.db";
+    {
+        QSqlQuery till(QSqlDatabase::database("penulis"));
+        // Called between the batches of the first table: the rest of it, and every later table, is
+        // read after these commits.
+        const QString error = SalinanServer::keFile(target, [&](qint64 done, qint64) {
+            if (done == 0 || writes > 0)
+                return;
+            writes += till.exec("UPDATE barang SET stok = stok - 1") ? 1 : 0;
+            writes += till.exec("INSERT INTO members (no_wa, nama, kategori) VALUES ('0812', 'Andi', 'Ecer')")
+                          ? 1
+                          : 0;
+        });
+        QCOMPARE(error, QString());
+    }
+    QSqlDatabase::removeDatabase("penulis");
+    QCOMPARE(writes, 2);
+    QCOMPARE(db().scalar("SELECT sum(stok) FROM barang").toDouble(), 2500 * 9.0);
+    QCOMPARE(count("members"), qint64(1));
+    OtherConnection file(target);
+    QCOMPARE(file.value("SELECT count(*) FROM barang").toInt(), 2500);
+    QCOMPARE(file.value("SELECT count(*) FROM barang WHERE stok <> 10").toInt(), 0);
+    QCOMPARE(file.value("SELECT count(*) FROM members").toInt(), 0);
+}
 
 void TestBackupController::cancelledDialogs() {
     TestEnv env;
@@ -518,16 +774,23 @@ void TestBackupController::itemImportRefusesBadFiles() {
 void TestBackupController::itemImportKeepsRowsBeforeAFailure() {
     TestEnv env;
     // The file is sound; the database refuses one row (its ledger row, after the item row went in).
-    db().execute(
-        "CREATE TRIGGER tolak AFTER INSERT ON riwayat_stok WHEN NEW.qty = 13 "
-        "BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
+    if (db().mesin() == Mesin::PostgreSQL)
+        db().execute(
+            "CREATE TRIGGER tolak AFTER INSERT ON riwayat_stok FOR EACH ROW WHEN (NEW.qty = 13) "
+            "EXECUTE FUNCTION lumera_tolak('ditolak')");
+    else
+        db().execute(
+            "CREATE TRIGGER tolak AFTER INSERT ON riwayat_stok WHEN NEW.qty = 13 "
+            "BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
     env.fileDialogs().enqueue(writeFile(env.dataDir() + "/b.csv",
                                         kBarangHeader + "\r\n" + itemRow("R1", "Satu", "1") + "\r\n" +
                                             itemRow("R2", "Dua", "2") + "\r\n" + itemRow("R3", "Tiga", "13") +
                                             "\r\n" + itemRow("R4", "Empat", "4")));
-    QCOMPARE(backup().importBarangDariCSV(),
-             QStringLiteral(
-                 "Gagal Import Barang: Baris 4: ditolak Unable to fetch row (2 baris sebelumnya tersimpan)"));
+    // Each engine words the refusal its own way around the trigger's text.
+    const QString message = backup().importBarangDariCSV();
+    QVERIFY2(message.startsWith("Gagal Import Barang: Baris 4: ") && message.contains("ditolak") &&
+                 message.endsWith(" (2 baris sebelumnya tersimpan)"),
+             qPrintable(message));
     QCOMPARE(items().keys(), (QStringList{"R1", "R2"}));
     QCOMPARE(count("riwayat_stok"), 2);
     QVERIFY(!db().inTransaction());
@@ -560,11 +823,13 @@ void TestBackupController::backupIsCheckedCopy() {
         QCOMPARE(q.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase("copy");
-    // Only the backup and the live file: no temporary copy left behind (the live file's log goes
-    // into it when it closes).
+    // Only the backup and the live file (the server has none): no temporary copy left behind (the live
+    // file's log goes into it when it closes).
+    const bool file = db().mesin() == Mesin::SQLite;
     DatabaseHelper::instance().close();
-    QCOMPARE(QDir(env.dataDir()).entryList({"*.db*"}, QDir::Files | QDir::Hidden),
-             (QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db"}));
+    const QStringList expected = file ? QStringList{"Backup_Lumera_2025-03-05.db", "lumera.db"}
+                                      : QStringList{"Backup_Lumera_2025-03-05.db"};
+    QCOMPARE(QDir(env.dataDir()).entryList({"*.db*"}, QDir::Files | QDir::Hidden), expected);
     // The shop goes on writing on its connection.
     addMember("0813", "Budi");
     QCOMPARE(count("members"), 2);
@@ -573,13 +838,19 @@ void TestBackupController::backupIsCheckedCopy() {
 void TestBackupController::backupDuringWriteOnAnotherConnection() {
     TestEnv env;
     addMember("0812", "Andi");
-    db();  // the shared connection is open and idle
+    const bool file = db().mesin() == Mesin::SQLite;  // the shared connection is open and idle
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-        other.setDatabaseName(env.dbPath());
-        QVERIFY(other.open());
+        QSqlDatabase other;
+        if (file) {
+            other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(env.dbPath());
+            QVERIFY(other.open());
+        } else {
+            DatabaseHelper::bukaServer("other", false);
+            other = QSqlDatabase::database("other");
+        }
         QSqlQuery q(other);
-        QVERIFY(q.exec("BEGIN IMMEDIATE"));
+        QVERIFY(q.exec(file ? "BEGIN IMMEDIATE" : "BEGIN"));
         for (int i = 0; i < 200; ++i)
             QVERIFY(q.exec(
                 QString("INSERT INTO members (no_wa, nama, kategori) VALUES ('9%1', 'X', 'Ecer')").arg(i)));
@@ -602,6 +873,8 @@ void TestBackupController::backupDuringWriteOnAnotherConnection() {
 
 void TestBackupController::backupRefusals() {
     TestEnv env;
+    if (db().mesin() == Mesin::PostgreSQL)
+        QSKIP("The server keeps no file of the shop's that a backup could overwrite or miss.");
     addMember("0812", "Andi");
     const QByteArray live = readFile(env.dbPath());
     env.fileDialogs().enqueue(env.dbPath());
@@ -653,6 +926,8 @@ void TestBackupController::restoreRefusals() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
     TestEnv env;
+    if (kind == "live" && db().mesin() == Mesin::PostgreSQL)
+        QSKIP("The server's data is in no file that could be chosen.");
     addMember("0812", "Andi");
     const QString chosen = env.dataDir() + "/pilihan/chosen.db";
     QDir().mkpath(env.dataDir() + "/pilihan");
@@ -737,6 +1012,13 @@ void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
         QCOMPARE(copy.value("SELECT count(*) FROM members").toInt(), 2);
         QCOMPARE(copy.value("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 99000.0);
     }
+    if (db().mesin() == Mesin::PostgreSQL) {
+        // The server's safety copy is a backup like any other: restoring it brings the data back.
+        QCOMPARE(backup().restoreFrom(safety), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+        QCOMPARE(count("members"), 2);
+        QCOMPARE(db().scalar("SELECT kasbon FROM members WHERE no_wa = '0812'").toDouble(), 99000.0);
+        return;
+    }
     // With the write-ahead log the live file has companions while it is open.
     DatabaseHelper::instance().close();
     QCOMPARE(QDir(env.dataDir()).entryList({"*.db*", ".*"}, QDir::Files | QDir::Hidden),
@@ -752,6 +1034,8 @@ void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
 // the restored one: it goes with the safety copy.
 void TestBackupController::restoreLeavesNoOldLogBesideTheFile() {
     TestEnv env;
+    if (db().mesin() == Mesin::PostgreSQL)
+        QSKIP("The server keeps no log beside a file of the shop's.");
     addMember("0812", "Andi", 10000);
     const QString saved = env.dataDir() + "/cadangan.db";
     env.fileDialogs().enqueue(saved);
@@ -828,6 +1112,8 @@ void TestBackupController::csvTextCellsRoundTrip() {
 
 void TestBackupController::importOnFullDiskSaysSo() {
     TestEnv env;
+    if (db().mesin() == Mesin::PostgreSQL)
+        QSKIP("A full disk on the server is the server's to report; this limits the file's growth.");
     addItem("LAMA", "Lama", 4);
     // The file may not grow past a few pages more: SQLite answers as on a full disk.
     const qint64 pages = db().scalar("PRAGMA page_count").toLongLong();
@@ -920,7 +1206,8 @@ void TestBackupController::restoreTakesOnlyCommittedData() {
         QCOMPARE(stored["A"].value("stok").toDouble(), 70.0);
         QCOMPARE(count("transaksi"), 1);
     }
-    QCOMPARE(db().scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    if (db().mesin() == Mesin::SQLite)
+        QCOMPARE(db().scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     QCOMPARE(readFile(chosen), chosenBytes);
     QCOMPARE(readFile(chosen + companion), companionBytes);
     QCOMPARE(filesIn(env.dataDir() + "/usb"), (QStringList{"Backup.db", "Backup.db" + companion}));
@@ -1010,6 +1297,8 @@ void TestBackupController::restoreAsksBeforeReplacing() {
 // it: the new file may not take the name under that log.
 void TestBackupController::restoreNeverMixesWithAnotherProgramsLog() {
     TestEnv env;
+    if (db().mesin() == Mesin::PostgreSQL)
+        QSKIP("The server keeps no log beside a file of the shop's.");
     QCOMPARE(db().scalar("PRAGMA journal_mode = WAL").toString(), QStringLiteral("wal"));
     addMember("0812", "Andi");
     const QString saved = env.dataDir() + "/simpan.db";
@@ -1042,9 +1331,12 @@ void TestBackupController::fullDiskLeavesNoFileBehind() {
     env.fileDialogs().enqueue(small);
     QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
     grow(6000);
-    // The growth moves from the write-ahead log into the file itself.
-    db().scalar("PRAGMA wal_checkpoint(TRUNCATE)");
-    QVERIFY(QFileInfo(env.dbPath()).size() > 2 * 1024 * 1024);
+    const bool file = db().mesin() == Mesin::SQLite;
+    if (file) {
+        // The growth moves from the write-ahead log into the file itself.
+        db().scalar("PRAGMA wal_checkpoint(TRUNCATE)");
+        QVERIFY(QFileInfo(env.dbPath()).size() > 2 * 1024 * 1024);
+    }
     QDir().mkpath(env.dataDir() + "/usb");
     const QByteArray live = readFile(env.dbPath());
     const QStringList before = filesIn(env.dataDir());
@@ -1063,6 +1355,7 @@ void TestBackupController::fullDiskLeavesNoFileBehind() {
     QCOMPARE(filesIn(env.dataDir()), before);
     QCOMPARE(readFile(env.dbPath()), live);
     QCOMPARE(count("members"), 1);
+    QCOMPARE(count("riwayat_stok"), 6000);
 }
 
 // A kill in the middle of a copy (here: the copy stops by an exception half-way) leaves no file under
@@ -1072,11 +1365,15 @@ void TestBackupController::killedCopyLeavesOnlyAHiddenTemporary() {
     grow(12000);
     const QString target = env.dataDir() + "/lumera_sebelum_restore_2025-03-05_09-07-00.db";
     bool stopped = false;
+    const auto kill = [](qint64 done, qint64 total) {
+        if (done > 0 && done < total)
+            throw std::runtime_error("mati");
+    };
     try {
-        DatabaseCopy::copyChecked(env.dbPath(), target, [](qint64 done, qint64 total) {
-            if (done > 0 && done < total)
-                throw std::runtime_error("mati");
-        });
+        if (db().mesin() == Mesin::PostgreSQL)
+            SalinanServer::keFile(target, kill);
+        else
+            DatabaseCopy::copyChecked(env.dbPath(), target, kill);
     } catch (const std::runtime_error&) {
         stopped = true;
     }
@@ -1092,7 +1389,7 @@ void TestBackupController::killedCopyLeavesOnlyAHiddenTemporary() {
     QStringList left = filesIn(env.dataDir());
     left.removeAll(QStringLiteral("lumera.db-wal"));
     left.removeAll(QStringLiteral("lumera.db-shm"));
-    QCOMPARE(left, QStringList{"lumera.db"});
+    QCOMPARE(left, db().mesin() == Mesin::SQLite ? QStringList{"lumera.db"} : QStringList{});
 }
 
 void TestBackupController::leftoversRemovedAtStart() {
@@ -1114,6 +1411,8 @@ void TestBackupController::leftoversRemovedAtStart() {
     AutoBackup::instance().start();
     AutoBackup::instance().stop();
     QStringList expected = kept;
+    if (DatabaseHelper::mesinTerpilih() == Mesin::PostgreSQL)
+        expected.removeAll("lumera.db");  // the server's data lives on the server
     expected.sort();
     QStringList present = filesIn(env.dataDir());
     present.sort();

@@ -7,6 +7,7 @@
 #include "core/config/app_settings.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
+#include "database/salinan_server.h"
 #include "modules/pengaturan/controller/auto_backup.h"
 #include "modules/pengaturan/controller/backup_rotation.h"
 #include "support/test_env.h"
@@ -48,12 +49,17 @@ int membersIn(const QString& path) {
     return n;
 }
 
-// Backups made by earlier runs: sound copies of the shop's file under the names of these times.
+// Backups made by earlier runs: sound copies of the shop's data under the names of these times.
 void placeBackups(const QString& folder, const QList<QDateTime>& times) {
     QDir().mkpath(folder);
+    QString source = AppSettings::databasePath();
+    if (db().mesin() == Mesin::PostgreSQL) {
+        source = folder + "/../server.db";
+        QCOMPARE(SalinanServer::keFile(source), QString());
+    }
     DatabaseHelper::instance().close();
     for (const QDateTime& time : times)
-        QVERIFY(QFile::copy(AppSettings::databasePath(), QDir(folder).filePath(fileName(time))));
+        QVERIFY(QFile::copy(source, QDir(folder).filePath(fileName(time))));
 }
 
 QList<QDateTime> times(const QStringList& texts) {
@@ -173,13 +179,23 @@ void TestAutoBackup::backupIsCheckedBeforeItCounts() {
     const QString folder = env.dataDir() + "/cadangan";
     autoBackup().setFolders(folder, {});
     autoBackup().start();
-    db().execute("CREATE TRIGGER asing AFTER INSERT ON members BEGIN SELECT 1; END");
+    // The file's copy carries a trigger no file of this program has; the server's copy lacks a column
+    // every file has, which its rows cannot leave empty.
+    const bool file = db().mesin() == Mesin::SQLite;
+    if (file)
+        db().execute("CREATE TRIGGER asing AFTER INSERT ON members BEGIN SELECT 1; END");
+    else
+        db().execute("ALTER TABLE users DROP COLUMN nama_lengkap");
     QVERIFY(autoBackup().request(AutoBackup::Reason::Berkala));
     autoBackup().waitUntilIdle();
-    QVERIFY2(autoBackup().lastError().contains("trigger asing"), qPrintable(autoBackup().lastError()));
+    QVERIFY2(autoBackup().lastError().contains(file ? "trigger asing" : "users.nama_lengkap"),
+             qPrintable(autoBackup().lastError()));
     QCOMPARE(filesIn(folder), QStringList());
     // The failed run leaves the state unsaved: the next request tries again.
-    db().execute("DROP TRIGGER asing");
+    if (file)
+        db().execute("DROP TRIGGER asing");
+    else
+        db().execute("ALTER TABLE users ADD COLUMN nama_lengkap TEXT DEFAULT 'Owner Toko'");
     QVERIFY(autoBackup().request(AutoBackup::Reason::Berkala));
     autoBackup().waitUntilIdle();
     QCOMPARE(autoBackup().lastError(), QString());

@@ -26,6 +26,7 @@
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
 #include "database/dialek.h"
+#include "database/salinan_server.h"
 #include "modules/member/model/member_csv.h"
 #include "modules/pengaturan/controller/auto_backup.h"
 #include "repository/riwayat_harga_repository.h"
@@ -128,6 +129,17 @@ QString copyOffThread(const QString& source, const QString& target,
                               progress, &pages.done, &pages.total);
 }
 
+// The shop server's data into a backup file of the file engine's format.
+QString serverCopyOffThread(const QString& target, const BackupController::Progress& progress) {
+    CopyProgress rows;
+    return offThread<QString>([&] { return SalinanServer::keFile(target, rows.callback()); }, progress,
+                              &rows.done, &rows.total);
+}
+
+bool onServer() {
+    return DatabaseHelper::mesinTerpilih() == Mesin::PostgreSQL;
+}
+
 // The shop's file has nothing beside it once every connection of this program is closed: with a log,
 // the last connection folds it into the file and removes it. What stays belongs to another program
 // that has the file open (or to a crash); a file renamed in under it would be mixed with it.
@@ -183,6 +195,16 @@ QString BackupController::backupDatabase(const Progress& progress) {
     if (auto stop = ditolak(QStringLiteral("Gagal Backup: ")))
         return *stop;
     try {
+        if (onServer()) {
+            const QString target = FileDialogs::instance().getSaveFileName(
+                QStringLiteral("Simpan Backup Database"), suggestedBackupName(), QString());
+            if (target.isEmpty())
+                return QStringLiteral("Batal");
+            const QString error = serverCopyOffThread(target, progress);
+            if (!error.isEmpty())
+                return QStringLiteral("Gagal Backup: ") + error;
+            return QStringLiteral("Backup Database Berhasil!");
+        }
         const QString source = AppSettings::databasePath();
         if (!QFileInfo::exists(source))
             return QStringLiteral("Gagal Backup: File database sumber tidak ditemukan di ") + source;
@@ -225,6 +247,36 @@ QString BackupController::restoreQuestion(const RestoreInfo& info) {
              id.toString(info.jumlahTransaksi), terakhir);
 }
 
+namespace {
+
+// The server's side of a restore, once the chosen file is copied, checked and confirmed: a safety copy
+// of the server's data as a backup file, then the load in one transaction. Empty on success.
+QString restoreServer(const QString& live, const QString& incoming,
+                      const BackupController::Progress& progress) {
+    const QString safety = safetyCopyPath(live);
+    const QString error = serverCopyOffThread(safety, progress);
+    if (!error.isEmpty())
+        return QStringLiteral("Salinan pengaman tidak dapat dibuat: ") + error;
+    // The window's and the reports' connections go, so that no transaction of theirs holds a table the
+    // load must empty; the reopen afterwards makes every kept list read the server again.
+    DatabaseHelper::instance().close();
+    CopyProgress rows;
+    const QString loaded =
+        offThread<QString>([&] { return SalinanServer::dariFile(incoming, rows.callback()); }, progress,
+                           &rows.done, &rows.total);
+    try {
+        DatabaseHelper::instance().database();
+    } catch (const std::exception& e) {
+        if (loaded.isEmpty())
+            return QString::fromUtf8(e.what());
+    }
+    if (!loaded.isEmpty())
+        return loaded + QStringLiteral(" Data di server tidak diubah.");
+    return {};
+}
+
+}  // namespace
+
 QString BackupController::restoreFrom(const QString& chosen, const Progress& progress,
                                       const Confirm& confirm) {
     const QString prefix = QStringLiteral("Gagal Restore: ");
@@ -232,7 +284,8 @@ QString BackupController::restoreFrom(const QString& chosen, const Progress& pro
         return *stop;
     try {
         const QString live = AppSettings::databasePath();
-        if (samePathKey(chosen) == samePathKey(live))
+        // On the server a file of that name is no live database: it may well be the shop's old file.
+        if (!onServer() && samePathKey(chosen) == samePathKey(live))
             return prefix + QStringLiteral("File yang dipilih adalah database yang sedang dipakai.");
         if (!QFileInfo(chosen).isFile())
             return prefix + QStringLiteral("File tidak ditemukan: ") + chosen;
@@ -260,6 +313,12 @@ QString BackupController::restoreFrom(const QString& chosen, const Progress& pro
         }
 
         AutoBackup::instance().waitUntilIdle();
+        if (onServer()) {
+            const QString result = restoreServer(live, incoming, progress);
+            dropIncoming();
+            return result.isEmpty() ? QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi.")
+                                    : prefix + result;
+        }
         QString safety;
         if (QFileInfo::exists(live)) {
             safety = safetyCopyPath(live);

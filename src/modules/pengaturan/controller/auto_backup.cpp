@@ -12,6 +12,7 @@
 #include "database/database_copy.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
+#include "database/salinan_server.h"
 #include "modules/pengaturan/controller/backup_rotation.h"
 
 namespace {
@@ -121,8 +122,18 @@ void AutoBackup::stop() {
     m_haveMark = false;
 }
 
+qint64 AutoBackup::serverMark() {
+    Database& db = DatabaseHelper::instance().database();
+    if (db.mesin() != Mesin::PostgreSQL)
+        return 0;
+    return DatabaseHelper::serverChangeCount(db);
+}
+
 bool AutoBackup::changedSinceLast() {
     const Database::Mark now = DatabaseHelper::instance().database().mark();
+    const bool server = DatabaseHelper::instance().database().mesin() == Mesin::PostgreSQL;
+    if (m_haveMark && server)
+        return now.generation != m_mark.generation || serverMark() != m_serverMark;
     if (m_haveMark) {
         return now.generation != m_mark.generation || now.dataVersion != m_mark.dataVersion ||
                now.totalChanges != m_mark.totalChanges || now.untracked != m_mark.untracked ||
@@ -130,8 +141,8 @@ bool AutoBackup::changedSinceLast() {
     }
     // First look of this run: the file (or its log) written after the newest backup was.
     const QList<Entry> entries = entriesIn(folder());
-    if (entries.isEmpty())
-        return true;
+    if (entries.isEmpty() || server)
+        return true;  // the server keeps no time of its last write
     const QDateTime backedUp = QFileInfo(entries.first().path).lastModified();
     const QString live = AppSettings::databasePath();
     QDateTime written = QFileInfo(live).lastModified();
@@ -149,6 +160,7 @@ bool AutoBackup::request(Reason reason) {
         if (!changedSinceLast())
             return false;
         m_mark = DatabaseHelper::instance().database().mark();
+        m_serverMark = serverMark();
         m_haveMark = true;
     } catch (const std::exception& e) {
         m_lastError = QString::fromUtf8(e.what());
@@ -158,8 +170,11 @@ bool AutoBackup::request(Reason reason) {
     m_lastRun = now;
     const QString name = QStringLiteral("Lumera_") + now.toString(kTimeFormat) + QStringLiteral(".db");
     m_running = true;
-    m_future =
-        QtConcurrent::run(&AutoBackup::run, AppSettings::databasePath(), name, folder(), secondFolder());
+    // An empty source stands for the shop server.
+    const QString live = DatabaseHelper::instance().database().mesin() == Mesin::PostgreSQL
+                             ? QString()
+                             : AppSettings::databasePath();
+    m_future = QtConcurrent::run(&AutoBackup::run, live, name, folder(), secondFolder());
     m_watcher.setFuture(m_future);
     return true;
 }
@@ -205,7 +220,7 @@ AutoBackup::Outcome AutoBackup::run(const QString& live, const QString& name, co
         return outcome;
     }
     const QString target = QDir(folder).filePath(name);
-    outcome.error = DatabaseCopy::copyChecked(live, target);
+    outcome.error = live.isEmpty() ? SalinanServer::keFile(target) : DatabaseCopy::copyChecked(live, target);
     if (!outcome.error.isEmpty())
         return outcome;
     outcome.path = target;

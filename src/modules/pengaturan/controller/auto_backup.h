@@ -45,8 +45,9 @@ public:
     void stop();
     bool isStarted() const { return m_started; }
 
-    // A backup for reason, on the worker, when something was written since the last one. False when
-    // there is nothing to do (nothing changed, not started, or one is running).
+    // A backup for reason, on the worker (of the file, or of the shop server as a backup file), when
+    // something was written since the last one. False when there is nothing to do (nothing changed, not
+    // started, or one is running).
     bool request(Reason reason);
     // The hourly check; the timer calls it every minute, tests call it after moving the clock.
     void tick();
@@ -78,6 +79,7 @@ private:
     };
     AutoBackup() = default;
     bool changedSinceLast();
+    static qint64 serverMark();
     void takeOutcome();
     static Outcome run(const QString& live, const QString& name, const QString& folder,
                        const QString& second);
@@ -89,6 +91,7 @@ private:
     QFutureWatcher<Outcome> m_watcher;
     bool m_haveMark = false;
     Database::Mark m_mark;
+    qint64 m_serverMark = 0;
     QDateTime m_lastRun;
     QString m_lastPath;
     QString m_lastError;
