@@ -226,7 +226,8 @@ void TestAnalitikController::yearOfManyLines() {
     for (int n = 1; n <= 450; ++n) {
         const QString waktu = QDate(2025, 1, 1).addDays(n % 360).toString(Qt::ISODate) + "T10:00:00.000";
         const qint64 id = sale({QStringLiteral("N-%1").arg(n), waktu, {}, 1000, 1000, 0});
-        line(id, items[(n * 7) % items.size()], 0.1 * (n % 9 + 1), satuan[n % 3], 1500 + n % 17);
+        // Quarters sum exactly in any order: the server's statement leaves its order of summing open.
+        line(id, items[(n * 7) % items.size()], 0.25 * (n % 9 + 1), satuan[n % 3], 1500 + n % 17);
         line(id, items[(n * n) % items.size()], n % 5 + 1, satuan[(n / 3) % 3], 700.5);
     }
     for (const QString urutan : {"qty", "omset"}) {
@@ -234,8 +235,8 @@ void TestAnalitikController::yearOfManyLines() {
         const auto top = lc().getTopBarang("2025-01-01", "2025-12-31", urutan);
         QVERIFY(top);
         QCOMPARE(top->size(), 10);
-        const auto ref =
-            db().rawQuery(tanpaBatas(AnalitikReferensi::topBarang(urutan)), {"2025-01-01", "2025-12-31"});
+        const auto ref = db().rawQuery(acuan(tanpaBatas(AnalitikReferensi::topBarang(urutan))),
+                                       {"2025-01-01", "2025-12-31"});
         SAMA(*top, urut(ref, key, "nama_barang").mid(0, 10), "barang " + urutan);
     }
 }
