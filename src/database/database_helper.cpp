@@ -384,6 +384,12 @@ void DatabaseHelper::open() {
     if (!QDir().mkpath(dir))
         throw DatabaseError(QStringLiteral("Folder data tidak dapat dibuat: ") + dir);
     if (mesin == Mesin::PostgreSQL) {
+        // The till's code goes into every number it draws on the server: a mistyped one is said at once,
+        // before a sale could be numbered in a series it was not meant for.
+        QString galatKode;
+        AppSettings::kodeTill(&galatKode);
+        if (!galatKode.isEmpty())
+            throw DatabaseError(galatKode);
         m_path = bukaServer(kConnectionName, false);
         qInfo().noquote() << "DEBUG: LOKASI DATABASE ->" << m_path;
     } else {
@@ -503,6 +509,15 @@ void DatabaseHelper::ensureColumns(Database& db) {
         {"riwayat_retur", "bagian_tunai", "REAL"},
         // The prefixes the shop's label scales print and what each carries (NULL: the default rule).
         {"pengaturan", "label_timbangan", "TEXT"},
+        // The till that wrote the row, when several share one shop server (NULL: written before tills
+        // were named, shown as "-").
+        {"transaksi", "komputer", "TEXT"},
+        {"riwayat_kasbon", "komputer", "TEXT"},
+        {"pengeluaran", "komputer", "TEXT"},
+        {"riwayat_retur", "komputer", "TEXT"},
+        {"riwayat_stok", "komputer", "TEXT"},
+        {"pembelian", "komputer", "TEXT"},
+        {"riwayat_hutang_supplier", "komputer", "TEXT"},
     };
     QHash<QString, QSet<QString>> known;
     for (const Column& column : kColumns) {
@@ -574,6 +589,13 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         // A scan during a stock take finds a pack's or a carton's barcode without reading every item.
         {"idx_barang_barcode_pak", "barang", "barcode_pak_rcg", "Stock opname"},
         {"idx_barang_barcode_dus", "barang", "barcode_dus", "Stock opname"},
+        // The history and reports of one till, and the list of tills found, which steps from one name
+        // to the next on these instead of reading every sale.
+        {"idx_transaksi_komputer", "transaksi", "komputer, tanggal", "Filter komputer"},
+        {"idx_riwayat_kasbon_komputer", "riwayat_kasbon", "komputer, created_at", "Filter komputer"},
+        {"idx_pengeluaran_komputer", "pengeluaran", "komputer, created_at", "Filter komputer"},
+        // A supplier payment's reference is looked up before it is taken: it must not repeat.
+        {"idx_riwayat_hutang_supplier_ref", "riwayat_hutang_supplier", "no_ref", "Pembayaran supplier"},
     };
     auto sql = [](const Index& index) {
         return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")

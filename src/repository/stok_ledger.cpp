@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/config/app_settings.h"
 #include "core/platform/clock.h"
 #include "database/database.h"
 #include "database/dialek.h"
@@ -26,6 +27,7 @@ QVariantMap ledgerRow(const StokLedger::Movement& m, const QString& satuan, cons
         {"stok_akhir", e.saldo},
         {"nama_pihak", m.namaPihak.isNull() ? QVariant(QMetaType::fromType<QString>()) : m.namaPihak},
         {"created_at", m.waktu},
+        {"komputer", AppSettings::namaKomputer()},
     };
     if (m.recordKonversi)
         row.insert(QStringLiteral("qty_konversi"), m.base);
@@ -234,6 +236,7 @@ qint64 StokLedger::openingBalance(Database& db, qint64 idBarang, const QString& 
                                  {"qty", stok},
                                  {"satuan", satuanDasar.isNull() ? QStringLiteral("") : satuanDasar},
                                  {"created_at", waktu},
+                                 {"komputer", AppSettings::namaKomputer()},
                              });
 }
 
@@ -252,5 +255,6 @@ qint64 StokLedger::importOpeningBalance(Database& db, qint64 idBarang, double st
                                  {"qty", stok},
                                  {"satuan", satuanDasar.isNull() ? QStringLiteral("") : satuanDasar},
                                  {"created_at", Clock::nowTimestamp()},
+                                 {"komputer", AppSettings::namaKomputer()},
                              });
 }

@@ -1,6 +1,7 @@
 #include "core/config/app_settings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -67,6 +68,35 @@ QString namaKomputer() {
         nama = QStringLiteral("KASIR");
     simpan = std::make_pair(kunci, nama);
     return nama;
+}
+
+QString kodeTill(QString* galat) {
+    // Read inside every numbered write, like the computer name: parsed once per data folder and value.
+    struct Kunci {
+        QString env, folder;
+        bool operator==(const Kunci&) const = default;
+    };
+    static thread_local std::optional<std::pair<Kunci, QString>> simpan;
+    const Kunci kunci{qEnvironmentVariable("LUMERA_TILL_CODE"), dataDir()};
+    QString teks;
+    if (simpan && simpan->first == kunci) {
+        teks = simpan->second;
+    } else {
+        teks = fromEnvOrFile("LUMERA_TILL_CODE", QStringLiteral("till_code"), QString()).trimmed();
+        simpan = std::make_pair(kunci, teks);
+    }
+    static const QRegularExpression sah(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
+    if (teks.isEmpty())
+        return {};
+    if (!sah.match(teks).hasMatch()) {
+        if (galat)
+            *galat = QStringLiteral(
+                         "Kode komputer \"%1\" tidak sah: isi till_code (atau LUMERA_TILL_CODE) dengan 1-3 "
+                         "huruf atau angka, misalnya A atau K2")
+                         .arg(teks);
+        return {};
+    }
+    return teks.toUpper();
 }
 
 std::optional<Mesin> mesinDb(QString* galat) {

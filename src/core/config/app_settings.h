@@ -13,6 +13,9 @@
 //   https://wa.me/)
 //   computer name            LUMERA_COMPUTER_NAME             [install] computer_name  (default: the
 //   machine's host name; it names the shifts and numbers the Z reports of this till)
+//   till code                LUMERA_TILL_CODE                 [install] till_code  (1-3 letters or
+//   digits; only on a shop server, where it goes into this till's reference numbers. Empty: the numbers
+//   keep their one-till form)
 //   database engine          LUMERA_DB_ENGINE                 [install] db_engine  (sqlite | postgresql;
 //   default sqlite, the file in the data folder)
 //   server address           LUMERA_DB_HOST, _PORT, _NAME, _USER  [install] db_host, db_port, db_name,
@@ -33,6 +36,9 @@ QString databasePath();
 QString initialOwnerPassword();
 QString whatsAppHost();
 QString namaKomputer();
+// This till's short code, in capitals; empty when none is set. A code that is not 1-3 letters or digits
+// gives empty too, and the reason in `galat` (Indonesian, for the start screen).
+QString kodeTill(QString* galat = nullptr);
 
 // The engine the installation chose. An unknown name leaves it unset and says why in `galat`
 // (Indonesian, for the start screen): nothing is opened on a guess.

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void periode_data();
     void periode();
     void omsetLaba();
+    void tillFilter_data();
+    void tillFilter();
     void stokTipis();
     void rekapTutupKasir();
     void retur();
@@ -177,7 +179,7 @@ void TestLaporanController::historyEntries() {
     QCOMPARE(all->size(), 5);
     QMap<QString, QVariantMap> byKey;
     for (const QVariantMap& e : *all) {
-        QCOMPARE(e.size(), e.value("tipe") == "INV" ? 8 : 7);
+        QCOMPARE(e.size(), e.value("tipe") == "INV" ? 9 : 8);
         byKey[e.value("tipe").toString() + e.value("id").toString()] = e;
     }
     QCOMPARE(byKey["EXP7"].value("no_faktur").toString(), QString("EXP-00007"));
@@ -295,6 +297,106 @@ void TestLaporanController::omsetLaba() {
     for (const char* key : {"omset", "hpp", "pengeluaran", "laba_kotor", "laba_bersih"})
         QCOMPARE(empty->value(key).toDouble(), 0.0);
     QCOMPARE(empty->value("jml_trx").toLongLong(), 0);
+}
+
+// Three tills' rows of one day, and a sale from before tills were named: each till's history and
+// figures hold its own rows only, and every till found is offered.
+void TestLaporanController::tillFilter_data() {
+    QTest::addColumn<QString>("komputer");
+    QTest::addColumn<QStringList>("riwayat");  // the entries' numbers
+    QTest::addColumn<double>("omset");
+    QTest::addColumn<qint64>("jmlTrx");
+    QTest::addColumn<double>("hpp");
+    QTest::addColumn<double>("pengeluaran");
+    QTest::addColumn<double>("setoran");  // kasbon payments
+    QTest::newRow("every till") << "" << QStringList{"CCL-A", "CCL-B", "EXP-00001", "EXP-00002",
+                                                     "N-A1",  "N-A2",  "N-B1",      "N-LAMA"}
+                                << 175000.0 << qint64(4) << 70000.0 << 25000.0 << 50000.0;
+    QTest::newRow("till A") << "KASIR-A" << QStringList{"CCL-A", "EXP-00001", "N-A1", "N-A2"} << 100000.0
+                            << qint64(2) << 40000.0 << 10000.0 << 20000.0;
+    QTest::newRow("till B") << "KASIR-B" << QStringList{"CCL-B", "EXP-00002", "N-B1"} << 70000.0 << qint64(1)
+                            << 24000.0 << 15000.0 << 30000.0;
+    QTest::newRow("a till without rows that day")
+        << "GUDANG" << QStringList{} << 0.0 << qint64(0) << 0.0 << 0.0 << 0.0;
+}
+
+void TestLaporanController::tillFilter() {
+    QFETCH(QString, komputer);
+    QFETCH(QStringList, riwayat);
+    QFETCH(double, omset);
+    QFETCH(qint64, jmlTrx);
+    QFETCH(double, hpp);
+    QFETCH(double, pengeluaran);
+    QFETCH(double, setoran);
+    TestEnv env;
+    const qint64 pcs = barang("P1", 1000);
+    const qint64 dus = barang("D1", 500, 24);
+    auto jual = [&](const QString& no, const QString& jam, double total, const QVariant& till) {
+        const qint64 id = sale({no, "2025-03-05T" + jam + ".000", {}, total, total, 0});
+        if (till.isValid())
+            db().update("transaksi", {{"komputer", till}}, "id = ?", {id});
+        return id;
+    };
+    line(jual("N-A1", "08:00:00", 60000, "KASIR-A"), pcs, 30, "Pcs", 2000);  // cost 30000
+    line(jual("N-A2", "09:00:00", 40000, "KASIR-A"), pcs, 10, "Pcs", 4000);  // 10000
+    line(jual("N-B1", "08:30:00", 70000, "KASIR-B"), dus, 2, "Dus", 35000);  // 2 x 24 x 500 = 24000
+    line(jual("N-LAMA", "07:00:00", 5000, QVariant()), pcs, 6, "Pcs", 833);  // 6000
+    // Another day of till A is no part of this day's figures.
+    line(jual("N-A0", "08:00:00", 1, "KASIR-A"), pcs, 1, "Pcs", 1);
+    db().update("transaksi",
+                {{"tanggal", "2025-03-04T08:00:00.000"}, {"created_at", "2025-03-04T08:00:00.000"}},
+                "no_faktur = ?", {"N-A0"});
+    db().update("riwayat_kasbon", {{"komputer", "KASIR-A"}}, "id = ?",
+                {kasbon("CCL-A", "2025-03-05T10:00:00.000", "0812", 20000)});
+    db().update("riwayat_kasbon", {{"komputer", "KASIR-B"}}, "id = ?",
+                {kasbon("CCL-B", "2025-03-05T10:30:00.000", "0812", 30000)});
+    db().update("pengeluaran", {{"komputer", "KASIR-A"}}, "id = ?",
+                {LaporanFixture::pengeluaran("2025-03-05T11:00:00.000", "Bensin", 10000)});
+    db().update("pengeluaran", {{"komputer", "KASIR-B"}}, "id = ?",
+                {LaporanFixture::pengeluaran("2025-03-05T11:30:00.000", "Galon", 15000)});
+
+    const auto list = lc().getTransaksiList("2025-03-05", "2025-03-05", "Semua Kasir", komputer);
+    QVERIFY(list);
+    QStringList nomor;
+    for (const QVariantMap& e : *list) {
+        nomor << e.value("no_faktur").toString();
+        const QString till = e.value("komputer").toString();
+        QVERIFY2(komputer.isEmpty() ? !till.isEmpty() : till == komputer, qPrintable(till));
+        if (e.value("no_faktur") == "N-LAMA")
+            QCOMPARE(till, QString("-"));
+    }
+    nomor.sort();
+    QCOMPARE(nomor, riwayat);
+    // A cashier filter narrows one till's sales further.
+    const auto kasir = lc().getTransaksiList("2025-03-05", "2025-03-05", "Admin", komputer);
+    QVERIFY(kasir);
+    QCOMPARE(kasir->size(), int(riwayat.filter("N-").size()));
+
+    for (const bool laba : {true, false}) {
+        const auto r = laba ? lc().getLaporanOmsetLaba("2025-03-05", "2025-03-05", komputer)
+                            : lc().getLaporanOmset("2025-03-05", "2025-03-05", komputer);
+        QVERIFY(r);
+        QCOMPARE(r->value("omset").toDouble(), omset);
+        QCOMPARE(r->value("jml_trx").toLongLong(), jmlTrx);
+        if (laba) {
+            QCOMPARE(r->value("hpp").toDouble(), hpp);
+            QCOMPARE(r->value("pengeluaran").toDouble(), pengeluaran);
+            QCOMPARE(r->value("laba_bersih").toDouble(), omset - hpp - pengeluaran);
+        }
+    }
+
+    // Today's drawer of that till: its sales were paid in full, so all of it is cash.
+    const auto rekap = lc().getRekapTutupKasir(komputer);
+    QVERIFY(rekap);
+    QCOMPARE(rekap->value("omset").toDouble(), omset);
+    QCOMPARE(rekap->value("kasbon_baru").toDouble(), 0.0);
+    QCOMPARE(rekap->value("setoran_cicilan").toDouble(), setoran);
+    QCOMPARE(rekap->value("pengeluaran").toDouble(), pengeluaran);
+    QCOMPARE(rekap->value("uang_fisik_seharusnya").toDouble(), omset + setoran - pengeluaran);
+
+    const auto daftar = lc().getDaftarKomputer();
+    QVERIFY(daftar);
+    QCOMPARE(*daftar, (QStringList{"KASIR-A", "KASIR-B"}));
 }
 
 void TestLaporanController::stokTipis() {

@@ -154,6 +154,7 @@ private Q_SLOTS:
     void recapPanelNeedsOwnerNumber();
     void lowStockPanel();
     void panelsBuildNothingPerRow();
+    void tillFilterAndSaleTill();
 };
 
 void TestLaporanView::historyAndReturnFlow() {
@@ -509,6 +510,45 @@ void TestLaporanView::panelsBuildNothingPerRow() {
         QVERIFY2(few > 0, report);
         QCOMPARE(widgetsFor(2000, report), few);
     }
+}
+
+// The sale panel names the till that rang the sale up; the till filter keeps one till's history and
+// its figures, and every till found is offered.
+void TestLaporanView::tillFilterAndSaleTill() {
+    TestEnv env;
+    const Toko t = seed();
+    db().update("transaksi", {{"komputer", "KASIR-A"}}, "id = ?", {t.sale});
+    db().execute("UPDATE pengeluaran SET komputer = 'KASIR-B'");
+    const auto page = bukaHalaman();
+    LaporanView& view = *page;
+    auto* table = view.findChild<QTableView*>("riwayatTable");
+    QCOMPARE(table->model()->rowCount(), 3);
+    clickRow(view, rowOf(view, "N-250305080000"));
+    QCOMPARE(labelText(view, "komputerLabel"), QString("Komputer: KASIR-A"));
+
+    auto* filter = view.findChild<QComboBox*>("komputerFilter");
+    QVERIFY(filter);
+    QStringList pilihan;
+    for (int i = 0; i < filter->count(); ++i)
+        pilihan << filter->itemText(i);
+    QCOMPARE(pilihan, QStringList({"⌕ Tampilkan Semua Komputer", "⌕ Filter Komputer: KASIR-A",
+                                   "⌕ Filter Komputer: KASIR-B"}));
+    filter->setCurrentIndex(2);
+    Q_EMIT filter->activated(2);
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(table->model()->index(0, 0).data().toString(), QString("⇥  EXP-00001"));
+    view.pilihLaporan("Rugi Laba");
+    QTRY_VERIFY(labelText(view, "cakupanLabel").contains("komputer KASIR-B"));
+    QTRY_COMPARE(labelText(view, "omsetValue"), QString("Rp 0"));
+    QTRY_COMPARE(labelText(view, "pengeluaranValue"), QString("- Rp 15.000"));
+
+    // A sale from before tills were named shows "-".
+    db().execute("UPDATE transaksi SET komputer = NULL");
+    filter->setCurrentIndex(0);
+    Q_EMIT filter->activated(0);
+    QTRY_COMPARE(table->model()->rowCount(), 3);
+    clickRow(view, rowOf(view, "N-250305080000"));
+    QCOMPARE(labelText(view, "komputerLabel"), QString("Komputer: -"));
 }
 
 QTEST_MAIN(TestLaporanView)

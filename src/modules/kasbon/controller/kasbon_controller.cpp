@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/config/app_settings.h"
 #include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/format.h"
@@ -28,7 +29,11 @@ KasbonController& KasbonController::instance() {
 }
 
 QString KasbonController::noRefFor(const QDateTime& time) {
-    return QStringLiteral("CCL-") + time.toString(QStringLiteral("yyyyMMddHHmmss"));
+    return noRefFor(time, QString());
+}
+
+QString KasbonController::noRefFor(const QDateTime& time, const QString& seri) {
+    return NomorUrut::awalan(QStringLiteral("CCL-"), seri) + time.toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
 QString KasbonController::pesanMelebihiHutang(double hutang) {
@@ -67,7 +72,8 @@ bool KasbonController::simpanPengeluaran(const QString& keterangan, double nomin
                        {QStringLiteral("keterangan"), teks},
                        {QStringLiteral("nominal"), nominal.toDouble()},
                        {QStringLiteral("created_at"), waktu},
-                       {QStringLiteral("id_shift"), ShiftController::idShiftAktif(db)}});
+                       {QStringLiteral("id_shift"), ShiftController::idShiftAktif(db)},
+                       {QStringLiteral("komputer"), AppSettings::namaKomputer()}});
         });
     } catch (const DatabaseError& e) {
         qWarning().noquote() << "Gagal simpan pengeluaran:" << e.message();
@@ -112,8 +118,9 @@ bool KasbonController::bayarKasbon(const QString& noWa, double nominalTeks, Pemb
 
             // Two payments within one second would share the reference and the second would be
             // refused; like the sale's number, it takes the next free second.
-            r.noRef = NomorUrut::ambil(db, QStringLiteral("riwayat_kasbon"), QStringLiteral("no_ref"),
-                                       r.waktu, &KasbonController::noRefFor);
+            const QString seri = NomorUrut::seri(db);
+            r.noRef = NomorUrut::ambil(db, QStringLiteral("riwayat_kasbon"), QStringLiteral("no_ref"), seri,
+                                       r.waktu, [&seri](const QDateTime& t) { return noRefFor(t, seri); });
             db.update(QStringLiteral("members"),
                       {{QStringLiteral("kasbon"), r.sisaHutang}, {QStringLiteral("updated_at"), waktu}},
                       QStringLiteral("no_wa = ?"), {noWa});
@@ -123,7 +130,8 @@ bool KasbonController::bayarKasbon(const QString& noWa, double nominalTeks, Pemb
                        {QStringLiteral("id_member"), noWa},
                        {QStringLiteral("nominal_bayar"), r.nominal},
                        {QStringLiteral("created_at"), waktu},
-                       {QStringLiteral("id_shift"), ShiftController::idShiftAktif(db)}});
+                       {QStringLiteral("id_shift"), ShiftController::idShiftAktif(db)},
+                       {QStringLiteral("komputer"), AppSettings::namaKomputer()}});
         });
     } catch (const Ditolak& d) {
         setError(error, d.pesan);

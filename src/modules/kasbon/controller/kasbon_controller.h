@@ -35,7 +35,9 @@ public:
     bool bayarKasbon(const QString& noWa, double nominal, PembayaranKasbon* result = nullptr,
                      QString* error = nullptr);
 
+    // "CCL-" + yyyyMMddHHmmss; in a till's series "CCL-A-" + yyyyMMddHHmmss.
     static QString noRefFor(const QDateTime& time);
+    static QString noRefFor(const QDateTime& time, const QString& seri);
     static QString pesanMelebihiHutang(double hutang);
 
 private:

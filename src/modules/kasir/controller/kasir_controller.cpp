@@ -4,6 +4,7 @@
 #include <QtDebug>
 #include <cmath>
 
+#include "core/config/app_settings.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
@@ -353,7 +354,11 @@ StrukData KasirController::strukPenjualan(const SimpanTransaksiInput& in, const 
 }
 
 QString KasirController::noFakturFor(const QDateTime& time) {
-    return QStringLiteral("N-") + QString::number(time.date().year() % 100) +
+    return noFakturFor(time, QString());
+}
+
+QString KasirController::noFakturFor(const QDateTime& time, const QString& seri) {
+    return NomorUrut::awalan(QStringLiteral("N-"), seri) + QString::number(time.date().year() % 100) +
            time.toString(QStringLiteral("MMddHHmmss"));
 }
 
@@ -431,9 +436,11 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
 
             // Two sales within one second would share a number and the second would be refused on
             // the unique invoice number, losing the sale; it takes the next free second's number.
-            r.noFaktur = NomorUrut::ambil(db, QStringLiteral("transaksi"), QStringLiteral("no_faktur"), now,
-                                          &KasirController::noFakturFor);
+            const QString seri = NomorUrut::seri(db);
+            r.noFaktur = NomorUrut::ambil(db, QStringLiteral("transaksi"), QStringLiteral("no_faktur"), seri,
+                                          now, [&seri](const QDateTime& t) { return noFakturFor(t, seri); });
             r.namaKasir = SessionManager::userNama();
+            const QString komputer = AppSettings::namaKomputer();
 
             double totalQty = 0;
             QList<qint64> idBarang;
@@ -461,6 +468,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"poin_dipakai", in.poinDipakai},
                                           {"diskon_poin", in.diskonPoin},
                                           {"id_shift", idShift},
+                                          {"komputer", komputer},
                                       });
 
             for (const CartItemModel& line : in.items) {
@@ -500,9 +508,10 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                 if (in.bayarKasbonDariKembalian && kasbonDibayar > Rupiah()) {
                     // Same rule as the invoice number: a reference taken in this second moves on.
                     const QString ref =
-                        NomorUrut::ambil(db, QStringLiteral("riwayat_kasbon"), QStringLiteral("no_ref"), now,
-                                         [](const QDateTime& t) {
-                                             return QStringLiteral("CCL-") + t.toString("yyyyMMddHHmmss");
+                        NomorUrut::ambil(db, QStringLiteral("riwayat_kasbon"), QStringLiteral("no_ref"), seri,
+                                         now, [&seri](const QDateTime& t) {
+                                             return NomorUrut::awalan(QStringLiteral("CCL-"), seri) +
+                                                    t.toString("yyyyMMddHHmmss");
                                          });
                     db.insert(QStringLiteral("riwayat_kasbon"), {
                                                                     {"no_ref", ref},
@@ -512,6 +521,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                                                     {"created_at", waktu},
                                                                     {"id_shift", idShift},
                                                                     {"id_transaksi", r.idTransaksi},
+                                                                    {"komputer", komputer},
                                                                 });
                 }
             }

@@ -164,6 +164,8 @@ public:
 
     // The invoice number of a sale at this time: "N-" + year % 100 + MMddHHmmss.
     static QString noFakturFor(const QDateTime& time);
+    // The same in a till's series: "N-A-" + year % 100 + MMddHHmmss; an empty series gives the above.
+    static QString noFakturFor(const QDateTime& time, const QString& seri);
 
     // An empty cart and no customer, as at the start of a run.
     void reset();

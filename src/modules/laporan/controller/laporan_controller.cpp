@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/config/app_settings.h"
 #include "core/platform/clock.h"
 #include "core/util/qty.h"
 #include "core/util/rupiah.h"
@@ -172,8 +173,9 @@ QPair<QDate, QDate> LaporanController::periode(const QString& label, const QDate
 
 std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QString& awal,
                                                                       const QString& akhir,
-                                                                      const QString& kasir) {
-    const std::optional<RiwayatPeriode> riwayat = getRiwayat(awal, akhir, kasir);
+                                                                      const QString& kasir,
+                                                                      const QString& komputer) {
+    const std::optional<RiwayatPeriode> riwayat = getRiwayat(awal, akhir, kasir, komputer);
     if (!riwayat)
         return std::nullopt;
     QList<QVariantMap> list;
@@ -184,11 +186,11 @@ std::optional<QList<QVariantMap>> LaporanController::getTransaksiList(const QStr
 }
 
 std::optional<RiwayatPeriode> LaporanController::getRiwayat(const QString& awal, const QString& akhir,
-                                                            const QString& kasir) {
+                                                            const QString& kasir, const QString& komputer) {
     return baca("getRiwayat", [&] {
         // Each entry goes straight from the statement's row into the compact list, with the sort key
-        // of its time. Columns: id, number, time, name, cashier, total, and for a sale the member's
-        // number.
+        // of its time. Columns: id, number, time, name, cashier, total, till, and for a sale the
+        // member's number.
         const QString atas = batasAtas(akhir);
         RiwayatPeriode riwayat;
         using Tipe = RiwayatPeriode::Tipe;
@@ -200,16 +202,24 @@ std::optional<RiwayatPeriode> LaporanController::getRiwayat(const QString& awal,
                 t.tanggal = row.text(2);
                 t.namaMember = row.text(3);
                 t.namaKasir = row.text(4);
-                if (tipe == Tipe::Jual && row.kind(6) != Database::Row::Kind::Null)
-                    t.noWa = row.text(6);
+                t.komputer = row.text(6);
+                if (tipe == Tipe::Jual && row.kind(7) != Database::Row::Kind::Null)
+                    t.noWa = row.text(7);
                 riwayat.tambah(id, tipe, row.real(5), kunciWaktu(t.tanggal), t);
             });
         };
-        QString sql = QStringLiteral(
-            "SELECT id, no_faktur, COALESCE(created_at, tanggal), COALESCE(nama_member, 'Umum'), "
-            "COALESCE(nama_kasir, '-'), grand_total, id_member FROM transaksi WHERE tanggal >= ? AND "
-            "tanggal < ?");
+        // One till's rows: every kind records the till that wrote it.
+        const bool satuKomputer = !komputer.isEmpty();
+        const QString syaratKomputer = satuKomputer ? QStringLiteral(" AND komputer = ?") : QString();
+        QString sql =
+            QStringLiteral(
+                "SELECT id, no_faktur, COALESCE(created_at, tanggal), COALESCE(nama_member, 'Umum'), "
+                "COALESCE(nama_kasir, '-'), grand_total, COALESCE(komputer, '-'), id_member FROM "
+                "transaksi WHERE tanggal >= ? AND tanggal < ?") +
+            syaratKomputer;
         QVariantList args{awal, atas};
+        if (satuKomputer)
+            args << komputer;
         const bool semua = kasir == kSemuaKasir;
         if (!semua) {
             sql += QStringLiteral(" AND nama_kasir = ?");
@@ -217,19 +227,45 @@ std::optional<RiwayatPeriode> LaporanController::getRiwayat(const QString& awal,
         }
         entri(sql, args, Tipe::Jual);
         if (semua) {
-            const QVariantList range{awal, atas};
-            entri(QStringLiteral("SELECT c.id, c.no_ref, COALESCE(c.created_at, c.tanggal), "
-                                 "COALESCE(m.nama, 'Pelanggan'), '-', c.nominal_bayar FROM riwayat_kasbon c "
-                                 "LEFT JOIN members m ON c.id_member = m.no_wa WHERE c.created_at >= ? AND "
-                                 "c.created_at < ?"),
+            QVariantList range{awal, atas};
+            if (satuKomputer)
+                range << komputer;
+            entri(QStringLiteral(
+                      "SELECT c.id, c.no_ref, COALESCE(c.created_at, c.tanggal), "
+                      "COALESCE(m.nama, 'Pelanggan'), '-', c.nominal_bayar, COALESCE(c.komputer, "
+                      "'-') FROM riwayat_kasbon c LEFT JOIN members m ON c.id_member = m.no_wa WHERE "
+                      "c.created_at >= ? AND c.created_at < ?") +
+                      (satuKomputer ? QStringLiteral(" AND c.komputer = ?") : QString()),
                   range, Tipe::Kasbon);
-            entri(QStringLiteral("SELECT id, NULL, COALESCE(created_at, tanggal), keterangan, '-', nominal "
-                                 "FROM pengeluaran WHERE created_at >= ? AND created_at < ?"),
+            entri(QStringLiteral("SELECT id, NULL, COALESCE(created_at, tanggal), keterangan, '-', nominal, "
+                                 "COALESCE(komputer, '-') FROM pengeluaran WHERE created_at >= ? AND "
+                                 "created_at < ?") +
+                      syaratKomputer,
                   range, Tipe::Pengeluaran);
         }
         // An unparsable time sorts as the present moment.
         riwayat.urutkan(kunciWaktu(Clock::instance().now()));
         return riwayat;
+    });
+}
+
+std::optional<QStringList> LaporanController::getDaftarKomputer() {
+    return baca("getDaftarKomputer", [&] {
+        // Each table's tills, stepping from one name to the next on its till index: a few seeks per till
+        // instead of reading a million sales for their handful of names.
+        QStringList semua;
+        for (const char* tabel : {"transaksi", "riwayat_kasbon", "pengeluaran"}) {
+            const QString sql =
+                QStringLiteral(
+                    "WITH RECURSIVE k(nama) AS (SELECT MIN(komputer) FROM %1 UNION ALL SELECT "
+                    "(SELECT MIN(komputer) FROM %1 WHERE komputer > k.nama) FROM k WHERE k.nama "
+                    "IS NOT NULL) SELECT nama FROM k WHERE nama IS NOT NULL")
+                    .arg(QLatin1String(tabel));
+            db().forEachRow(sql, {}, [&](const Database::Row& row) { semua << row.text(0); });
+        }
+        semua.removeDuplicates();
+        std::sort(semua.begin(), semua.end());
+        return semua;
     });
 }
 
@@ -242,21 +278,30 @@ std::optional<QList<QVariantMap>> LaporanController::getDetailTransaksi(qint64 i
     });
 }
 
-std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString& awal, const QString& akhir) {
+std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString& awal, const QString& akhir,
+                                                                  const QString& komputer) {
     return baca("getLaporanOmsetLaba", [&] {
         // Before the transaction: every write noted so far is one it sees.
         const quint64 catatan = PerubahanData::terkini();
         return db().readTransaction([&] {
-            const QVariantList range{awal, batasAtas(akhir)};
+            QVariantList range{awal, batasAtas(akhir)};
+            const bool satuKomputer = !komputer.isEmpty();
+            const QString syaratKomputer = satuKomputer ? QStringLiteral(" AND komputer = ?") : QString();
+            if (satuKomputer)
+                range << komputer;
             const auto omsetRows =
                 db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
-                                             "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
+                                             "FROM transaksi WHERE tanggal >= ? AND tanggal < ?") +
+                                  syaratKomputer,
                               range);
-            const double hpp = HppHarian::hitung(db(), awal, batasAtas(akhir), catatan);
-            const double exp =
-                angka(db().scalar(QStringLiteral("SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE "
-                                                 "created_at >= ? AND created_at < ?"),
-                                  range));
+            // The kept cost per day is the whole shop's; one till's is summed from its own sales' lines.
+            const double hpp = satuKomputer ? hppKomputer(awal, batasAtas(akhir), komputer)
+                                            : HppHarian::hitung(db(), awal, batasAtas(akhir), catatan);
+            const double exp = angka(db().scalar(QStringLiteral("SELECT SUM(nominal) as total_exp FROM "
+                                                                "pengeluaran WHERE created_at >= ? AND "
+                                                                "created_at < ?") +
+                                                     syaratKomputer,
+                                                 range));
             const QVariantMap o = omsetRows.value(0);
             const double omset = angka(o.value(QStringLiteral("omset")));
             return QVariantMap{{QStringLiteral("omset"), omset},
@@ -267,6 +312,23 @@ std::optional<QVariantMap> LaporanController::getLaporanOmsetLaba(const QString&
                                {QStringLiteral("laba_bersih"), omset - hpp - exp}};
         });
     });
+}
+
+double LaporanController::hppKomputer(const QString& awal, const QString& batas, const QString& komputer) {
+    // The same sum as the whole shop's: base quantity x the item's cost now, lines of items no longer
+    // stored left out, as the statement's join leaves them out.
+    const PenjualanPeriode penjualan(db(), QStringLiteral("tanggal >= ? AND tanggal < ? AND komputer = ?"),
+                                     {awal, batas, komputer});
+    double total = 0;
+    penjualan.untukSetiapBaris([&](const PenjualanPeriode::Baris& b) {
+        const PenjualanPeriode::Barang* barang = penjualan.barang(b.idBarang);
+        if (!barang)
+            return;
+        const double nilai = PenjualanPeriode::qtyDasar(b, *barang) * barang->hargaModal;
+        if (!std::isnan(nilai))
+            total += nilai;
+    });
+    return total;
 }
 
 void LaporanController::siapkanTahunIni() {
@@ -280,12 +342,17 @@ void LaporanController::siapkanTahunIni() {
     });
 }
 
-std::optional<QVariantMap> LaporanController::getLaporanOmset(const QString& awal, const QString& akhir) {
+std::optional<QVariantMap> LaporanController::getLaporanOmset(const QString& awal, const QString& akhir,
+                                                              const QString& komputer) {
     return baca("getLaporanOmset", [&] {
+        QVariantList args{awal, batasAtas(akhir)};
+        if (!komputer.isEmpty())
+            args << komputer;
         const QVariantMap o =
             db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, COUNT(id) as jml_trx "
-                                         "FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
-                          {awal, batasAtas(akhir)})
+                                         "FROM transaksi WHERE tanggal >= ? AND tanggal < ?") +
+                              (komputer.isEmpty() ? QString() : QStringLiteral(" AND komputer = ?")),
+                          args)
                 .value(0);
         return QVariantMap{{QStringLiteral("omset"), angka(o.value(QStringLiteral("omset")))},
                            {QStringLiteral("jml_trx"), o.value(QStringLiteral("jml_trx")).toLongLong()}};
@@ -300,16 +367,23 @@ std::optional<QList<QVariantMap>> LaporanController::getStokTipis() {
     });
 }
 
-std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
+std::optional<QVariantMap> LaporanController::getRekapTutupKasir(const QString& komputer) {
     return baca("getRekapTutupKasir", [&] {
         return db().readTransaction([&] {
             const QString hari = Clock::instance().now().date().toString(Qt::ISODate);
             const QVariantList range{hari, batasAtas(hari)};
+            // One till's drawer: the rows that till wrote (a return counts at the till that paid it out).
+            const bool satu = !komputer.isEmpty();
+            const QVariantList dan = satu ? QVariantList{komputer} : QVariantList{};
+            auto syarat = [satu](const QString& kolom) {
+                return satu ? QStringLiteral(" AND %1 = ?").arg(kolom) : QString();
+            };
             const QVariantMap t =
                 db().rawQuery(QStringLiteral("SELECT SUM(grand_total) as omset, SUM(bayar - kembalian) "
                                              "as total_cash FROM transaksi WHERE tanggal >= ? AND "
-                                             "tanggal < ?"),
-                              range)
+                                             "tanggal < ?") +
+                                  syarat(QStringLiteral("komputer")),
+                              range + dan)
                     .value(0);
             const double omset = angka(t.value(QStringLiteral("omset")));
             // A kasbon payment taken from a sale's change already sits in that sale's cash (its stored change
@@ -319,8 +393,9 @@ std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
                 QStringLiteral(
                     "SELECT SUM(c.nominal_bayar) FROM riwayat_kasbon c WHERE c.created_at >= ? AND "
                     "c.created_at < ? AND EXISTS (SELECT 1 FROM transaksi t WHERE t.tanggal = c.created_at "
-                    "AND t.created_at = c.created_at AND t.id_member = c.id_member)"),
-                range));
+                    "AND t.created_at = c.created_at AND t.id_member = c.id_member)") +
+                    syarat(QStringLiteral("c.komputer")),
+                range + dan));
             // The cash part of today's returns left the drawer (older returns kept no parts: 0, as then).
             // Handed back on one of today's sales, it also undoes that sale's cash, so "Kasbon Baru" (the
             // part of today's revenue not taken in cash) stays as it was.
@@ -330,8 +405,9 @@ std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
                                        "t.tanggal >= ? AND t.tanggal < ? THEN COALESCE(r.bagian_tunai, 0) "
                                        "ELSE 0 END) AS hari_ini FROM riwayat_retur r LEFT JOIN transaksi t "
                                        "ON t.no_faktur = r.no_faktur WHERE r.created_at >= ? AND "
-                                       "r.created_at < ?"),
-                        range + range)
+                                       "r.created_at < ?") +
+                            syarat(QStringLiteral("r.komputer")),
+                        range + range + dan)
                     .value(0);
             const double tunaiReturSemua = angka(retur.value(QStringLiteral("semua")));
             const double tunaiReturHariIni = angka(retur.value(QStringLiteral("hari_ini")));
@@ -341,12 +417,14 @@ std::optional<QVariantMap> LaporanController::getRekapTutupKasir() {
             const double setoran = angka(db().scalar(
                 QStringLiteral(
                     "SELECT SUM(nominal_bayar) as total_ccl FROM riwayat_kasbon WHERE created_at >= ? AND "
-                    "created_at < ?"),
-                range));
+                    "created_at < ?") +
+                    syarat(QStringLiteral("komputer")),
+                range + dan));
             const double keluar =
                 angka(db().scalar(QStringLiteral("SELECT SUM(nominal) as total_exp FROM pengeluaran WHERE "
-                                                 "created_at >= ? AND created_at < ?"),
-                                  range));
+                                                 "created_at >= ? AND created_at < ?") +
+                                      syarat(QStringLiteral("komputer")),
+                                  range + dan));
             return QVariantMap{
                 {QStringLiteral("omset"), omset},
                 {QStringLiteral("kasbon_baru"), omset - cash},
@@ -525,7 +603,8 @@ bool LaporanController::prosesRetur(qint64 idBarang, qint64 idDetail, qint64 idT
                       {QStringLiteral("bagian_poin"), bagian.bagianPoin.toDouble()},
                       {QStringLiteral("poin_kembali"), bagian.poin},
                       {QStringLiteral("bagian_tunai"), bagian.tunai.toDouble()},
-                      {QStringLiteral("id_shift"), ShiftController::idShiftAktif(d)}});
+                      {QStringLiteral("id_shift"), ShiftController::idShiftAktif(d)},
+                      {QStringLiteral("komputer"), AppSettings::namaKomputer()}});
             d.execute(QStringLiteral("UPDATE detail_transaksi SET qty = ?, subtotal = ? WHERE id = ?"),
                       {stored - qty, subtotalBaru.toDouble(), idDetail});
             const Rupiah totalBaru = std::max(grandTotal - bagian.kasbon - bagian.tunai, Rupiah());

@@ -24,21 +24,28 @@ class LaporanController {
 public:
     static LaporanController& instance();
 
-    // Seven keys per entry (id, no_faktur, tanggal, nama_member, nama_kasir, total, tipe "INV"/"CCL"/"EXP"),
-    // sales also no_wa; newest first. Dates are "yyyy-MM-dd"; kasir "Semua Kasir" lists every kind.
+    // Eight keys per entry (id, no_faktur, tanggal, nama_member, nama_kasir, komputer, total, tipe
+    // "INV"/"CCL"/"EXP"), sales also no_wa; newest first. Dates are "yyyy-MM-dd"; kasir "Semua Kasir"
+    // lists every kind. A komputer names one till, whose rows alone are listed; empty lists every till.
     std::optional<QList<QVariantMap>> getTransaksiList(const QString& tanggalAwal,
-                                                       const QString& tanggalAkhir, const QString& kasir);
+                                                       const QString& tanggalAkhir, const QString& kasir,
+                                                       const QString& komputer = QString());
     // The same entries in the same order, held compactly: what the reports page keeps for a period.
     std::optional<RiwayatPeriode> getRiwayat(const QString& tanggalAwal, const QString& tanggalAkhir,
-                                             const QString& kasir);
+                                             const QString& kasir, const QString& komputer = QString());
+    // Every till name found on sales, kasbon payments and drawer expenses, in name order.
+    std::optional<QStringList> getDaftarKomputer();
     // The lines of one sale in the order they were stored, with nama_barang and kode_item.
     std::optional<QList<QVariantMap>> getDetailTransaksi(qint64 idTransaksi);
 
     // omset, jml_trx, hpp, pengeluaran, laba_kotor, laba_bersih.
-    std::optional<QVariantMap> getLaporanOmsetLaba(const QString& tanggalAwal, const QString& tanggalAkhir);
+    // With a komputer, one till's sales and expenses only.
+    std::optional<QVariantMap> getLaporanOmsetLaba(const QString& tanggalAwal, const QString& tanggalAkhir,
+                                                   const QString& komputer = QString());
     // omset and jml_trx only, as getLaporanOmsetLaba gives them: the revenue panel shows no cost, and
     // the cost of a year's sales means reading every line of them.
-    std::optional<QVariantMap> getLaporanOmset(const QString& tanggalAwal, const QString& tanggalAkhir);
+    std::optional<QVariantMap> getLaporanOmset(const QString& tanggalAwal, const QString& tanggalAkhir,
+                                               const QString& komputer = QString());
     // Queues this year's profit figures on the read worker, behind whatever it reads now, and waits
     // for nothing: the cost of goods per day and the items' costs are then kept when someone first
     // asks for a year, which otherwise reads every line of it while they watch. On the window thread.
@@ -47,7 +54,8 @@ public:
     std::optional<QList<QVariantMap>> getStokTipis();
 
     // Today's omset, kasbon_baru, setoran_cicilan, pengeluaran, uang_fisik_seharusnya.
-    std::optional<QVariantMap> getRekapTutupKasir();
+    // With a komputer, that till's drawer: the sales, payments, returns and expenses it wrote.
+    std::optional<QVariantMap> getRekapTutupKasir(const QString& komputer = QString());
 
     // Returns qty units of one sale line: the return row, the line, the sale's totals, the member's
     // kasbon and points, and the item's stock with its "Retur" ledger row, in one transaction with one
@@ -130,4 +138,6 @@ public:
 
 private:
     LaporanController() = default;
+    // The cost of goods sold of one till's sales whose time lies in [awal, batas).
+    static double hppKomputer(const QString& awal, const QString& batas, const QString& komputer);
 };

@@ -32,6 +32,7 @@ QVariantMap RiwayatPeriode::entry(int i) const {
                   {QStringLiteral("tanggal"), tanggal(i)},
                   {QStringLiteral("nama_member"), namaMember(i)},
                   {QStringLiteral("nama_kasir"), namaKasir(i)},
+                  {QStringLiteral("komputer"), komputer(i)},
                   {QStringLiteral("total"), total(i)},
                   {QStringLiteral("tipe"), tipeTeks(i)}};
     if (tipe(i) == Tipe::Jual)
@@ -59,7 +60,8 @@ void RiwayatPeriode::tambah(qint64 id, Tipe tipe, double total, std::optional<qi
     b.adaKunci = kunci.has_value();
     b.adaWa = !t.noWa.isNull();
     b.awal = quint32(m_teks.size());
-    const QString* kolom[KolomCount] = {&t.noFaktur, &t.tanggal, &t.namaMember, &t.namaKasir, nullptr};
+    const QString* kolom[KolomCount] = {&t.noFaktur,  &t.tanggal,  &t.namaMember,
+                                        &t.namaKasir, &t.komputer, nullptr};
     const QString wa = b.adaWa ? t.noWa.toString() : QString();
     kolom[NoWa] = &wa;
     for (int k = 0; k < KolomCount; ++k) {

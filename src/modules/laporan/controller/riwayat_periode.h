@@ -28,18 +28,20 @@ public:
     QString tanggal(int i) const { return teks(i, Tanggal); }
     QString namaMember(int i) const { return teks(i, NamaMember); }
     QString namaKasir(int i) const { return teks(i, NamaKasir); }
+    // The till that wrote the entry; "-" for a row written before tills were named.
+    QString komputer(int i) const { return teks(i, Komputer); }
     // A sale's member number; null for a walk-in sale and for the other kinds.
     QVariant noWa(int i) const;
 
-    // The entry as a map: id, no_faktur, tanggal, nama_member, nama_kasir, total, tipe, and for a sale
-    // no_wa.
+    // The entry as a map: id, no_faktur, tanggal, nama_member, nama_kasir, komputer, total, tipe, and
+    // for a sale no_wa.
     QVariantMap entry(int i) const;
     // The place of the entry (id, tipe), or -1.
     int indexOf(qint64 id, const QString& tipe) const;
 
     // Building, for the reader: entries in any order, then one sort. A key of none sorts as `kunciNow`.
     struct Teks {
-        QString noFaktur, tanggal, namaMember, namaKasir;
+        QString noFaktur, tanggal, namaMember, namaKasir, komputer;
         QVariant noWa;
     };
     void tambah(qint64 id, Tipe tipe, double total, std::optional<qint64> kunci, const Teks& teks);
@@ -50,7 +52,7 @@ public:
     qsizetype bytes() const { return m_baris.capacity() * qsizetype(sizeof(Baris)) + m_teks.capacity(); }
 
 private:
-    enum Kolom { NoFaktur, Tanggal, NamaMember, NamaKasir, NoWa, KolomCount };
+    enum Kolom { NoFaktur, Tanggal, NamaMember, NamaKasir, Komputer, NoWa, KolomCount };
     struct Baris {
         qint64 id;
         qint64 kunci;

@@ -170,6 +170,7 @@ LaporanView::LaporanView(QWidget* parent)
     outer->addWidget(new BaseLayout(t.title, t.subtitle, content, QStringLiteral("/laporan")));
 
     _loadKasir();
+    _loadKomputer();
     _loadDataTransaksi();
     _redraw();
     m_table->setFocus();
@@ -221,6 +222,15 @@ QWidget* LaporanView::_buildLeft() {
         _redraw();
     });
     col->addWidget(m_kasirBox);
+
+    m_komputerBox = new QComboBox;
+    m_komputerBox->setObjectName(QStringLiteral("komputerFilter"));
+    connect(m_komputerBox, &QComboBox::activated, this, [this](int index) {
+        m_komputer = m_komputerBox->itemData(index).toString();
+        _loadDataTransaksi();
+        _redraw();
+    });
+    col->addWidget(m_komputerBox);
 
     m_model = new RiwayatTableModel(this);
     m_table = new QTableView;
@@ -308,6 +318,18 @@ void LaporanView::_loadKasir() {
     }
 }
 
+void LaporanView::_loadKomputer() {
+    m_komputerBox->clear();
+    m_komputerBox->addItem(QStringLiteral("⌕ Tampilkan Semua Komputer"), QString());
+    const std::optional<QStringList> daftar = LaporanController::instance().getDaftarKomputer();
+    if (!daftar) {
+        Notice::error(this, QStringLiteral("Gagal memuat daftar komputer!"));
+        return;
+    }
+    for (const QString& nama : *daftar)
+        m_komputerBox->addItem(QStringLiteral("⌕ Filter Komputer: ") + nama, nama);
+}
+
 bool LaporanView::sedangMemuat() const {
     return m_bacaRiwayat->busy() || m_bacaLaporan->busy();
 }
@@ -317,24 +339,25 @@ int LaporanView::jumlahRiwayat() const {
 }
 
 void LaporanView::_loadDataTransaksi() {
-    const QString awal = iso(m_awal), akhir = iso(m_akhir), kasir = m_kasir;
+    const QString awal = iso(m_awal), akhir = iso(m_akhir), kasir = m_kasir, komputer = m_komputer;
     using Rows = std::optional<RiwayatPeriode>;
     if (m_awal == m_akhir) {
         // One day is a short range read on the index: at once, so the page opens with its rows.
         m_bacaRiwayat->cancel();
         m_riwayatLoading->hide();
-        _terapkanRiwayat(LaporanController::instance().getRiwayat(awal, akhir, kasir));
+        _terapkanRiwayat(LaporanController::instance().getRiwayat(awal, akhir, kasir, komputer));
         return;
     }
     // A long period can hold tens of thousands of entries: the previous rows stay until they are read.
     m_riwayatLoading->show();
-    m_bacaRiwayat->start<Rows>([=] { return LaporanController::instance().getRiwayat(awal, akhir, kasir); },
-                               [this](const Rows& list) {
-                                   m_riwayatLoading->hide();
-                                   _terapkanRiwayat(list);
-                                   if (!m_selected.isEmpty() && m_report.isEmpty())
-                                       _redraw();  // the selected entry's panel shows its reloaded figures
-                               });
+    m_bacaRiwayat->start<Rows>(
+        [=] { return LaporanController::instance().getRiwayat(awal, akhir, kasir, komputer); },
+        [this](const Rows& list) {
+            m_riwayatLoading->hide();
+            _terapkanRiwayat(list);
+            if (!m_selected.isEmpty() && m_report.isEmpty())
+                _redraw();  // the selected entry's panel shows its reloaded figures
+        });
 }
 
 void LaporanView::_terapkanRiwayat(const std::optional<RiwayatPeriode>& list) {
@@ -489,6 +512,13 @@ QWidget* LaporanView::_buildPanelTransaksi() {
     col->addWidget(
         label(QStringLiteral("Pelanggan: ") + m_selected.value(QStringLiteral("nama_member")).toString(),
               QStringLiteral("color: %1; font-weight: bold;").arg(AppColor::primary().name())));
+    // Which till rang it up, where several share the shop ("-" for a sale from before tills were named).
+    QLabel* komputer =
+        label(QStringLiteral("Komputer: ") + m_selected.value(QStringLiteral("komputer")).toString(),
+              QStringLiteral("color: grey;"), QStringLiteral("komputerLabel"));
+    komputer->setTextFormat(Qt::PlainText);
+    komputer->setWordWrap(true);
+    col->addWidget(komputer);
     if (m_detail.isEmpty())
         col->addWidget(spinner());
     QList<QVariantMap> tampil;
@@ -626,14 +656,16 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     col->addWidget(kepala(laba ? QStringLiteral("◫") : QStringLiteral("↗"),
                           laba ? QStringLiteral("LAPORAN RUGI LABA") : QStringLiteral("LAPORAN OMSET")));
     col->addWidget(_buildChips());
-    // The figures are the whole shop's: a cashier chosen for the history does not narrow them, and
-    // the panel says so rather than let them pass for that cashier's.
-    auto* cakupan = label(m_kasir == kSemuaKasir
-                              ? QStringLiteral("Angka di bawah untuk seluruh toko (semua kasir).")
-                              : QStringLiteral("Angka di bawah untuk seluruh toko (semua kasir), bukan hanya "
-                                               "%1: Filter Kasir hanya menyaring daftar riwayat.")
-                                    .arg(m_kasir),
-                          QStringLiteral("color: #757575; font-size: 12px;"), QStringLiteral("cakupanLabel"));
+    // The figures are the whole shop's, or one till's when one is chosen: a cashier chosen for the
+    // history does not narrow them, and the panel says so rather than let them pass for that cashier's.
+    const QString lingkup =
+        m_komputer.isEmpty() ? QStringLiteral("seluruh toko") : QStringLiteral("komputer %1").arg(m_komputer);
+    auto* cakupan =
+        label(m_kasir == kSemuaKasir ? QStringLiteral("Angka di bawah untuk %1 (semua kasir).").arg(lingkup)
+                                     : QStringLiteral("Angka di bawah untuk %1 (semua kasir), bukan hanya "
+                                                      "%2: Filter Kasir hanya menyaring daftar riwayat.")
+                                           .arg(lingkup, m_kasir),
+              QStringLiteral("color: #757575; font-size: 12px;"), QStringLiteral("cakupanLabel"));
     cakupan->setWordWrap(true);
     cakupan->setTextFormat(Qt::PlainText);
     col->addWidget(cakupan);
@@ -641,7 +673,7 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     // builds a new panel and a new read, which drops this one.
     auto* loading = spinner();
     col->addWidget(loading);
-    const QString awal = iso(m_awal), akhir = iso(m_akhir);
+    const QString awal = iso(m_awal), akhir = iso(m_akhir), komputer = m_komputer;
     using Hasil = std::optional<QVariantMap>;
     QPointer<QWidget> tunggu = loading;
     // The worker's kept figures take in this connection's writes row by row, by this note.
@@ -649,7 +681,8 @@ QWidget* LaporanView::_buildPanelOmsetLaba(bool laba) {
     m_bacaLaporan->start<Hasil>(
         [=] {
             auto& lc = LaporanController::instance();
-            return laba ? lc.getLaporanOmsetLaba(awal, akhir) : lc.getLaporanOmset(awal, akhir);
+            return laba ? lc.getLaporanOmsetLaba(awal, akhir, komputer)
+                        : lc.getLaporanOmset(awal, akhir, komputer);
         },
         [this, col, laba, tunggu](const Hasil& r) {
             if (!tunggu)
@@ -740,7 +773,8 @@ QWidget* LaporanView::_buildPanelTutupKasir() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panelTutupKasir"));
     auto* col = new QVBoxLayout(panel);
-    const auto r = LaporanController::instance().getRekapTutupKasir();
+    // The till chosen for the history closes that till's drawer only.
+    const auto r = LaporanController::instance().getRekapTutupKasir(m_komputer);
     // Closing the drawer is the day's natural moment for a copy of the shop's data (made on a worker,
     // only when something was written since the last one).
     AutoBackup::instance().request(AutoBackup::Reason::TutupKasir);
@@ -752,7 +786,8 @@ QWidget* LaporanView::_buildPanelTutupKasir() {
     m_rekap = *r;
     col->addWidget(
         kepala(QStringLiteral("▤"), QStringLiteral("REKAP TUTUP KASIR"),
-               QStringLiteral("Tanggal: ") + LaporanTeks::tanggalPendek(Clock::instance().now().date())));
+               QStringLiteral("Tanggal: ") + LaporanTeks::tanggalPendek(Clock::instance().now().date()) +
+                   (m_komputer.isEmpty() ? QString() : QStringLiteral(" • Komputer: ") + m_komputer)));
     auto* omset = new QFrame;
     omset->setObjectName(QStringLiteral("omsetBox"));
     omset->setStyleSheet(

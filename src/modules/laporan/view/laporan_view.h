@@ -51,6 +51,8 @@ protected:
 private:
     QWidget* _buildLeft();
     void _loadKasir();
+    // The till filter's choices: "Semua Komputer" and every till found in the stored rows.
+    void _loadKomputer();
     void _loadDataTransaksi();
     void _terapkanRiwayat(const std::optional<RiwayatPeriode>& list);
     void _terapkanPeriode(const QString& label, const QDate& awal, const QDate& akhir);
@@ -75,6 +77,7 @@ private:
     QDate m_awal;
     QDate m_akhir;
     QString m_kasir = QStringLiteral("Semua Kasir");
+    QString m_komputer;  // empty: every till
     QVariantMap m_selected;
     QString m_report;
     QList<QVariantMap> m_detail;
@@ -84,6 +87,7 @@ private:
     QTableView* m_table = nullptr;
     QLabel* m_empty = nullptr;
     QComboBox* m_kasirBox = nullptr;
+    QComboBox* m_komputerBox = nullptr;
     QList<QPushButton*> m_reportButtons;
     QVBoxLayout* m_right = nullptr;
     QPointer<ReturDialog> m_retur;

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <cmath>
 
+#include "core/config/app_settings.h"
 #include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/batas.h"
@@ -18,7 +19,11 @@ PembelianController& PembelianController::instance() {
 }
 
 QString PembelianController::noFakturFor(const QDateTime& time) {
-    return QStringLiteral("B-") + QString::number(time.date().year() % 100) +
+    return noFakturFor(time, QString());
+}
+
+QString PembelianController::noFakturFor(const QDateTime& time, const QString& seri) {
+    return NomorUrut::awalan(QStringLiteral("B-"), seri) + QString::number(time.date().year() % 100) +
            time.toString(QStringLiteral("MMddHHmmss"));
 }
 
@@ -83,8 +88,9 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
             // Two purchases within one second would share the invoice number, the key of the table,
             // and the second would be lost: it takes the next free second's number. The stored time
             // stays the real reading.
-            noFaktur = NomorUrut::ambil(db, QStringLiteral("pembelian"), QStringLiteral("no_faktur"), now,
-                                        &PembelianController::noFakturFor);
+            const QString seri = NomorUrut::seri(db);
+            noFaktur = NomorUrut::ambil(db, QStringLiteral("pembelian"), QStringLiteral("no_faktur"), seri,
+                                        now, [&seri](const QDateTime& t) { return noFakturFor(t, seri); });
 
             const QVariant nullInt(QMetaType::fromType<qint64>());
             const QVariant nullText(QMetaType::fromType<QString>());
@@ -100,6 +106,7 @@ bool PembelianController::simpanPembelian(const QList<CartItemModel>& lines, con
                           {"sisa_hutang", sisa},
                           {"catatan", catatan},
                           {"created_at", waktu},
+                          {"komputer", AppSettings::namaKomputer()},
                       });
 
             for (qsizetype i = 0; i < lines.size(); ++i) {

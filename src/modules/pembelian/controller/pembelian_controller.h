@@ -32,6 +32,8 @@ public:
 
     // "B-" + year % 100 + MMddHHmmss.
     static QString noFakturFor(const QDateTime& time);
+    // In a till's series: "B-A-" + year % 100 + MMddHHmmss.
+    static QString noFakturFor(const QDateTime& time, const QString& seri);
     // What stays owed: grand total - paid on a credit purchase that pays less, else 0.
     static double sisaHutang(bool tempo, double bayar, double grandTotal);
 

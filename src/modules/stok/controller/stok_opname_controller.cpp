@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 #include <cmath>
 
+#include "core/config/app_settings.h"
 #include "core/config/hak_akses.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
@@ -403,31 +404,32 @@ StokOpnameController::HasilPosting StokOpnameController::tulisPosting(
             QStringLiteral(
                 "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, no_transaksi, qty, satuan, "
                 "keterangan, "
-                "masuk, keluar, saldo, stok_akhir, nama_pihak, qty_konversi, created_at) "
+                "masuk, keluar, saldo, stok_akhir, nama_pihak, qty_konversi, created_at, komputer) "
                 "SELECT t.id_barang, 'Opname', ?, t.qty_hitung, t.satuan, ?, "
                 "CASE WHEN t.target > t.stok THEN t.target - t.stok ELSE 0 END, "
                 "CASE WHEN t.target > t.stok THEN 0 ELSE t.stok - t.target END, "
-                "t.target, t.target, ?, t.target, ? FROM ("
+                "t.target, t.target, ?, t.target, ?, ? FROM ("
                 "SELECT d.id AS urut, d.id_barang, d.qty_hitung, COALESCE(b.satuan_dasar, 'Pcs') AS satuan, "
                 "COALESCE(b.stok, 0) AS stok, COALESCE(b.stok, 0) + (d.qty_hitung - d.stok_saat_hitung) AS "
                 "target FROM detail_stok_opname d JOIN barang b ON b.id = d.id_barang "
                 "WHERE d.id_opname = ? AND abs(d.qty_hitung - d.stok_saat_hitung) >= ?) t ORDER BY t.urut"),
-            {s.noOpname, keterangan, pihak, waktu, idOpname, kSelisihNol});
+            {s.noOpname, keterangan, pihak, waktu, AppSettings::namaKomputer(), idOpname, kSelisihNol});
         lapor(2);
 
         if (nolkanSisa) {
             // Uncounted items of the scope that hold stock go to 0 and are recorded as counted 0.
             const qint64 sebelumNol =
                 d.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM riwayat_stok")).toLongLong();
-            QVariantList args{s.noOpname, keterangan, pihak, waktu, idOpname};
+            QVariantList args{s.noOpname, keterangan, pihak, waktu, AppSettings::namaKomputer(), idOpname};
             args += argsLingkup(s);
             h.dinolkan = d.execute(
                 QStringLiteral(
                     "INSERT INTO riwayat_stok (id_barang, jenis_transaksi, no_transaksi, qty, satuan, "
-                    "keterangan, masuk, keluar, saldo, stok_akhir, nama_pihak, qty_konversi, created_at) "
+                    "keterangan, masuk, keluar, saldo, stok_akhir, nama_pihak, qty_konversi, created_at, "
+                    "komputer) "
                     "SELECT b.id, 'Opname', ?, 0, COALESCE(b.satuan_dasar, 'Pcs'), ?, "
                     "CASE WHEN COALESCE(b.stok, 0) < 0 THEN 0 - COALESCE(b.stok, 0) ELSE 0 END, "
-                    "CASE WHEN COALESCE(b.stok, 0) < 0 THEN 0 ELSE COALESCE(b.stok, 0) END, 0, 0, ?, 0, ? "
+                    "CASE WHEN COALESCE(b.stok, 0) < 0 THEN 0 ELSE COALESCE(b.stok, 0) END, 0, 0, ?, 0, ?, ? "
                     "FROM barang b WHERE NOT EXISTS (SELECT 1 FROM detail_stok_opname d WHERE d.id_opname = "
                     "? "
                     "AND d.id_barang = b.id) AND COALESCE(b.stok, 0) <> 0 AND ") +

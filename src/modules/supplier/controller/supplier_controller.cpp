@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "core/config/app_settings.h"
 #include "core/config/hak_akses.h"
 #include "core/platform/clock.h"
 #include "core/util/rupiah.h"
 #include "database/database_helper.h"
 #include "database/dialek.h"
+#include "database/nomor_urut.h"
 
 SupplierController& SupplierController::instance() {
     static SupplierController controller;
@@ -75,6 +77,10 @@ bool SupplierController::updateSupplier(const SupplierModel& supplier) {
     return true;
 }
 
+QString SupplierController::noRefFor(const QDateTime& time, const QString& seri) {
+    return NomorUrut::awalan(QStringLiteral("BYR-"), seri) + QString::number(time.toMSecsSinceEpoch());
+}
+
 bool SupplierController::bayarHutang(qint64 id, double typed) {
     if (!HakAkses::periksa(HakAkses::Operasi::KelolaSupplier, &m_lastError))
         return false;
@@ -105,12 +111,19 @@ bool SupplierController::bayarHutang(qint64 id, double typed) {
             db.update(QStringLiteral("supplier"), {{QStringLiteral("hutang"), (hutang - amount).toDouble()}},
                       QStringLiteral("id = ?"), {id});
             const QDateTime now = Clock::instance().now();
+            // Two payments in one millisecond, or on two tills, would share a reference: it follows the
+            // invoice numbers' rule, the next free millisecond in this till's series.
+            const QString seri = NomorUrut::seri(db);
+            const QString ref = NomorUrut::ambil(
+                db, QStringLiteral("riwayat_hutang_supplier"), QStringLiteral("no_ref"), seri, now,
+                [&seri](const QDateTime& t) { return noRefFor(t, seri); }, 1);
             db.insert(QStringLiteral("riwayat_hutang_supplier"),
-                      {{QStringLiteral("no_ref"), QStringLiteral("BYR-%1").arg(now.toMSecsSinceEpoch())},
+                      {{QStringLiteral("no_ref"), ref},
                        {QStringLiteral("tanggal"), Clock::timestamp(now)},
                        {QStringLiteral("id_supplier"), id},
                        {QStringLiteral("nominal_bayar"), amount.toDouble()},
-                       {QStringLiteral("created_at"), Clock::timestamp(now)}});
+                       {QStringLiteral("created_at"), Clock::timestamp(now)},
+                       {QStringLiteral("komputer"), AppSettings::namaKomputer()}});
         });
     } catch (const Ditolak& d) {
         m_lastError = d.pesan;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 
@@ -20,6 +21,8 @@ public:
     bool updateSupplier(const SupplierModel& supplier);
     // Lowers the debt and records the payment, in one transaction.
     bool bayarHutang(qint64 id, double amount);
+    // A payment's reference: "BYR-" + milliseconds since 1970; in a till's series "BYR-A-" + the same.
+    static QString noRefFor(const QDateTime& time, const QString& seri = QString());
 
     QString lastError() const { return m_lastError; }
     void reset();
