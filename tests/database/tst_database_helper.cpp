@@ -49,7 +49,7 @@ static const QList<QPair<QString, QStringList>> kSchema = {
     {"riwayat_stok",
      {"id INTEGER PK", "id_barang INTEGER NN", "jenis_transaksi TEXT NN", "qty REAL =0", "satuan TEXT NN",
       "no_transaksi TEXT", "keterangan TEXT", "masuk REAL =0", "keluar REAL =0", "saldo REAL =0",
-      "nama_pihak TEXT", "qty_konversi REAL =0", "stok_akhir REAL =0", "created_at TEXT"}},
+      "nama_pihak TEXT", "qty_konversi REAL =0", "stok_akhir REAL =0", "created_at TEXT", "komputer TEXT"}},
     {"members",
      {"no_wa TEXT PK", "nama TEXT NN", "alamat TEXT", "kategori TEXT NN", "total_belanja REAL =0",
       "poin INTEGER =0", "kasbon REAL =0", "limit_kasbon REAL =0", "created_at TEXT", "updated_at TEXT"}},
@@ -57,14 +57,14 @@ static const QList<QPair<QString, QStringList>> kSchema = {
      {"id INTEGER PK", "no_faktur TEXT NN", "tanggal TEXT NN", "id_member TEXT", "nama_member TEXT",
       "nama_kasir TEXT ='-'", "total_item INTEGER NN", "total_qty REAL NN", "grand_total REAL NN",
       "bayar REAL NN", "kembalian REAL NN", "catatan TEXT", "created_at TEXT NN", "updated_at TEXT",
-      "poin_dipakai INTEGER", "diskon_poin REAL", "id_shift INTEGER"}},
+      "poin_dipakai INTEGER", "diskon_poin REAL", "komputer TEXT", "id_shift INTEGER"}},
     {"detail_transaksi",
      {"id INTEGER PK", "id_transaksi INTEGER NN", "id_barang INTEGER NN", "qty REAL NN", "satuan TEXT NN",
       "harga_jual REAL NN", "diskon REAL =0", "subtotal REAL NN", "pengali REAL"}},
     {"riwayat_retur",
      {"id INTEGER PK", "no_faktur TEXT NN", "id_barang INTEGER NN", "qty_retur REAL NN",
       "nominal_retur REAL NN", "catatan TEXT", "created_at TEXT NN", "bagian_kasbon REAL", "bagian_poin REAL",
-      "poin_kembali INTEGER", "bagian_tunai REAL", "id_shift INTEGER"}},
+      "poin_kembali INTEGER", "bagian_tunai REAL", "komputer TEXT", "id_shift INTEGER"}},
     {"pengaturan",
      {"id INTEGER PK", "nama_toko TEXT", "alamat_toko TEXT", "no_wa_toko TEXT", "no_wa_bos TEXT",
       "kelipatan_poin REAL =100000", "pesan_struk TEXT", "nilai_tukar_poin REAL =100", "tgl_awal_tukar TEXT",
@@ -72,10 +72,10 @@ static const QList<QPair<QString, QStringList>> kSchema = {
       "pecahan_logam TEXT", "hari_kedaluwarsa INTEGER"}},
     {"riwayat_kasbon",
      {"id INTEGER PK", "no_ref TEXT NN", "tanggal TEXT NN", "id_member TEXT NN", "nominal_bayar REAL NN",
-      "created_at TEXT NN", "id_shift INTEGER", "id_transaksi INTEGER"}},
+      "created_at TEXT NN", "komputer TEXT", "id_shift INTEGER", "id_transaksi INTEGER"}},
     {"pengeluaran",
      {"id INTEGER PK", "tanggal TEXT NN", "keterangan TEXT NN", "nominal REAL NN", "created_at TEXT NN",
-      "id_shift INTEGER"}},
+      "komputer TEXT", "id_shift INTEGER"}},
     {"voucher",
      {"id INTEGER PK", "kode_voucher TEXT NN", "id_member TEXT NN", "nominal_voucher REAL NN",
       "is_dipakai INTEGER =0", "created_at TEXT NN", "expired_at TEXT NN"}},
@@ -83,13 +83,14 @@ static const QList<QPair<QString, QStringList>> kSchema = {
      {"id INTEGER PK", "nama TEXT NN", "no_wa TEXT", "alamat TEXT", "hutang REAL =0", "created_at TEXT"}},
     {"pembelian",
      {"no_faktur TEXT PK", "tanggal TEXT", "id_supplier INTEGER", "nama_supplier TEXT", "total_item INTEGER",
-      "grand_total REAL", "bayar REAL", "sisa_hutang REAL", "catatan TEXT", "created_at TEXT"}},
+      "grand_total REAL", "bayar REAL", "sisa_hutang REAL", "catatan TEXT", "created_at TEXT",
+      "komputer TEXT"}},
     {"detail_pembelian",
      {"id INTEGER PK", "no_faktur TEXT", "id_barang TEXT", "qty REAL", "satuan TEXT", "harga_modal REAL",
       "subtotal REAL", "pengali REAL", "tgl_kedaluwarsa TEXT", "batch TEXT", "id_riwayat INTEGER"}},
     {"riwayat_hutang_supplier",
      {"id INTEGER PK", "no_ref TEXT", "tanggal TEXT", "id_supplier INTEGER", "nominal_bayar REAL",
-      "created_at TEXT"}},
+      "created_at TEXT", "komputer TEXT"}},
     {"users",
      {"id INTEGER PK", "username TEXT NN", "password TEXT NN", "nama_lengkap TEXT NN", "role TEXT NN",
       "status INTEGER =1", "created_at TEXT"}},
@@ -286,8 +287,8 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
     const QString indexes = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%'";
     const int all = db.scalar(indexes).toInt();
     // 14 for the lists and reports, 1 for the price history, 7 for the stock take, the expiry lots and the
-    // pack and carton barcodes.
-    QCOMPARE(all, 22);
+    // pack and carton barcodes, 3 for one till's rows and 1 for the supplier payments' references.
+    QCOMPARE(all, 26);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal", "idx_riwayat_stok_masuk"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));

@@ -537,6 +537,8 @@ void TestLaporanView::tillFilterAndSaleTill() {
     Q_EMIT filter->activated(2);
     QTRY_COMPARE(table->model()->rowCount(), 1);
     QCOMPARE(table->model()->index(0, 0).data().toString(), QString("⇥  EXP-00001"));
+    clickRow(view, 0);
+    QCOMPARE(labelText(view, "komputerLabel"), QString("KASIR-B"));
     view.pilihLaporan("Rugi Laba");
     QTRY_VERIFY(labelText(view, "cakupanLabel").contains("komputer KASIR-B"));
     QTRY_COMPARE(labelText(view, "omsetValue"), QString("Rp 0"));

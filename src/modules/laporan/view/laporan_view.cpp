@@ -607,6 +607,9 @@ QWidget* LaporanView::_buildPanelKasbon(bool pengeluaran) {
     col->addWidget(_infoBaris(pengeluaran ? QStringLiteral("Keterangan") : QStringLiteral("Nama Pelanggan"),
                               m_selected.value(QStringLiteral("nama_member")).toString(), AppColor::kTextDark,
                               QStringLiteral("namaLabel")));
+    col->addWidget(_infoBaris(QStringLiteral("Komputer"),
+                              m_selected.value(QStringLiteral("komputer")).toString(), AppColor::kTextDark,
+                              QStringLiteral("komputerLabel")));
     col->addWidget(_kartuRekap(
         pengeluaran ? QStringLiteral("NOMINAL KELUAR") : QStringLiteral("NOMINAL DIBAYAR"),
         (pengeluaran ? QStringLiteral("- ") : QString()) + rp(m_selected.value(QStringLiteral("total"))),
