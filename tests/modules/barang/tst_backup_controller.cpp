@@ -273,6 +273,7 @@ class TestBackupController : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cancelledDialogs();
+    void backupFromBeforeTillsRestores();
     void onlyTheOwnerCopiesOrReplacesTheShop_data();
     void onlyTheOwnerCopiesOrReplacesTheShop();
     void memberRoundTrip();
@@ -985,6 +986,43 @@ void TestBackupController::restoreRefusals() {
     QCOMPARE(QDir(env.dataDir()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     QCOMPARE(count("members"), 1);
     QSqlDatabase::removeDatabase("other");
+}
+
+// A backup made before the rows named their till restores whole, on either engine: the till columns
+// come back empty, and the rows show no till.
+void TestBackupController::backupFromBeforeTillsRestores() {
+    TestEnv env;
+    addMember("0812", "Andi", 10000);
+    db().insert("transaksi", {{"no_faktur", "N-250305080000"},
+                              {"tanggal", "2025-03-05T08:00:00.000"},
+                              {"total_item", 1},
+                              {"total_qty", 1},
+                              {"grand_total", 7000},
+                              {"bayar", 7000},
+                              {"kembalian", 0},
+                              {"created_at", "2025-03-05T08:00:00.000"},
+                              {"komputer", "KASIR 2"}});
+    const QString saved = env.dataDir() + "/Backup_Lumera_2025-03-05.db";
+    env.fileDialogs().enqueue(saved);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    {
+        OtherConnection lama(saved);
+        for (const char* index :
+             {"idx_transaksi_komputer", "idx_riwayat_kasbon_komputer", "idx_pengeluaran_komputer"})
+            QVERIFY(lama.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))));
+        for (const char* tabel : {"transaksi", "riwayat_kasbon", "pengeluaran", "riwayat_retur",
+                                  "riwayat_stok", "pembelian", "riwayat_hutang_supplier"})
+            QVERIFY(
+                lama.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN komputer").arg(QLatin1String(tabel))));
+        QVERIFY(!lama.exec("SELECT komputer FROM transaksi"));
+    }
+    db().execute("DELETE FROM members");
+    QCOMPARE(backup().restoreFrom(saved), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    QCOMPARE(count("members"), 1);
+    const QVariantMap sale = db().rawQuery("SELECT grand_total, komputer FROM transaksi").value(0);
+    QCOMPARE(sale.value("grand_total").toDouble(), 7000.0);
+    QVERIFY(sale.contains("komputer"));
+    QVERIFY(sale.value("komputer").isNull());
 }
 
 void TestBackupController::restoreReplacesAndKeepsSafetyCopy() {
