@@ -73,5 +73,6 @@ int main(int argc, char** argv) {
                           "t.komputer = ?"),
                       {yearStart, LaporanController::batasAtas(today), till});
         }));
+    DatabaseHelper::instance().close();
     return 0;
 }
