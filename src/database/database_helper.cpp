@@ -22,6 +22,8 @@ const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
 namespace {
 // Bytes the write-ahead log is cut back to after a checkpoint.
 constexpr qint64 kLogBatas = 4 * 1024 * 1024;
+// How often a start tries its schema check again when the server ended it for another till's sake.
+constexpr int kUlangBentuk = 5;
 }  // namespace
 
 namespace {
@@ -417,7 +419,18 @@ void DatabaseHelper::open() {
             db->scalar(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBatas));
             db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         }
-        db->transaction([&] { bentuk(*db, true); });
+        // On a server the other tills write while this one starts. The check of the schema locks one
+        // table after another and can meet a till that holds one of them and waits for another: the
+        // server then ends one of the two. The check is the same whenever it runs, so it runs again.
+        for (int coba = 1;; ++coba) {
+            try {
+                db->transaction([&] { bentuk(*db, true); });
+                break;
+            } catch (const DatabaseError& e) {
+                if (!e.bentrok() || coba >= kUlangBentuk)
+                    throw;
+            }
+        }
         // Heard from here on, before any list is read: another till's commit then reaches the kept
         // lists row by row. Without it they simply read everything again.
         if (db->mesin() == Mesin::PostgreSQL && !db->listenForChanges())
