@@ -14,11 +14,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
@@ -110,6 +113,53 @@ Times sales(int count, QRandomGenerator& rng, FixedClock& clock) {
     std::sort(times.begin(), times.end());
     return {times.at(times.size() / 2), times.at(times.size() * 95 / 100), times.last()};
 }
+
+// Whether any connection waits for a lock while the till sells: the server's own view of its
+// connections, sampled every few milliseconds on a connection of its own, on a thread of its own.
+class LockWatch {
+public:
+    void start() {
+        m_thread = std::thread([this] { run(); });
+    }
+    void stop() {
+        m_stop = true;
+        m_thread.join();
+    }
+    int samples() const { return m_samples; }
+    int waiting() const { return m_waiting; }
+    QStringList statements() const { return QStringList(m_statements.cbegin(), m_statements.cend()); }
+
+private:
+    void run() {
+        const QString name = QStringLiteral("bench-pantau");
+        DatabaseHelper::bukaServer(name, true);
+        {
+            QSqlQuery q(QSqlDatabase::database(name));
+            while (!m_stop) {
+                if (!q.exec(QStringLiteral(
+                        "SELECT wait_event, left(query, 80) FROM pg_stat_activity WHERE datname = "
+                        "current_database() AND pid <> pg_backend_pid() AND wait_event_type = 'Lock'")))
+                    qFatal("lock watch: %s", qPrintable(q.lastError().text()));
+                ++m_samples;
+                bool any = false;
+                while (q.next()) {
+                    any = true;
+                    m_statements.insert(q.value(0).toString() + QStringLiteral(": ") + q.value(1).toString());
+                }
+                if (any)
+                    ++m_waiting;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    int m_samples = 0;
+    int m_waiting = 0;
+    QSet<QString> m_statements;
+};
 
 void adminCommand(const QString& sql) {
     const QString name = QStringLiteral("bench-admin");
@@ -209,11 +259,15 @@ int main(int argc, char** argv) {
     if (rounds() < 1)
         qFatal("the back office read nothing");
     const int before = rounds();
+    LockWatch watch;
+    watch.start();
     QElapsedTimer during;
     during.start();
     const Times withReports = sales(measured, rng, clock);
     const double duringMs = during.elapsed();
-    out += kantor.readAllStandardOutput();
+    watch.stop();
+    while (kantor.waitForReadyRead(10))
+        out += kantor.readAllStandardOutput();
     const int roundsDuring = rounds() - before;
     kantor.kill();
     kantor.waitForFinished();
@@ -235,6 +289,10 @@ int main(int argc, char** argv) {
              roundMs.at(roundMs.size() / 2));
     benchRow(QStringLiteral("back office: rounds finished while the till sold"), roundsDuring, QString());
     benchRow(QStringLiteral("till: time selling with the reports running"), duringMs);
+    benchRow(QStringLiteral("lock waits seen (samples with one, of %1)").arg(watch.samples()),
+             watch.waiting(), QString());
+    for (const QString& statement : watch.statements())
+        benchOut() << QStringLiteral("    waiting: %1\n").arg(statement);
 
     ReadWorker::instance().shutdown();
     DatabaseHelper::instance().close();

@@ -422,9 +422,15 @@ void DatabaseHelper::open() {
         // On a server the other tills write while this one starts. The check of the schema locks one
         // table after another and can meet a till that holds one of them and waits for another: the
         // server then ends one of the two. The check is the same whenever it runs, so it runs again.
+        // Two tills starting at once take turns: their checks would lock the same tables in different
+        // orders.
         for (int coba = 1;; ++coba) {
             try {
-                db->transaction([&] { bentuk(*db, true); });
+                db->transaction([&] {
+                    if (const QString giliran = Dialek::kunciNomor(db->mesin()); !giliran.isEmpty())
+                        db->scalar(giliran, {QStringLiteral("lumera.skema")});
+                    bentuk(*db, true);
+                });
                 break;
             } catch (const DatabaseError& e) {
                 if (!e.bentrok() || coba >= kUlangBentuk)
