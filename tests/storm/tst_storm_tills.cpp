@@ -35,6 +35,7 @@
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
+#include "support/koneksi_lain.h"
 #include "support/shop_operations.h"
 #include "support/test_env.h"
 
@@ -235,8 +236,57 @@ class TstStormTills : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void conflictTellsItselfApart_data();
+    void conflictTellsItselfApart();
     void tillsCollideAndLoseNothing();
 };
+
+void TstStormTills::conflictTellsItselfApart_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("kode");
+    QTest::addColumn<bool>("bentrok");
+    // Another till changed the row since this transaction's snapshot: run again, it goes through.
+    QTest::newRow("baris diubah kasir lain")
+        << QStringLiteral("UPDATE barang SET stok = 6 WHERE kode_item = 'B001'") << QStringLiteral("40001")
+        << true;
+    // A number already taken stays taken: running it again would fail the same way.
+    QTest::newRow("kode sudah ada")
+        << QStringLiteral(
+               "INSERT INTO barang (kode_item, nama_barang, satuan_dasar) VALUES ('B001', 'Lagi', 'PCS')")
+        << QStringLiteral("23505") << false;
+}
+
+// A start tries its schema check again only for a transaction the server ended for another's sake:
+// the server's code must come through the driver and the data layer for that.
+void TstStormTills::conflictTellsItselfApart() {
+    QFETCH(QString, write);
+    QFETCH(QString, kode);
+    QFETCH(bool, bentrok);
+    TestEnv env;
+    Database& db = DatabaseHelper::instance().database();
+    if (db.mesin() != Mesin::PostgreSQL)
+        QSKIP("Kode bentrok hanya di server (LUMERA_DB_ENGINE=postgresql)");
+    ShopOperations::seedShop(1, 0, 0);
+    std::optional<DatabaseError> caught;
+    try {
+        db.transaction([&] {
+            db.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+            db.scalar(QStringLiteral("SELECT stok FROM barang WHERE kode_item = 'B001'"));
+            QString error;
+            QVERIFY2(KoneksiLain::jalankan(
+                         {QStringLiteral("UPDATE barang SET stok = 5 WHERE kode_item = 'B001'")}, &error),
+                     qPrintable(error));
+            db.execute(write);
+        });
+    } catch (const DatabaseError& e) {
+        caught = e;
+    }
+    QVERIFY(caught.has_value());
+    QCOMPARE(caught->kode(), kode);
+    QCOMPARE(caught->bentrok(), bentrok);
+    // Nothing of the ended transaction stays: the other till's write does.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT stok FROM barang WHERE kode_item = 'B001'")).toDouble(), 5.0);
+}
 
 void TstStormTills::initTestCase() {
     static QtMessageHandler testLibrary = nullptr;
