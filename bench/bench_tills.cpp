@@ -115,7 +115,7 @@ Times sales(int count, QRandomGenerator& rng, FixedClock& clock) {
 }
 
 // Whether any connection waits for a lock while the till sells: the server's own view of its
-// connections, sampled every few milliseconds on a connection of its own, on a thread of its own.
+// connections, sampled every 5 ms on a connection of its own, on a thread of its own.
 class LockWatch {
 public:
     void start() {
@@ -148,7 +148,7 @@ private:
                 }
                 if (any)
                     ++m_waiting;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         }
         QSqlDatabase::removeDatabase(name);
@@ -244,7 +244,11 @@ int main(int argc, char** argv) {
     MemberController::instance().loadMembers();
     QRandomGenerator rng(11);
     sales(20, rng, clock);  // the statements prepared, the rows cached
+    // The watch runs both ways, so that its own queries weigh on both alike.
+    LockWatch watchAlone;
+    watchAlone.start();
     const Times alone = sales(measured, rng, clock);
+    watchAlone.stop();
 
     // The back office starts, reads a first round, and keeps reading while the till sells again.
     QProcess kantor;
@@ -289,9 +293,12 @@ int main(int argc, char** argv) {
              roundMs.at(roundMs.size() / 2));
     benchRow(QStringLiteral("back office: rounds finished while the till sold"), roundsDuring, QString());
     benchRow(QStringLiteral("till: time selling with the reports running"), duringMs);
-    benchRow(QStringLiteral("lock waits seen (samples with one, of %1)").arg(watch.samples()),
-             watch.waiting(), QString());
-    for (const QString& statement : watch.statements())
+    benchRow(QStringLiteral("lock waits seen alone (samples with one, of %1)").arg(watchAlone.samples()),
+             watchAlone.waiting(), QString());
+    benchRow(
+        QStringLiteral("lock waits seen with the reports (samples with one, of %1)").arg(watch.samples()),
+        watch.waiting(), QString());
+    for (const QString& statement : watchAlone.statements() + watch.statements())
         benchOut() << QStringLiteral("    waiting: %1\n").arg(statement);
 
     ReadWorker::instance().shutdown();

@@ -422,8 +422,9 @@ void TstStormTills::tillsCollideAndLoseNothing() {
         "till, %lld writes ended by the server for another's sake",
         clients, kills, elapsed.elapsed() / 1000.0, qint64(confirmed.size()),
         qPrintable(kinds.join(QStringLiteral(", "))), qint64(maxPerTill), qint64(conflicts.size()));
-    for (const QString& line : std::as_const(conflicts).first(std::min<qsizetype>(5, conflicts.size())))
-        qInfo("  %s", qPrintable(line));
+    // A till's sale refused because another till wrote at the same moment is a sale the cashier has
+    // to ring up again: the writers lock in one order, and a starting till gives way to them.
+    QVERIFY2(conflicts.isEmpty(), qPrintable(conflicts.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char** argv) {
