@@ -265,7 +265,7 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
         m_direct = QSqlQuery(connection());
         m_direct.setForwardOnly(true);
         if (!m_direct.exec(sql))
-            throw DatabaseError(errorText(m_direct.lastError()));
+            throw DatabaseError(errorText(m_direct.lastError()), m_direct.lastError().nativeErrorCode());
         return m_direct;
     }
     auto it = m_statements.find(sql);
@@ -275,7 +275,7 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
         QSqlQuery q(connection());
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DatabaseError(errorText(q.lastError()));
+            throw DatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
         it = m_statements.insert(sql, q);
     }
     QSqlQuery& q = *it;
@@ -283,8 +283,9 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
         q.bindValue(i, bindable(args.at(i)));
     if (!q.exec()) {
         const QString error = errorText(q.lastError());
+        const QString kode = q.lastError().nativeErrorCode();
         q.finish();
-        throw DatabaseError(error);
+        throw DatabaseError(error, kode);
     }
     return q;
 }
@@ -543,7 +544,7 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
     transaction([&] {
         QSqlQuery q(connection());
         if (!q.prepare(sql))
-            throw DatabaseError(errorText(q.lastError()));
+            throw DatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
         for (const QVariantList& args : argLists) {
             if (statementHook)
                 statementHook();
@@ -552,7 +553,7 @@ void Database::batch(const QString& sql, const QList<QVariantList>& argLists) {
             for (int i = 0; i < args.size(); ++i)
                 q.bindValue(i, bindable(args.at(i)));
             if (!q.exec())
-                throw DatabaseError(errorText(q.lastError()));
+                throw DatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
         }
     });
 }

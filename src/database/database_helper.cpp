@@ -22,6 +22,11 @@ const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
 namespace {
 // Bytes the write-ahead log is cut back to after a checkpoint.
 constexpr qint64 kLogBatas = 4 * 1024 * 1024;
+// How often a start tries its schema check again when it gave way to another till, and how long it
+// waits for a lock each time: well below the server's deadlock check (1 s by default), and long enough
+// for a till's sale, which holds its locks for milliseconds.
+constexpr int kUlangBentuk = 30;
+constexpr int kTungguKunciBentukMs = 200;
 }  // namespace
 
 namespace {
@@ -423,7 +428,29 @@ void DatabaseHelper::open() {
             db->scalar(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kLogBatas));
             db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         }
-        db->transaction([&] { bentuk(*db, true); });
+        // On a server the other tills write while this one starts. The check of the schema locks one
+        // table after another and can meet a till that holds one of them and waits for another: the
+        // server would then end one of the two, and it may well be the till's sale. So the check waits
+        // only briefly for any lock and gives up first, before the server looks for such a knot; it
+        // leaves nothing behind and is the same whenever it runs, so it runs again. Two tills starting
+        // at once take turns: their checks would lock the same tables in different orders.
+        for (int coba = 1;; ++coba) {
+            try {
+                db->transaction([&] {
+                    if (const QString giliran = Dialek::kunciNomor(db->mesin()); !giliran.isEmpty())
+                        db->scalar(giliran, {QStringLiteral("lumera.skema")});
+                    if (db->mesin() == Mesin::PostgreSQL)
+                        db->execute(
+                            QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(kTungguKunciBentukMs));
+                    bentuk(*db, true);
+                });
+                break;
+            } catch (const DatabaseError& e) {
+                const bool kunciHabis = e.kode() == QLatin1String("55P03");  // lock_not_available
+                if (!(e.bentrok() || kunciHabis) || coba >= kUlangBentuk)
+                    throw;
+            }
+        }
         // Heard from here on, before any list is read: another till's commit then reaches the kept
         // lists row by row. Without it they simply read everything again.
         if (db->mesin() == Mesin::PostgreSQL && !db->listenForChanges())

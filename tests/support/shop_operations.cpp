@@ -19,6 +19,7 @@
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/controller/stok_opname_controller.h"
 #include "modules/supplier/controller/supplier_controller.h"
+#include "repository/stok_ledger.h"
 #include "support/shift_operations.h"
 
 namespace ShopOperations {
@@ -219,7 +220,9 @@ std::optional<Done> retur(QRandomGenerator& rng, const QString& sale = QStringLi
     Done done;
     done.kind = QStringLiteral("RTR");
     const QVariantMap stored =
-        db().rawQuery(QStringLiteral("SELECT id, poin_kembali FROM riwayat_retur ORDER BY id DESC LIMIT 1"))
+        db().rawQuery(QStringLiteral("SELECT id, poin_kembali FROM riwayat_retur WHERE no_faktur = ? AND "
+                                     "id_barang = ? ORDER BY id DESC LIMIT 1"),
+                      {noFaktur, idBarang})
             .value(0);
     done.ref = stored.value("id").toString();
     done.stokDelta[idBarang] = r * line.value("pengali").toDouble();
@@ -295,8 +298,9 @@ std::optional<Done> penyesuaian(QRandomGenerator& rng) {
         return std::nullopt;
     Done done;
     done.kind = QStringLiteral("ADJ");
-    done.ref = db().scalar(QStringLiteral("SELECT no_transaksi FROM riwayat_stok ORDER BY id DESC LIMIT 1"))
-                   .toString();
+    // The adjustment's reference is the clock's, which stands still while an operation runs; the newest
+    // ledger row could be another till's.
+    done.ref = StokLedger::clockReference(QStringLiteral("STK-"));
     const double base = qty * item.pengali(satuan);
     if (a == QLatin1String("Opname"))
         done.stokSet[*item.id] = base;
@@ -400,9 +404,7 @@ std::optional<Done> bayarHutangSupplier(QRandomGenerator& rng) {
         return std::nullopt;
     Done done;
     done.kind = QStringLiteral("BYR");
-    done.ref =
-        db().scalar(QStringLiteral("SELECT no_ref FROM riwayat_hutang_supplier ORDER BY id DESC LIMIT 1"))
-            .toString();
+    done.ref = QStringLiteral("BYR-%1").arg(Clock::instance().now().toMSecsSinceEpoch());
     done.hutangDelta[*supplier.id] = -amount;
     return done;
 }
@@ -566,7 +568,7 @@ int pick(QRandomGenerator& rng) {
     return 0;
 }
 
-void seedShop() {
+void seedShop(int items, int members, int suppliers) {
     // Points are earned on every few thousand Rupiah and can be spent at any time of any run.
     PengaturanController::instance().updatePengaturan(
         {{QStringLiteral("kelipatan_poin"), 5000.0},
@@ -574,12 +576,12 @@ void seedShop() {
          {QStringLiteral("tgl_awal_tukar"), QStringLiteral("2000-01-01")},
          {QStringLiteral("tgl_akhir_tukar"), QStringLiteral("2099-12-31")}});
     QRandomGenerator rng(7);
-    for (int i = 1; i <= 12; ++i)
+    for (int i = 1; i <= items; ++i)
         BarangController::instance().insertBarang(
             newItem(rng, QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'))));
     static const QStringList kategori{QStringLiteral("Ecer"), QStringLiteral("Warung"),
                                       QStringLiteral("Grosir")};
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= members; ++i) {
         MemberModel m;
         m.noWa = QStringLiteral("08130000000%1").arg(i);
         m.nama = QStringLiteral("Pelanggan %1").arg(i);
@@ -587,7 +589,7 @@ void seedShop() {
         m.limitKasbon = 1000000;
         MemberController::instance().insertMember(m);
     }
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= suppliers; ++i) {
         SupplierModel s;
         s.nama = QStringLiteral("Pemasok %1").arg(i);
         s.noWa = QStringLiteral("08220000000%1").arg(i);
@@ -782,6 +784,59 @@ QStringList checkAll() {
                           .arg(id)
                           .arg(row.value(QStringLiteral("hutang")).toDouble(), 0, 'f', 2)
                           .arg(expected, 0, 'f', 2);
+    }
+    return faults;
+}
+
+QStringList checkLedgerChain() {
+    QStringList faults;
+    // Each item's rows in the order they were written: the first starts from nothing (an opening
+    // balance), every later one from the balance before it. A lost update shows as two rows that both
+    // started from the same balance.
+    const auto rows = db().rawQuery(QStringLiteral(
+        "SELECT id_barang, id, sebelum, masuk, keluar, saldo FROM (SELECT id_barang, id, masuk, keluar, "
+        "saldo, "
+        "LAG(saldo) OVER (PARTITION BY id_barang ORDER BY id) AS sebelum FROM riwayat_stok) r WHERE "
+        "abs(COALESCE(sebelum, 0) + masuk - keluar - saldo) > 0.0001 ORDER BY id LIMIT 5"));
+    for (const QVariantMap& row : rows)
+        faults << QStringLiteral(
+                      "Kartu stok barang %1 baris %2: saldo sebelumnya %3 + masuk %4 - keluar %5 "
+                      "bukan saldo %6")
+                      .arg(row.value(QStringLiteral("id_barang")).toString(),
+                           row.value(QStringLiteral("id")).toString())
+                      .arg(row.value(QStringLiteral("sebelum")).toDouble())
+                      .arg(row.value(QStringLiteral("masuk")).toDouble())
+                      .arg(row.value(QStringLiteral("keluar")).toDouble())
+                      .arg(row.value(QStringLiteral("saldo")).toDouble());
+    return faults;
+}
+
+QStringList checkUniqueNumbers() {
+    QStringList faults;
+    struct Nomor {
+        const char* apa;
+        const char* tabel;
+        const char* kolom;
+        const char* syarat;
+    };
+    // Stock adjustments write one row each under their own number; the other documents' rows share one.
+    static const Nomor nomor[] = {
+        {"Nomor faktur penjualan", "transaksi", "no_faktur", "1 = 1"},
+        {"Nomor faktur pembelian", "pembelian", "no_faktur", "1 = 1"},
+        {"Nomor pembayaran kasbon", "riwayat_kasbon", "no_ref", "1 = 1"},
+        {"Nomor pembayaran hutang supplier", "riwayat_hutang_supplier", "no_ref", "1 = 1"},
+        {"Nomor stock opname", "stok_opname", "no_opname", "1 = 1"},
+        {"Nomor penyesuaian stok", "riwayat_stok", "no_transaksi", "no_transaksi LIKE 'STK-%'"},
+    };
+    for (const Nomor& n : nomor) {
+        const auto rows =
+            db().rawQuery(QStringLiteral("SELECT %1 AS k, COUNT(*) AS v FROM %2 WHERE %3 GROUP BY "
+                                         "%1 HAVING COUNT(*) > 1 ORDER BY %1 LIMIT 5")
+                              .arg(QLatin1String(n.kolom), QLatin1String(n.tabel), QLatin1String(n.syarat)));
+        for (const QVariantMap& row : rows)
+            faults << QStringLiteral("%1 %2 dipakai %3 kali")
+                          .arg(QLatin1String(n.apa), row.value(QStringLiteral("k")).toString(),
+                               row.value(QStringLiteral("v")).toString());
     }
     return faults;
 }

@@ -52,8 +52,9 @@ int envOr(const char* name, int fallback);
 quint32 seedFromEnv(const char* name);
 
 // A small shop stored through the controllers: items with packs and cartons and opening stock,
-// members of every category with credit limits, suppliers. Everyone starts owing nothing.
-void seedShop();
+// members of every category with credit limits, suppliers. Everyone starts owing nothing. Fewer of
+// each make writers meet on the same rows more often.
+void seedShop(int items = 12, int members = 6, int suppliers = 3);
 
 }  // namespace ShopOperations
 
@@ -68,6 +69,10 @@ namespace ShopInvariants {
 // owed and spent in points; no sale total below 0; each supplier's debt equal to its credit purchases'
 // rests less its payments.
 QStringList checkAll();
+// Every item's ledger rows, in the order written, each start from the balance the one before left.
+QStringList checkLedgerChain();
+// No document number of any kind stored twice.
+QStringList checkUniqueNumbers();
 // The stored form of one committed operation is there, whole.
 QStringList checkStored(const QString& kind, const QString& ref);
 // A sale's total equals the sum of its lines (as returns left them) less the points discount that is
