@@ -16,7 +16,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
+#include <exception>
 #include <memory>
+#include <utility>
 
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
@@ -383,6 +386,53 @@ qint64 loadIntoServer(const QString& file, PgClient& pg) {
 
 #endif
 
+#ifdef LUMERA_BENCH_LIBPQ
+
+// ---- the throw-away server ----------------------------------------------------------------------
+
+// The folder of the server this run started, stopped on every way out: a normal end, a qFatal, an
+// escaped exception or an interrupt. A bench that stops half-way must not leave a server running.
+QString startedServer;
+QtMessageHandler previousHandler = nullptr;
+
+void stopStartedServer() {
+    if (startedServer.isEmpty())
+        return;
+    const QString folder = std::exchange(startedServer, QString());
+    QProcess::execute(
+        QStringLiteral("bash"),
+        {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"), QStringLiteral("stop"), folder});
+}
+
+void stopOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        benchOut() << message << '\n';
+        benchOut().flush();
+        stopStartedServer();
+    }
+    previousHandler(type, context, message);
+}
+
+void stopOnSignal(int sig) {
+    // Not async-signal-safe, but the run is being abandoned anyway; leaving the server is worse.
+    stopStartedServer();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void watchForEarlyExit() {
+    previousHandler = qInstallMessageHandler(&stopOnFatal);
+    std::set_terminate([] {
+        stopStartedServer();
+        std::abort();
+    });
+    std::signal(SIGINT, &stopOnSignal);
+    std::signal(SIGTERM, &stopOnSignal);
+    std::signal(SIGHUP, &stopOnSignal);
+}
+
+#endif
+
 // ---- the rows --------------------------------------------------------------------------------
 
 struct Figures {
@@ -576,15 +626,17 @@ int main(int argc, char** argv) {
 
 #ifdef LUMERA_BENCH_LIBPQ
     if (serverWanted != QLatin1String("sqlite")) {
-        QString started;
         if (qEnvironmentVariableIsEmpty("LUMERA_DB_HOST")) {
-            started = QStringLiteral("/tmp/lumera-pg-bench-%1").arg(QCoreApplication::applicationPid());
+            const QString folder =
+                QStringLiteral("/tmp/lumera-pg-bench-%1").arg(QCoreApplication::applicationPid());
+            watchForEarlyExit();
+            startedServer = folder;
             const int rc = QProcess::execute(QStringLiteral("bash"),
                                              {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"),
-                                              QStringLiteral("start"), started});
+                                              QStringLiteral("start"), folder});
             if (rc != 0)
                 qFatal("the throw-away server did not start");
-            qputenv("LUMERA_DB_HOST", started.toUtf8());
+            qputenv("LUMERA_DB_HOST", folder.toUtf8());
             qputenv("LUMERA_DB_USER", "lumera");
         }
         const QString name = QStringLiteral("lumera_bench_%1").arg(QCoreApplication::applicationPid());
@@ -614,10 +666,7 @@ int main(int argc, char** argv) {
             PgClient admin(QStringLiteral("postgres"));
             admin.command("DROP DATABASE " + name.toUtf8() + " WITH (FORCE)");
         }
-        if (!started.isEmpty())
-            QProcess::execute(QStringLiteral("bash"),
-                              {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"),
-                               QStringLiteral("stop"), started});
+        stopStartedServer();
     }
 #else
     Q_UNUSED(serverWanted)
