@@ -609,6 +609,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("year: revenue and profit"), 300, {}, {}},
         {QStringLiteral("year: top items by qty"), 300, {}, {}},
         {QStringLiteral("year: revenue trend"), 300, {}, {}},
+        {QStringLiteral("open, schema current"), -1, {}, {}},
+        {QStringLiteral("open, schema set up in full"), -1, {}, {}},
     };
 
     {
@@ -622,6 +624,14 @@ int main(int argc, char** argv) {
         SqliteClient reader(file), writer(replay);
         measureEngine(rows, &Row::file, reader, writer, o, o.items);
     }
+    // Start-up: the program's open of the shop (the file checks its schema at every open), beside the
+    // C client's bare connection.
+    rows[7].file = {medianMs(7,
+                             [] {
+                                 DatabaseHelper::instance().close();
+                                 DatabaseHelper::instance().database();
+                             }),
+                    medianMs(7, [&] { SqliteClient bare(file); })};
     DatabaseHelper::instance().close();
 
 #ifdef LUMERA_BENCH_LIBPQ
@@ -660,6 +670,23 @@ int main(int argc, char** argv) {
             PgClient reader(name), writer(name);
             measureEngine(rows, &Row::server, reader, writer, o, o.items);
         }
+        {
+            // Start-up on the server: with the schema as this build left it, and with its mark cleared
+            // first, so that the open sets the schema up piece by piece as every open once did.
+            auto reopen = [] {
+                DatabaseHelper::instance().close();
+                DatabaseHelper::instance().database();
+            };
+            PgClient admin(name);
+            rows[7].server = {medianMs(7, reopen), medianMs(7, [&] { PgClient bare(name); })};
+            QList<double> full;
+            for (int i = 0; i < 7; ++i) {
+                admin.command("COMMENT ON TABLE lumera_versi IS NULL");
+                full << onceMs(reopen);
+            }
+            std::sort(full.begin(), full.end());
+            rows[8].server = {full.at(full.size() / 2), rows[7].server.client};
+        }
         ReadWorker::instance().shutdown();
         DatabaseHelper::instance().close();
         {
@@ -675,7 +702,7 @@ int main(int argc, char** argv) {
 
     benchOut() << QStringLiteral(
         "\nMilliseconds, median (sale: of 21; catalogue: of 7; month: of 15; year: "
-        "of 5). Goal: on the server.\n");
+        "of 5; open: of 7, its anchor a bare connection). Goal: on the server.\n");
     benchOut() << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                       .arg(QStringLiteral("row"), -32)
                       .arg(QStringLiteral("SQLite (program)"), 16)
@@ -690,7 +717,7 @@ int main(int argc, char** argv) {
                           .arg(cell(r.file.client), 15)
                           .arg(cell(r.server.program), 20)
                           .arg(cell(r.server.client), 8)
-                          .arg(QStringLiteral("< %1").arg(r.goalMs), 8);
+                          .arg(r.goalMs > 0 ? QStringLiteral("< %1").arg(r.goalMs) : QStringLiteral("-"), 8);
     benchOut().flush();
     return sink == 42 ? 1 : 0;
 }

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -7,6 +8,7 @@
 
 #include "core/config/app_settings.h"
 #include "database/database_helper.h"
+#include "database/statement_recorder.h"
 #include "support/koneksi_lain.h"
 #include "support/test_env.h"
 
@@ -53,6 +55,25 @@ struct EnvGuard {
     QByteArray m_old;
 };
 
+// The statements an open of the shop sends, as they go to the engine.
+QStringList sent;
+void recordSent(const QString& sql, const QVariantList&) {
+    sent << sql.trimmed();
+}
+QStringList sentByReopen() {
+    DatabaseHelper::instance().close();
+    sent.clear();
+    StatementRecorder::set(&recordSent);
+    db();
+    StatementRecorder::set(nullptr);
+    return sent;
+}
+QStringList schemaChanges(const QStringList& statements) {
+    static const QRegularExpression change(QStringLiteral("^(CREATE|ALTER|DROP|COMMENT)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return statements.filter(change);
+}
+
 }  // namespace
 
 class TestDatabaseEngine : public QObject {
@@ -69,6 +90,8 @@ private Q_SLOTS:
     void forEachRowReadsTheStoredKinds();
     void closedShiftIsRefusedByTheDatabase();
     void schemaBehavesAsTheFile();
+    void serverSchemaIsSetUpOnceAndMendedWhenChanged_data();
+    void serverSchemaIsSetUpOnceAndMendedWhenChanged();
     void engineSettings_data();
     void engineSettings();
     void unknownEngineOpensNothing();
@@ -334,6 +357,55 @@ void TestDatabaseEngine::schemaBehavesAsTheFile() {
     db().execute("UPDATE barang SET minimal_belanja_warung = ? WHERE kode_item = 'A'", {qint64(5000000000)});
     QCOMPARE(db().scalar("SELECT minimal_belanja_warung FROM barang WHERE kode_item = 'A'"),
              QVariant(qint64(5000000000)));
+}
+
+// Opening a shop whose server schema this build set up costs one read, not a set-up; a schema changed
+// behind the program's back, or set up by another build, is set up again at the next open.
+void TestDatabaseEngine::serverSchemaIsSetUpOnceAndMendedWhenChanged_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("whole");  // 1 when the schema is as the program sets it up
+    QTest::newRow("lookup index dropped")
+        << "DROP INDEX idx_barang_nama"
+        << "SELECT count(*) FROM pg_indexes WHERE indexname = 'idx_barang_nama'";
+    QTest::newRow("closed-shift rule switched off")
+        << "ALTER TABLE shift DISABLE TRIGGER shift_tutup_tetap"
+        << "SELECT count(*) FROM pg_trigger WHERE tgname = 'shift_tutup_tetap' AND tgenabled = 'O'";
+    QTest::newRow("rule's function replaced")
+        << "CREATE OR REPLACE FUNCTION lumera_tolak() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN RETURN "
+           "NULL; END $f$"
+        << "SELECT count(*) FROM pg_proc WHERE proname = 'lumera_tolak' AND prosrc LIKE '%RAISE EXCEPTION%'";
+    QTest::newRow("column dropped")
+        << "ALTER TABLE pengaturan DROP COLUMN hari_kedaluwarsa"
+        << "SELECT count(*) FROM information_schema.columns WHERE table_name = 'pengaturan' AND column_name "
+           "= 'hari_kedaluwarsa'";
+    QTest::newRow("set up by another build")
+        << "COMMENT ON TABLE lumera_versi IS 'bukan:ini'"
+        << "SELECT count(*) FROM pg_description WHERE objoid = to_regclass('lumera_versi') AND description "
+           "LIKE '%:%' AND description <> 'bukan:ini'";
+}
+
+void TestDatabaseEngine::serverSchemaIsSetUpOnceAndMendedWhenChanged() {
+    QFETCH(QString, change);
+    QFETCH(QString, whole);
+    TestEnv env;
+    if (db().mesin() != Mesin::PostgreSQL)
+        QSKIP("The file checks its schema at every open; runs in this program's server run.");
+    const QStringList current = sentByReopen();
+    QVERIFY2(!current.isEmpty(), "the open read nothing");
+    QCOMPARE(schemaChanges(current), QStringList());
+    QCOMPARE(db().scalar(whole).toInt(), 1);
+
+    {
+        QSqlDatabase other = otherConnection();
+        QSqlQuery q(other);
+        QVERIFY2(q.exec(change), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(kOther);
+    QCOMPARE(db().scalar(whole).toInt(), 0);
+    QVERIFY(!schemaChanges(sentByReopen()).isEmpty());
+    QCOMPARE(db().scalar(whole).toInt(), 1);
+    // Mended, it is current again.
+    QCOMPARE(schemaChanges(sentByReopen()), QStringList());
 }
 
 void TestDatabaseEngine::engineSettings_data() {
