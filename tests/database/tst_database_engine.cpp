@@ -87,6 +87,7 @@ private Q_SLOTS:
     void readTransactionSeesOneMoment();
     void changedRowsSinceAMark_data();
     void changedRowsSinceAMark();
+    void forEachRowReadsTheStoredKinds_data();
     void forEachRowReadsTheStoredKinds();
     void closedShiftIsRefusedByTheDatabase();
     void schemaBehavesAsTheFile();
@@ -284,23 +285,46 @@ void TestDatabaseEngine::changedRowsSinceAMark() {
     QCOMPARE(db().changedRowsSince(db().mark(), "barang"), std::optional<QSet<qint64>>(QSet<qint64>{}));
 }
 
+// The long reads take each cell as the engine stored it: on the server a statement without values (the
+// whole catalogue) is read another way than one with values, and both must give the same kinds.
+void TestDatabaseEngine::forEachRowReadsTheStoredKinds_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("args");
+    QTest::newRow("with a value") << "isi_dus = ?" << QVariantList{qint64(1) << 40};
+    QTest::newRow("without values") << "isi_dus = 1099511627776" << QVariantList{};
+}
+
 void TestDatabaseEngine::forEachRowReadsTheStoredKinds() {
+    QFETCH(QString, where);
+    QFETCH(QVariantList, args);
     TestEnv env;
-    addItem("Kopi ☕ Ümit", {{"isi_dus", qint64(1) << 40}, {"stok", 2.5}});
+    const double exact = 0.1 + 0.2;  // 0.30000000000000004: every one of its 17 digits counts
+    addItem("Kopi ☕ Ümit", {{"isi_dus", qint64(1) << 40}, {"stok", 2.5}, {"harga_modal", exact}});
+    addItem("Teh", {{"isi_dus", 3}});
     int rows = 0;
-    db().forEachRow("SELECT isi_dus, stok, nama_barang, merk FROM barang WHERE isi_dus = ?",
-                    {qint64(1) << 40}, [&](const Database::Row& r) {
-                        ++rows;
-                        QCOMPARE(r.kind(0), Database::Row::Kind::Integer);
-                        QCOMPARE(r.integer(0), qint64(1) << 40);
-                        QCOMPARE(r.kind(1), Database::Row::Kind::Real);
-                        QCOMPARE(r.real(1), 2.5);
-                        QCOMPARE(r.kind(2), Database::Row::Kind::Text);
-                        QCOMPARE(r.text(2), QStringLiteral("Kopi ☕ Ümit"));
-                        QCOMPARE(QByteArray(r.utf8(2).data(), r.utf8(2).size()),
-                                 QStringLiteral("Kopi ☕ Ümit").toUtf8());
-                        QCOMPARE(r.kind(3), Database::Row::Kind::Null);
-                    });
+    db().forEachRow(
+        "SELECT isi_dus, stok, nama_barang, merk, harga_modal, (SELECT SUM(isi_dus) FROM barang), (SELECT "
+        "COUNT(*) FROM barang) FROM barang WHERE " +
+            where,
+        args, [&](const Database::Row& r) {
+            ++rows;
+            QCOMPARE(r.kind(0), Database::Row::Kind::Integer);
+            QCOMPARE(r.integer(0), qint64(1) << 40);
+            QCOMPARE(r.value(0), QVariant(qint64(1) << 40));
+            QCOMPARE(r.kind(1), Database::Row::Kind::Real);
+            QCOMPARE(r.real(1), 2.5);
+            QCOMPARE(r.kind(2), Database::Row::Kind::Text);
+            QCOMPARE(r.text(2), QStringLiteral("Kopi ☕ Ümit"));
+            QCOMPARE(QByteArray(r.utf8(2).data(), r.utf8(2).size()), QStringLiteral("Kopi ☕ Ümit").toUtf8());
+            QCOMPARE(r.kind(3), Database::Row::Kind::Null);
+            QVERIFY(r.value(3).isNull());
+            QCOMPARE(r.real(4), exact);
+            QCOMPARE(r.value(4), QVariant(exact));
+            // A sum of whole numbers is a whole number on both engines, past 2^31 too.
+            QCOMPARE(r.kind(5), Database::Row::Kind::Integer);
+            QCOMPARE(r.integer(5), (qint64(1) << 40) + 3);
+            QCOMPARE(r.value(6), QVariant(qint64(2)));
+        });
     QCOMPARE(rows, 1);
     QVERIFY_THROWS_EXCEPTION(DatabaseError,
                              db().forEachRow("SELECT nope FROM barang", {}, [](const Database::Row&) {}));
