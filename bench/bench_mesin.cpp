@@ -16,7 +16,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
+#include <exception>
 #include <memory>
+#include <utility>
 
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
@@ -383,6 +386,53 @@ qint64 loadIntoServer(const QString& file, PgClient& pg) {
 
 #endif
 
+#ifdef LUMERA_BENCH_LIBPQ
+
+// ---- the throw-away server ----------------------------------------------------------------------
+
+// The folder of the server this run started, stopped on every way out: a normal end, a qFatal, an
+// escaped exception or an interrupt. A bench that stops half-way must not leave a server running.
+QString startedServer;
+QtMessageHandler previousHandler = nullptr;
+
+void stopStartedServer() {
+    if (startedServer.isEmpty())
+        return;
+    const QString folder = std::exchange(startedServer, QString());
+    QProcess::execute(
+        QStringLiteral("bash"),
+        {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"), QStringLiteral("stop"), folder});
+}
+
+void stopOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        benchOut() << message << '\n';
+        benchOut().flush();
+        stopStartedServer();
+    }
+    previousHandler(type, context, message);
+}
+
+void stopOnSignal(int sig) {
+    // Not async-signal-safe, but the run is being abandoned anyway; leaving the server is worse.
+    stopStartedServer();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void watchForEarlyExit() {
+    previousHandler = qInstallMessageHandler(&stopOnFatal);
+    std::set_terminate([] {
+        stopStartedServer();
+        std::abort();
+    });
+    std::signal(SIGINT, &stopOnSignal);
+    std::signal(SIGTERM, &stopOnSignal);
+    std::signal(SIGHUP, &stopOnSignal);
+}
+
+#endif
+
 // ---- the rows --------------------------------------------------------------------------------
 
 struct Figures {
@@ -559,6 +609,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("year: revenue and profit"), 300, {}, {}},
         {QStringLiteral("year: top items by qty"), 300, {}, {}},
         {QStringLiteral("year: revenue trend"), 300, {}, {}},
+        {QStringLiteral("open, schema current"), -1, {}, {}},
+        {QStringLiteral("open, schema set up in full"), -1, {}, {}},
     };
 
     {
@@ -572,19 +624,29 @@ int main(int argc, char** argv) {
         SqliteClient reader(file), writer(replay);
         measureEngine(rows, &Row::file, reader, writer, o, o.items);
     }
+    // Start-up: the program's open of the shop (the file checks its schema at every open), beside the
+    // C client's bare connection.
+    rows[7].file = {medianMs(7,
+                             [] {
+                                 DatabaseHelper::instance().close();
+                                 DatabaseHelper::instance().database();
+                             }),
+                    medianMs(7, [&] { SqliteClient bare(file); })};
     DatabaseHelper::instance().close();
 
 #ifdef LUMERA_BENCH_LIBPQ
     if (serverWanted != QLatin1String("sqlite")) {
-        QString started;
         if (qEnvironmentVariableIsEmpty("LUMERA_DB_HOST")) {
-            started = QStringLiteral("/tmp/lumera-pg-bench-%1").arg(QCoreApplication::applicationPid());
+            const QString folder =
+                QStringLiteral("/tmp/lumera-pg-bench-%1").arg(QCoreApplication::applicationPid());
+            watchForEarlyExit();
+            startedServer = folder;
             const int rc = QProcess::execute(QStringLiteral("bash"),
                                              {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"),
-                                              QStringLiteral("start"), started});
+                                              QStringLiteral("start"), folder});
             if (rc != 0)
                 qFatal("the throw-away server did not start");
-            qputenv("LUMERA_DB_HOST", started.toUtf8());
+            qputenv("LUMERA_DB_HOST", folder.toUtf8());
             qputenv("LUMERA_DB_USER", "lumera");
         }
         const QString name = QStringLiteral("lumera_bench_%1").arg(QCoreApplication::applicationPid());
@@ -608,16 +670,30 @@ int main(int argc, char** argv) {
             PgClient reader(name), writer(name);
             measureEngine(rows, &Row::server, reader, writer, o, o.items);
         }
+        {
+            // Start-up on the server: with the schema as this build left it, and with its mark cleared
+            // first, so that the open sets the schema up piece by piece as every open once did.
+            auto reopen = [] {
+                DatabaseHelper::instance().close();
+                DatabaseHelper::instance().database();
+            };
+            PgClient admin(name);
+            rows[7].server = {medianMs(7, reopen), medianMs(7, [&] { PgClient bare(name); })};
+            QList<double> full;
+            for (int i = 0; i < 7; ++i) {
+                admin.command("COMMENT ON TABLE lumera_versi IS NULL");
+                full << onceMs(reopen);
+            }
+            std::sort(full.begin(), full.end());
+            rows[8].server = {full.at(full.size() / 2), rows[7].server.client};
+        }
         ReadWorker::instance().shutdown();
         DatabaseHelper::instance().close();
         {
             PgClient admin(QStringLiteral("postgres"));
             admin.command("DROP DATABASE " + name.toUtf8() + " WITH (FORCE)");
         }
-        if (!started.isEmpty())
-            QProcess::execute(QStringLiteral("bash"),
-                              {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"),
-                               QStringLiteral("stop"), started});
+        stopStartedServer();
     }
 #else
     Q_UNUSED(serverWanted)
@@ -626,7 +702,7 @@ int main(int argc, char** argv) {
 
     benchOut() << QStringLiteral(
         "\nMilliseconds, median (sale: of 21; catalogue: of 7; month: of 15; year: "
-        "of 5). Goal: on the server.\n");
+        "of 5; open: of 7, its anchor a bare connection). Goal: on the server.\n");
     benchOut() << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                       .arg(QStringLiteral("row"), -32)
                       .arg(QStringLiteral("SQLite (program)"), 16)
@@ -641,7 +717,7 @@ int main(int argc, char** argv) {
                           .arg(cell(r.file.client), 15)
                           .arg(cell(r.server.program), 20)
                           .arg(cell(r.server.client), 8)
-                          .arg(QStringLiteral("< %1").arg(r.goalMs), 8);
+                          .arg(r.goalMs > 0 ? QStringLiteral("< %1").arg(r.goalMs) : QStringLiteral("-"), 8);
     benchOut().flush();
     return sink == 42 ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "database/statement_recorder.h"
 
 #include "database/jejak_server.h"
+#include "database/klien_pq.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtDebug>
+#include <cstring>
 
 namespace {
 
@@ -325,7 +327,76 @@ Database::Row::Row(QSqlQuery* query) : m_query(query) {
         serverColumns.types.push_back(record.field(i).metaType().id());
 }
 
+namespace {
+
+// The server's type numbers (pg_type) that the direct read tells apart; every other type is a text.
+enum : unsigned int {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kNumeric = 1700
+};
+
+// An exact NUMERIC's text is a whole number when nothing but zeros follows its point, as seragam() says.
+bool teksBulat(const char* text) {
+    const char* dot = std::strchr(text, '.');
+    if (!dot)
+        return std::strpbrk(text, "eEnN") == nullptr;  // not NaN nor an exponent
+    for (const char* p = dot + 1; *p; ++p)
+        if (*p != '0')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+Database::Row::Row(const KlienPq* pq, const void* result) : m_pq(pq), m_result(result) {
+    const int columns = pq->nfields(result);
+    m_utf8.resize(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        switch (pq->ftype(result, c)) {
+            case kBool:
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid:
+                m_kinds.push_back(Kind::Integer);
+                break;
+            case kFloat4:
+            case kFloat8:
+                m_kinds.push_back(Kind::Real);
+                break;
+            case kNumeric:
+                // Whole or not is a matter of each value; Real marks the column for kind().
+                m_kinds.push_back(Kind::Real);
+                break;
+            case kBytea:
+                m_kinds.push_back(Kind::Blob);
+                break;
+            default:
+                m_kinds.push_back(Kind::Text);
+        }
+    }
+}
+
+const char* Database::Row::cell(int column) const {
+    return m_pq->getValue(m_result, m_row, column);
+}
+
 Database::Row::Kind Database::Row::kind(int column) const {
+    if (m_pq) {
+        if (m_pq->getIsNull(m_result, m_row, column))
+            return Kind::Null;
+        const Kind k = m_kinds[size_t(column)];
+        if (k == Kind::Real && m_pq->ftype(m_result, column) == kNumeric && teksBulat(cell(column)))
+            return Kind::Integer;
+        return k;
+    }
     if (m_query) {
         const QVariant v = value(column);
         if (v.isNull())
@@ -356,18 +427,39 @@ Database::Row::Kind Database::Row::kind(int column) const {
 }
 
 qint64 Database::Row::integer(int column) const {
+    if (m_pq) {
+        const char* text = cell(column);
+        if (*text == 't' || *text == 'f')
+            return *text == 't' ? 1 : 0;  // a boolean, as the driver gives it
+        if (m_kinds[size_t(column)] == Kind::Real)
+            return qint64(std::strtod(text, nullptr));
+        return std::strtoll(text, nullptr, 10);
+    }
     if (m_query)
         return value(column).toLongLong();
     return sqlite3_column_int64(m_statement, column);
 }
 
 double Database::Row::real(int column) const {
+    if (m_pq) {
+        const char* text = cell(column);
+        if (*text == 't' || *text == 'f')
+            return *text == 't' ? 1 : 0;
+        return std::strtod(text, nullptr);
+    }
     if (m_query)
         return value(column).toDouble();
     return sqlite3_column_double(m_statement, column);
 }
 
 QString Database::Row::text(int column) const {
+    if (m_pq) {
+        if (m_pq->getIsNull(m_result, m_row, column))
+            return QString();
+        if (m_kinds[size_t(column)] == Kind::Text)
+            return QString::fromUtf8(cell(column), m_pq->getLength(m_result, m_row, column));
+        return value(column).toString();
+    }
     if (m_query)
         return value(column).toString();
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
@@ -377,7 +469,12 @@ QString Database::Row::text(int column) const {
 }
 
 QByteArrayView Database::Row::utf8(int column) const {
-    if (m_query) {
+    if (m_pq && m_kinds[size_t(column)] == Kind::Text) {
+        if (m_pq->getIsNull(m_result, m_row, column))
+            return QByteArrayView();
+        return QByteArrayView(cell(column), m_pq->getLength(m_result, m_row, column));
+    }
+    if (m_query || m_pq) {
         QByteArray& bytes = m_utf8[size_t(column)];
         bytes = value(column).toString().toUtf8();
         return bytes;
@@ -387,6 +484,23 @@ QByteArrayView Database::Row::utf8(int column) const {
 }
 
 QVariant Database::Row::value(int column) const {
+    if (m_pq) {
+        switch (kind(column)) {
+            case Kind::Null:
+                return QVariant(QMetaType::fromType<QString>());
+            case Kind::Integer:
+                return QVariant(integer(column));
+            case Kind::Real:
+                return QVariant(real(column));
+            case Kind::Blob: {
+                const QByteArray hex(cell(column), m_pq->getLength(m_result, m_row, column));
+                return QByteArray::fromHex(hex.startsWith("\\x") ? hex.mid(2) : hex);
+            }
+            case Kind::Text:
+                break;
+        }
+        return text(column);
+    }
     if (m_query) {
         const bool known = serverColumns.query == m_query && size_t(column) < serverColumns.types.size();
         return seragam(m_query->value(column), known ? serverColumns.types[size_t(column)]
@@ -411,6 +525,26 @@ QVariant Database::Row::value(int column) const {
 void Database::forEachRow(const QString& sql, const QVariantList& args,
                           const std::function<void(const Row&)>& fn) const {
     if (m_mesin == Mesin::PostgreSQL) {
+        // A statement without values (the whole catalogue, the member list) is read straight through
+        // libpq when it can be reached: the driver would build a QVariant for every cell, and that is
+        // most of the time of a long read. Statements with values keep the driver's binding.
+        const KlienPq* pq = args.isEmpty() ? KlienPq::muat() : nullptr;
+        if (void* conn = pq ? KlienPq::sambungan(connection()) : nullptr) {
+            if (statementHook)
+                statementHook();
+            if (statementRecorder)
+                statementRecorder(sql, args);
+            noteSql(sql);
+            const std::unique_ptr<void, void (*)(void*)> result(pq->exec(conn, sql.toUtf8().constData()),
+                                                                pq->clear);
+            if (pq->resultStatus(result.get()) != KlienPq::BarisOk)
+                throw DatabaseError(pq->pesan(conn, result.get()));
+            Row row(pq, result.get());
+            const int rows = pq->ntuples(result.get());
+            for (row.m_row = 0; row.m_row < rows; ++row.m_row)
+                fn(row);
+            return;
+        }
         QSqlQuery& q = run(sql, args);
         const Row row(&q);
         try {

@@ -20,6 +20,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class JejakServer;
+class KlienPq;
 
 // The statement helpers every part of the program uses on the one shared connection.
 // Every value is bound; names of tables and columns come from the code, never from input.
@@ -51,9 +52,16 @@ public:
         explicit Row(sqlite3_stmt* statement) : m_statement(statement) {}
         // The server's rows come through the Qt driver; there is no statement to read from directly.
         explicit Row(QSqlQuery* query);
+        // A server result read straight through libpq, row by row: no QVariant per cell.
+        Row(const KlienPq* pq, const void* result);
+        const char* cell(int column) const;
         sqlite3_stmt* m_statement = nullptr;
         QSqlQuery* m_query = nullptr;
         mutable std::vector<QByteArray> m_utf8;  // server only: each column's last utf8() text
+        const KlienPq* m_pq = nullptr;
+        const void* m_result = nullptr;
+        int m_row = 0;
+        std::vector<Kind> m_kinds;  // libpq only: each column's kind by its server type
     };
 
     QList<QVariantMap> query(const QString& table, const QString& where = {}, const QVariantList& args = {},

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +16,7 @@
 #include "database/password_record.h"
 #include "database/read_worker.h"
 #include "database/sebab_gagal.h"
+#include "database/skema_cap.h"
 #include "database/skema_gudang.h"
 
 const QString DatabaseHelper::kConnectionName = QStringLiteral("lumera");
@@ -352,8 +354,12 @@ QString DatabaseHelper::bukaServer(const QString& name, bool hanyaBaca) {
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     // No password here: libpq takes it from PGPASSFILE / ~/.pgpass or PGPASSWORD by itself.
     QStringList pilihan{QStringLiteral("connect_timeout=10")};
+    // The server's notices ("already exists, skipping" at every open's set-up) are no news to anyone:
+    // warnings and errors still come through.
+    QString opsi = QStringLiteral("-c client_min_messages=warning");
     if (hanyaBaca)
-        pilihan << QStringLiteral("options='-c default_transaction_read_only=on'");
+        opsi += QStringLiteral(" -c default_transaction_read_only=on");
+    pilihan << QStringLiteral("options='%1'").arg(opsi);
     db.setConnectOptions(pilihan.join(QLatin1Char(';')));
     if (!db.open()) {
         const QString error = db.lastError().text();
@@ -468,6 +474,11 @@ void DatabaseHelper::open() {
 }
 
 void DatabaseHelper::bentuk(Database& db, bool isiAwal) {
+    // Checking the server's schema piece by piece costs a few hundred milliseconds of catalogue reads
+    // and replaced functions and triggers at every open; a schema this build set up, and nobody changed
+    // since, is taken as it is.
+    if (db.mesin() == Mesin::PostgreSQL && serverSchemaCurrent(db))
+        return;
     const int version = schemaVersion(db);
     if (version == 0) {
         onCreate(db, isiAwal);
@@ -482,7 +493,58 @@ void DatabaseHelper::bentuk(Database& db, bool isiAwal) {
         ensureServerTriggers(db);
         ensureServerNotices(db);
         ensureServerChangeCounter(db);
+        markServerSchemaCurrent(db);
     }
+}
+
+namespace {
+
+// The server's schema as a fingerprint of its catalogue: every table, index and sequence with its
+// columns and their types, every index's definition, every trigger with whether it is on, every
+// function's body. A dropped index, a column added by hand or a trigger left off all change it.
+const QString kSidikKatalog = QStringLiteral(R"(
+SELECT md5(string_agg(x, E'
+' ORDER BY x)) FROM (
+  SELECT c.relname || '.' || CAST(c.relkind AS TEXT) || '.' || a.attnum || '.' || a.attname || '.' ||
+         format_type(a.atttypid, a.atttypmod) || '.' || CAST(a.attnotnull AS TEXT) AS x
+    FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+   WHERE c.relnamespace = CAST(current_schema() AS regnamespace)
+  UNION ALL
+  SELECT pg_get_indexdef(i.indexrelid) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid
+   WHERE c.relnamespace = CAST(current_schema() AS regnamespace)
+  UNION ALL
+  SELECT c.relname || '.' || t.tgname || '.' || CAST(t.tgenabled AS TEXT) || '.' || pg_get_triggerdef(t.oid)
+    FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid
+   WHERE NOT t.tgisinternal AND c.relnamespace = CAST(current_schema() AS regnamespace)
+  UNION ALL
+  SELECT p.proname || '.' || md5(p.prosrc) FROM pg_proc p
+   WHERE p.pronamespace = CAST(current_schema() AS regnamespace)
+) s)");
+
+// This build's set-up and the catalogue it leaves: both must match for the set-up to be skipped.
+QString capSkema(const QString& katalog) {
+    return QStringLiteral(LUMERA_SKEMA_CAP) + QLatin1Char(':') + katalog;
+}
+
+}  // namespace
+
+bool DatabaseHelper::serverSchemaCurrent(Database& db) {
+    const QList<QVariantMap> rows = db.rawQuery(
+        QStringLiteral("SELECT obj_description(to_regclass('lumera_versi'), 'pg_class') AS cap, (") +
+        kSidikKatalog + QStringLiteral(") AS katalog"));
+    if (rows.isEmpty())
+        return false;
+    const QString cap = rows.first().value(QStringLiteral("cap")).toString();
+    return !cap.isEmpty() && cap == capSkema(rows.first().value(QStringLiteral("katalog")).toString());
+}
+
+void DatabaseHelper::markServerSchemaCurrent(Database& db) {
+    // COMMENT takes no bound value; the mark is made of hex digits and one colon, never outside text.
+    const QString cap = capSkema(db.scalar(kSidikKatalog).toString());
+    static const QRegularExpression hanyaHeksa(QStringLiteral("^[0-9a-f]+:[0-9a-f]+$"));
+    if (!hanyaHeksa.match(cap).hasMatch())
+        return;
+    db.execute(QStringLiteral("COMMENT ON TABLE lumera_versi IS '%1'").arg(cap));
 }
 
 qint64 DatabaseHelper::serverChangeCount(Database& db) {

@@ -65,6 +65,10 @@ private:
     static void ensureServerTriggers(Database& db);
     static void ensureServerNotices(Database& db);
     static void ensureServerChangeCounter(Database& db);
+    // On the server: whether its schema is the one this build sets up, untouched since (one cheap
+    // read); and the mark that says so, left after a whole set-up.
+    static bool serverSchemaCurrent(Database& db);
+    static void markServerSchemaCurrent(Database& db);
     static int schemaVersion(Database& db);
     static void setSchemaVersion(Database& db, int version);
     static IndexProgress s_indexProgress;

@@ -1,5 +1,6 @@
 #include "database/salinan_server.h"
 
+#include <sqlite3.h>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -7,12 +8,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <cmath>
 #include <memory>
 
 #include "database/database.h"
 #include "database/database_file_check.h"
 #include "database/database_helper.h"
 #include "database/dialek.h"
+#include "database/klien_pq.h"
 
 namespace {
 
@@ -96,21 +99,24 @@ QList<std::pair<QString, QStringList>> tabelFile(QSqlDatabase& db) {
 // hands out.
 struct SkemaServer {
     QHash<QString, QStringList> kolom;
-    QHash<QString, QString> urutan;  // table -> its id's sequence
+    QHash<QString, QHash<QString, QString>> jenis;  // table -> column -> the server's type name
+    QHash<QString, QString> urutan;                 // table -> its id's sequence
 };
 
 SkemaServer skemaServer(QSqlDatabase& db) {
     SkemaServer out;
     QSqlQuery q(db);
     jalankan(q, QStringLiteral(
-                    "SELECT c.table_name, c.column_name FROM information_schema.columns c JOIN "
+                    "SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c JOIN "
                     "information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = "
                     "c.table_name WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE' "
                     "ORDER BY c.table_name, c.ordinal_position"));
     while (q.next()) {
         const QString tabel = q.value(0).toString();
-        if (tabel != kTabelVersi)
+        if (tabel != kTabelVersi) {
             out.kolom[tabel] << q.value(1).toString();
+            out.jenis[tabel].insert(q.value(1).toString(), q.value(2).toString());
+        }
     }
     jalankan(q,
              QStringLiteral("SELECT table_name, pg_get_serial_sequence(quote_ident(table_name), 'id') FROM "
@@ -135,6 +141,284 @@ QString tanda(int kolom) {
 void laporkan(const DatabaseCopy::Progress& progress, qint64 done, qint64 total) {
     if (progress)
         progress(done, std::max(done, total));
+}
+
+// ---- COPY: the server's own bulk form, a text line per row ------------------------------------------
+
+// How the server keeps a column, as far as the copy needs to know.
+enum class Jenis { Bulat, Pecahan, Angka, Biner, Teks };
+
+Jenis jenisDari(const QString& dataType) {
+    if (dataType == QLatin1String("bigint") || dataType == QLatin1String("integer") ||
+        dataType == QLatin1String("smallint"))
+        return Jenis::Bulat;
+    if (dataType == QLatin1String("double precision") || dataType == QLatin1String("real"))
+        return Jenis::Pecahan;
+    if (dataType == QLatin1String("numeric"))
+        return Jenis::Angka;
+    if (dataType == QLatin1String("bytea"))
+        return Jenis::Biner;
+    return Jenis::Teks;
+}
+
+QList<Jenis> jenisKolom(const SkemaServer& skema, const QString& tabel, const QStringList& kolom) {
+    QList<Jenis> out;
+    const QHash<QString, QString> jenis = skema.jenis.value(tabel);
+    for (const QString& k : kolom)
+        out << jenisDari(jenis.value(k));
+    return out;
+}
+
+// A text as one field of a COPY line: its separators and the escape sign itself are escaped.
+void tambahTeks(QByteArray& line, const char* data, int size) {
+    for (int i = 0; i < size; ++i) {
+        const char ch = data[i];
+        switch (ch) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            default:
+                line += ch;
+        }
+    }
+}
+
+// One cell of the file as the server reads it into a column of its kind: the value the driver's bound
+// form gave before, exactly (reals to 17 digits, which read back as the very same double).
+void tambahSel(QByteArray& line, sqlite3_stmt* st, int c, Jenis jenis) {
+    switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+            line += "\\N";
+            break;
+        case SQLITE_INTEGER:
+            line += QByteArray::number(sqlite3_column_int64(st, c));
+            break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(st, c);
+            // A whole-number column of a loosely typed file may hold a real: the server's cast of a bound
+            // number rounds half away from zero, and so does this. Out of range, the server refuses it.
+            if (jenis == Jenis::Bulat && std::isfinite(d) && std::fabs(d) < 9.2e18)
+                line += QByteArray::number(qint64(std::llround(d)));
+            else
+                line += QByteArray::number(d, 'g', 17);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(st, c));
+            const int size = sqlite3_column_bytes(st, c);
+            if (jenis == Jenis::Biner)
+                line += "\\\\x" + QByteArray(data, size).toHex();
+            else
+                tambahTeks(line, data, size);
+            break;
+        }
+        default:
+            tambahTeks(line, reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                       sqlite3_column_bytes(st, c));
+    }
+}
+
+// A table's rows of the file into the server's table through COPY, inside the transaction the
+// connection is in. `maju` hears of every batch of rows sent.
+void salinMasuk(const KlienPq& pq, void* conn, sqlite3* fh, const QString& nama, const QStringList& kolom,
+                const QList<Jenis>& jenis, const std::function<void(int)>& maju) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray pilih =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(daftar(kolom), nama).toUtf8();
+    if (sqlite3_prepare_v2(fh, pilih.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(fh)));
+    pq.habiskan(conn);
+    void* mulai = pq.exec(conn, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(nama, daftar(kolom)).toUtf8());
+    if (pq.resultStatus(mulai) != KlienPq::SalinMasuk) {
+        const QString pesan = pq.pesan(conn, mulai);
+        pq.clear(mulai);
+        sqlite3_finalize(st);
+        pq.habiskan(conn);
+        throw DatabaseError(
+            QStringLiteral("Baris tabel %1 tidak dapat dimuat ke server: %2").arg(nama, pesan));
+    }
+    pq.clear(mulai);
+
+    QString gagal;
+    QByteArray buffer;
+    int rows = 0;
+    auto kirim = [&] {
+        if (gagal.isEmpty() && !buffer.isEmpty() &&
+            pq.putCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
+            gagal = pq.pesan(conn, nullptr);
+        buffer.clear();
+        maju(std::exchange(rows, 0));
+    };
+    const int columns = int(kolom.size());
+    int rc;
+    while (gagal.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (c)
+                buffer += '\t';
+            tambahSel(buffer, st, c, jenis.at(c));
+        }
+        buffer += '\n';
+        ++rows;
+        if (buffer.size() >= (1 << 20))
+            kirim();
+    }
+    if (gagal.isEmpty() && rc != SQLITE_DONE)
+        gagal = QString::fromUtf8(sqlite3_errmsg(fh));
+    sqlite3_finalize(st);
+    kirim();
+    // A copy that failed on this side is ended with an error, so the server keeps none of it.
+    const QByteArray sebab = gagal.toUtf8();
+    pq.putCopyEnd(conn, gagal.isEmpty() ? nullptr : sebab.constData());
+    QString pesanServer;
+    while (void* r = pq.getResult(conn)) {
+        if (pq.resultStatus(r) != KlienPq::PerintahOk && pesanServer.isEmpty())
+            pesanServer = pq.pesan(conn, r);
+        pq.clear(r);
+    }
+    if (!pesanServer.isEmpty() || !gagal.isEmpty())
+        throw DatabaseError(QStringLiteral("Baris tabel %1 tidak dapat dimuat ke server: %2")
+                                .arg(nama, pesanServer.isEmpty() ? gagal : pesanServer));
+}
+
+// One field of a COPY line read back: the escapes undone (the server writes only these).
+QByteArray teksAsli(const char* data, int size) {
+    QByteArray out;
+    out.reserve(size);
+    for (int i = 0; i < size; ++i) {
+        if (data[i] != '\\' || i + 1 == size) {
+            out += data[i];
+            continue;
+        }
+        switch (const char next = data[++i]) {
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'v':
+                out += '\v';
+                break;
+            default:
+                out += next;
+        }
+    }
+    return out;
+}
+
+// A cell of the server bound into the file's insert as the driver would have given it: whole numbers
+// as integers, reals as doubles, an exact NUMERIC as a whole number when it is one.
+void ikatSel(sqlite3_stmt* ins, int index, const char* data, int size, Jenis jenis) {
+    if (size == 2 && data[0] == '\\' && data[1] == 'N') {
+        sqlite3_bind_null(ins, index);
+        return;
+    }
+    const QByteArray teks = teksAsli(data, size);
+    switch (jenis) {
+        case Jenis::Bulat:
+            sqlite3_bind_int64(ins, index, teks.toLongLong());
+            return;
+        case Jenis::Pecahan:
+            sqlite3_bind_double(ins, index, std::strtod(teks.constData(), nullptr));
+            return;
+        case Jenis::Angka: {
+            const QVariant v = Database::seragam(QString::fromLatin1(teks), QMetaType::Double);
+            if (v.metaType().id() == QMetaType::LongLong)
+                sqlite3_bind_int64(ins, index, v.toLongLong());
+            else
+                sqlite3_bind_double(ins, index, v.toDouble());
+            return;
+        }
+        case Jenis::Biner: {
+            const QByteArray bytes = QByteArray::fromHex(teks.startsWith("\\x") ? teks.mid(2) : teks);
+            sqlite3_bind_blob(ins, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case Jenis::Teks:
+            sqlite3_bind_text(ins, index, teks.constData(), int(teks.size()), SQLITE_TRANSIENT);
+            return;
+    }
+}
+
+// A table of the server into the file's table through COPY, in the snapshot the connection reads.
+void salinKeluar(const KlienPq& pq, void* conn, sqlite3* fh, const QString& nama, const QStringList& kolom,
+                 const QList<Jenis>& jenis, const std::function<void(int)>& maju) {
+    sqlite3_stmt* ins = nullptr;
+    const QByteArray sisip = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                 .arg(nama, daftar(kolom), tanda(kolom.size()))
+                                 .toUtf8();
+    if (sqlite3_prepare_v2(fh, sisip.constData(), -1, &ins, nullptr) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(fh)));
+    pq.habiskan(conn);
+    void* mulai = pq.exec(conn, QStringLiteral("COPY %1 (%2) TO STDOUT").arg(nama, daftar(kolom)).toUtf8());
+    if (pq.resultStatus(mulai) != KlienPq::SalinKeluar) {
+        const QString pesan = pq.pesan(conn, mulai);
+        pq.clear(mulai);
+        sqlite3_finalize(ins);
+        pq.habiskan(conn);
+        throw DatabaseError(pesan);
+    }
+    pq.clear(mulai);
+
+    QString gagal;
+    int rows = 0;
+    const int columns = int(kolom.size());
+    for (;;) {
+        char* line = nullptr;
+        const int size = pq.getCopyData(conn, &line, 0);
+        if (size < 0)
+            break;  // -1: the copy is over; -2: the server's message follows in its result
+        if (gagal.isEmpty()) {
+            // One row a line, its fields separated by tabs (an escaped tab is never a bare one).
+            int start = 0, c = 0;
+            const int end = line[size - 1] == '\n' ? size - 1 : size;
+            for (int i = 0; i <= end && c < columns; ++i) {
+                if (i == end || line[i] == '\t') {
+                    ikatSel(ins, c + 1, line + start, i - start, jenis.at(c));
+                    ++c;
+                    start = i + 1;
+                }
+            }
+            if (c != columns)
+                gagal = QStringLiteral("Baris tabel %1 dari server tidak utuh.").arg(nama);
+            else if (sqlite3_step(ins) != SQLITE_DONE)
+                gagal = QString::fromUtf8(sqlite3_errmsg(fh));
+            sqlite3_reset(ins);
+        }
+        pq.freeMem(line);
+        if (++rows == kBarisPerAmbil)
+            maju(std::exchange(rows, 0));
+    }
+    maju(rows);
+    sqlite3_finalize(ins);
+    QString pesanServer;
+    while (void* r = pq.getResult(conn)) {
+        if (pq.resultStatus(r) != KlienPq::PerintahOk && pesanServer.isEmpty())
+            pesanServer = pq.pesan(conn, r);
+        pq.clear(r);
+    }
+    if (!pesanServer.isEmpty())
+        throw DatabaseError(pesanServer);
+    if (!gagal.isEmpty())
+        throw DatabaseError(gagal);
 }
 
 void salinKeFile(const QString& temp, const DatabaseCopy::Progress& progress) {
@@ -175,6 +459,9 @@ void salinKeFile(const QString& temp, const DatabaseCopy::Progress& progress) {
     // One snapshot for every table: the file is the server as it stood at one moment, whatever the
     // tills commit meanwhile.
     jalankan(s, Dialek::mulaiBaca(Mesin::PostgreSQL));
+    // Every real as its shortest text that reads back as the very same double, whatever the server's
+    // own setting.
+    jalankan(s, QStringLiteral("SET LOCAL extra_float_digits = 3"));
     const SkemaServer skema = skemaServer(sdb);
     qint64 total = 0;
     {
@@ -196,6 +483,11 @@ void salinKeFile(const QString& temp, const DatabaseCopy::Progress& progress) {
 
     if (!fdb.transaction())
         throw DatabaseError(fdb.lastError().text());
+    // COPY when libpq can be reached: the server's rows come as text lines, far cheaper than a QVariant
+    // per cell through the driver. The driver's cursor stays as the way when it cannot.
+    const KlienPq* pq = KlienPq::muat();
+    void* conn = KlienPq::sambungan(sdb);
+    sqlite3* fh = Database::sqliteHandle(fdb);
     QSqlQuery ins(fdb);
     for (const auto& [nama, kolomFile] : tabel) {
         const QStringList kolomServer = skema.kolom.value(nama);
@@ -206,6 +498,13 @@ void salinKeFile(const QString& temp, const DatabaseCopy::Progress& progress) {
         }
         if (kolom.isEmpty())
             continue;
+        if (pq && conn && fh) {
+            salinKeluar(*pq, conn, fh, nama, kolom, jenisKolom(skema, nama, kolom), [&](int rows) {
+                done += rows;
+                laporkan(progress, done, total);
+            });
+            continue;
+        }
         siapkan(
             ins,
             QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(nama, daftar(kolom), tanda(kolom.size())));
@@ -317,10 +616,22 @@ void muatKeServer(QSqlDatabase& fdb, QSqlDatabase& sdb, const DatabaseCopy::Prog
     for (const QString& nama : namaIndeks)
         jalankan(s, QStringLiteral("DROP INDEX %1").arg(nama));
 
+    // COPY when libpq can be reached (the server's own bulk load, several times faster than inserts of
+    // bound values); multi-row inserts through the driver when it cannot.
+    const KlienPq* pq = KlienPq::muat();
+    void* conn = KlienPq::sambungan(sdb);
+    sqlite3* fh = Database::sqliteHandle(fdb);
     QSqlQuery ins(sdb);
     for (const auto& [nama, kolom] : tabel) {
         if (kolom.isEmpty())
             continue;
+        if (pq && conn && fh) {
+            salinMasuk(*pq, conn, fh, nama, kolom, jenisKolom(skema, nama, kolom), [&](int rows) {
+                done += rows;
+                laporkan(progress, done, total);
+            });
+            continue;
+        }
         const int perSisip = std::max(1, kNilaiPerSisip / int(kolom.size()));
         const QString awal = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(nama, daftar(kolom));
         const QString satu = tanda(kolom.size());

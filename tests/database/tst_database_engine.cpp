@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -7,6 +8,7 @@
 
 #include "core/config/app_settings.h"
 #include "database/database_helper.h"
+#include "database/statement_recorder.h"
 #include "support/koneksi_lain.h"
 #include "support/test_env.h"
 
@@ -53,6 +55,25 @@ struct EnvGuard {
     QByteArray m_old;
 };
 
+// The statements an open of the shop sends, as they go to the engine.
+QStringList sent;
+void recordSent(const QString& sql, const QVariantList&) {
+    sent << sql.trimmed();
+}
+QStringList sentByReopen() {
+    DatabaseHelper::instance().close();
+    sent.clear();
+    StatementRecorder::set(&recordSent);
+    db();
+    StatementRecorder::set(nullptr);
+    return sent;
+}
+QStringList schemaChanges(const QStringList& statements) {
+    static const QRegularExpression change(QStringLiteral("^(CREATE|ALTER|DROP|COMMENT)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return statements.filter(change);
+}
+
 }  // namespace
 
 class TestDatabaseEngine : public QObject {
@@ -66,9 +87,12 @@ private Q_SLOTS:
     void readTransactionSeesOneMoment();
     void changedRowsSinceAMark_data();
     void changedRowsSinceAMark();
+    void forEachRowReadsTheStoredKinds_data();
     void forEachRowReadsTheStoredKinds();
     void closedShiftIsRefusedByTheDatabase();
     void schemaBehavesAsTheFile();
+    void serverSchemaIsSetUpOnceAndMendedWhenChanged_data();
+    void serverSchemaIsSetUpOnceAndMendedWhenChanged();
     void engineSettings_data();
     void engineSettings();
     void unknownEngineOpensNothing();
@@ -261,23 +285,46 @@ void TestDatabaseEngine::changedRowsSinceAMark() {
     QCOMPARE(db().changedRowsSince(db().mark(), "barang"), std::optional<QSet<qint64>>(QSet<qint64>{}));
 }
 
+// The long reads take each cell as the engine stored it: on the server a statement without values (the
+// whole catalogue) is read another way than one with values, and both must give the same kinds.
+void TestDatabaseEngine::forEachRowReadsTheStoredKinds_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("args");
+    QTest::newRow("with a value") << "isi_dus = ?" << QVariantList{qint64(1) << 40};
+    QTest::newRow("without values") << "isi_dus = 1099511627776" << QVariantList{};
+}
+
 void TestDatabaseEngine::forEachRowReadsTheStoredKinds() {
+    QFETCH(QString, where);
+    QFETCH(QVariantList, args);
     TestEnv env;
-    addItem("Kopi ☕ Ümit", {{"isi_dus", qint64(1) << 40}, {"stok", 2.5}});
+    const double exact = 0.1 + 0.2;  // 0.30000000000000004: every one of its 17 digits counts
+    addItem("Kopi ☕ Ümit", {{"isi_dus", qint64(1) << 40}, {"stok", 2.5}, {"harga_modal", exact}});
+    addItem("Teh", {{"isi_dus", 3}});
     int rows = 0;
-    db().forEachRow("SELECT isi_dus, stok, nama_barang, merk FROM barang WHERE isi_dus = ?",
-                    {qint64(1) << 40}, [&](const Database::Row& r) {
-                        ++rows;
-                        QCOMPARE(r.kind(0), Database::Row::Kind::Integer);
-                        QCOMPARE(r.integer(0), qint64(1) << 40);
-                        QCOMPARE(r.kind(1), Database::Row::Kind::Real);
-                        QCOMPARE(r.real(1), 2.5);
-                        QCOMPARE(r.kind(2), Database::Row::Kind::Text);
-                        QCOMPARE(r.text(2), QStringLiteral("Kopi ☕ Ümit"));
-                        QCOMPARE(QByteArray(r.utf8(2).data(), r.utf8(2).size()),
-                                 QStringLiteral("Kopi ☕ Ümit").toUtf8());
-                        QCOMPARE(r.kind(3), Database::Row::Kind::Null);
-                    });
+    db().forEachRow(
+        "SELECT isi_dus, stok, nama_barang, merk, harga_modal, (SELECT SUM(isi_dus) FROM barang), (SELECT "
+        "COUNT(*) FROM barang) FROM barang WHERE " +
+            where,
+        args, [&](const Database::Row& r) {
+            ++rows;
+            QCOMPARE(r.kind(0), Database::Row::Kind::Integer);
+            QCOMPARE(r.integer(0), qint64(1) << 40);
+            QCOMPARE(r.value(0), QVariant(qint64(1) << 40));
+            QCOMPARE(r.kind(1), Database::Row::Kind::Real);
+            QCOMPARE(r.real(1), 2.5);
+            QCOMPARE(r.kind(2), Database::Row::Kind::Text);
+            QCOMPARE(r.text(2), QStringLiteral("Kopi ☕ Ümit"));
+            QCOMPARE(QByteArray(r.utf8(2).data(), r.utf8(2).size()), QStringLiteral("Kopi ☕ Ümit").toUtf8());
+            QCOMPARE(r.kind(3), Database::Row::Kind::Null);
+            QVERIFY(r.value(3).isNull());
+            QCOMPARE(r.real(4), exact);
+            QCOMPARE(r.value(4), QVariant(exact));
+            // A sum of whole numbers is a whole number on both engines, past 2^31 too.
+            QCOMPARE(r.kind(5), Database::Row::Kind::Integer);
+            QCOMPARE(r.integer(5), (qint64(1) << 40) + 3);
+            QCOMPARE(r.value(6), QVariant(qint64(2)));
+        });
     QCOMPARE(rows, 1);
     QVERIFY_THROWS_EXCEPTION(DatabaseError,
                              db().forEachRow("SELECT nope FROM barang", {}, [](const Database::Row&) {}));
@@ -334,6 +381,55 @@ void TestDatabaseEngine::schemaBehavesAsTheFile() {
     db().execute("UPDATE barang SET minimal_belanja_warung = ? WHERE kode_item = 'A'", {qint64(5000000000)});
     QCOMPARE(db().scalar("SELECT minimal_belanja_warung FROM barang WHERE kode_item = 'A'"),
              QVariant(qint64(5000000000)));
+}
+
+// Opening a shop whose server schema this build set up costs one read, not a set-up; a schema changed
+// behind the program's back, or set up by another build, is set up again at the next open.
+void TestDatabaseEngine::serverSchemaIsSetUpOnceAndMendedWhenChanged_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("whole");  // 1 when the schema is as the program sets it up
+    QTest::newRow("lookup index dropped")
+        << "DROP INDEX idx_barang_nama"
+        << "SELECT count(*) FROM pg_indexes WHERE indexname = 'idx_barang_nama'";
+    QTest::newRow("closed-shift rule switched off")
+        << "ALTER TABLE shift DISABLE TRIGGER shift_tutup_tetap"
+        << "SELECT count(*) FROM pg_trigger WHERE tgname = 'shift_tutup_tetap' AND tgenabled = 'O'";
+    QTest::newRow("rule's function replaced")
+        << "CREATE OR REPLACE FUNCTION lumera_tolak() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN RETURN "
+           "NULL; END $f$"
+        << "SELECT count(*) FROM pg_proc WHERE proname = 'lumera_tolak' AND prosrc LIKE '%RAISE EXCEPTION%'";
+    QTest::newRow("column dropped")
+        << "ALTER TABLE pengaturan DROP COLUMN hari_kedaluwarsa"
+        << "SELECT count(*) FROM information_schema.columns WHERE table_name = 'pengaturan' AND column_name "
+           "= 'hari_kedaluwarsa'";
+    QTest::newRow("set up by another build")
+        << "COMMENT ON TABLE lumera_versi IS 'bukan:ini'"
+        << "SELECT count(*) FROM pg_description WHERE objoid = to_regclass('lumera_versi') AND description "
+           "LIKE '%:%' AND description <> 'bukan:ini'";
+}
+
+void TestDatabaseEngine::serverSchemaIsSetUpOnceAndMendedWhenChanged() {
+    QFETCH(QString, change);
+    QFETCH(QString, whole);
+    TestEnv env;
+    if (db().mesin() != Mesin::PostgreSQL)
+        QSKIP("The file checks its schema at every open; runs in this program's server run.");
+    const QStringList current = sentByReopen();
+    QVERIFY2(!current.isEmpty(), "the open read nothing");
+    QCOMPARE(schemaChanges(current), QStringList());
+    QCOMPARE(db().scalar(whole).toInt(), 1);
+
+    {
+        QSqlDatabase other = otherConnection();
+        QSqlQuery q(other);
+        QVERIFY2(q.exec(change), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(kOther);
+    QCOMPARE(db().scalar(whole).toInt(), 0);
+    QVERIFY(!schemaChanges(sentByReopen()).isEmpty());
+    QCOMPARE(db().scalar(whole).toInt(), 1);
+    // Mended, it is current again.
+    QCOMPARE(schemaChanges(sentByReopen()), QStringList());
 }
 
 void TestDatabaseEngine::engineSettings_data() {

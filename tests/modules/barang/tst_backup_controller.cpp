@@ -308,6 +308,8 @@ private Q_SLOTS:
     void leftoversRemovedAtStart();
     void restoreLeavesNoOldLogBesideTheFile();
     void shopMovesToTheServerAndBackWhole();
+    void textsCrossTheServerAsTheyAre_data();
+    void textsCrossTheServerAsTheyAre();
     void failedServerRestoreLeavesTheServerAsItWas();
     void serverBackupIsOneMoment();
 };
@@ -353,6 +355,56 @@ void TestBackupController::shopMovesToTheServerAndBackWhole() {
     QCOMPARE(backup().restoreFrom(fromServer), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
     DatabaseHelper::instance().close();
     QCOMPARE(dumpFile(env.dbPath()), original);
+}
+
+// The server's bulk form marks a missing value, a row's end and a field's end with signs a shop's text
+// may well hold itself: a text goes to the server and comes back as the very same text, never a NULL,
+// a cut row or a shifted column.
+void TestBackupController::textsCrossTheServerAsTheyAre_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tab") << QStringLiteral("Kopi\tSusu");
+    QTest::newRow("backslash") << QStringLiteral("C:\\toko\\nota");
+    QTest::newRow("the mark of a missing value") << QStringLiteral("\\N");
+    QTest::newRow("the mark of the end of data") << QStringLiteral("\\.");
+    QTest::newRow("line ends") << QStringLiteral("baris 1\nbaris 2\r\n");
+    QTest::newRow("empty, not missing") << QString("");
+    QTest::newRow("letters beyond ASCII") << QStringLiteral("Kopi ☕ Ñyonya «Ü»");
+}
+
+void TestBackupController::textsCrossTheServerAsTheyAre() {
+    QFETCH(QString, text);
+    TestEnv env;
+    if (db().mesin() != Mesin::PostgreSQL)
+        QSKIP("Needs the shop server; runs in this program's server run.");
+    EngineSwitch engines;
+    EngineSwitch::use("sqlite");
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, merk, satuan_dasar, stok) VALUES (?, ?, NULL, "
+        "'PCS', 1.5)",
+        {QStringLiteral("T1"), text});
+    db().execute(
+        "INSERT INTO barang (kode_item, nama_barang, satuan_dasar, stok) VALUES ('T2', 'sesudah', "
+        "'PCS', 2)");
+    const QString fromFile = env.dataDir() + "/toko.db";
+    env.fileDialogs().enqueue(fromFile);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    const QStringList original = dumpFile(fromFile);
+
+    EngineSwitch::use("postgresql");
+    QCOMPARE(backup().restoreFrom(fromFile), QStringLiteral("Restore Berhasil! Silakan RESTART aplikasi."));
+    const QList<QVariantMap> rows =
+        db().rawQuery("SELECT kode_item, nama_barang, merk, stok FROM barang ORDER BY kode_item");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).value("nama_barang").toString(), text);
+    QVERIFY(!rows.at(0).value("nama_barang").isNull());
+    QVERIFY(rows.at(0).value("merk").isNull());
+    QCOMPARE(rows.at(0).value("stok").toDouble(), 1.5);
+    QCOMPARE(rows.at(1).value("nama_barang").toString(), QStringLiteral("sesudah"));
+
+    const QString fromServer = env.dataDir() + "/server.db";
+    env.fileDialogs().enqueue(fromServer);
+    QCOMPARE(backup().backupDatabase(), QStringLiteral("Backup Database Berhasil!"));
+    QCOMPARE(dumpFile(fromServer), original);
 }
 
 // A file the server cannot take whole (a text where the server keeps numbers, in a table loaded late)

@@ -1,0 +1,20 @@
+# Writes the fingerprint of the schema set-up's sources (every file of src/database) into a header, at
+# build time. A server whose schema this very program set up keeps it, and the program skips the
+# set-up at open when both match. Rewritten only when it changes, so nothing rebuilds for nothing.
+file(GLOB sources ${DIR}/*.cpp ${DIR}/*.h ${DIR}/*.cmake)
+list(SORT sources)
+set(all "")
+foreach(source ${sources})
+  file(SHA256 ${source} hash)
+  get_filename_component(name ${source} NAME)
+  string(APPEND all "${name}:${hash}\n")
+endforeach()
+string(SHA256 cap "${all}")
+set(content "#pragma once\n// Generated at build time from the sources of the schema set-up.\n#define LUMERA_SKEMA_CAP \"${cap}\"\n")
+set(old "")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL content)
+  file(WRITE ${OUT} "${content}")
+endif()
