@@ -1,5 +1,6 @@
 #include "modules/kasir/controller/kasir_controller.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QtDebug>
 #include <cmath>
@@ -24,6 +25,11 @@
 #include "repository/barang_repository.h"
 #include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
+
+namespace {
+// Stock is stored as REAL: a weighed line's base units may carry a rounding remainder.
+constexpr double kSisaPecahan = 1e-9;
+}  // namespace
 
 KasirController::KasirController() {
     // The sale being rung up and its customer belong to whoever is logged in.
@@ -109,6 +115,11 @@ double KasirController::getHargaByMember(const BarangModel& barang, const QStrin
 QString KasirController::pesanGagalSimpan(const QString& error) {
     return QStringLiteral("GAGAL! Transaksi tidak tersimpan: ") + SebabGagal::jelaskan(error) +
            QStringLiteral(". Keranjang masih utuh, coba lagi.");
+}
+
+QString KasirController::pesanStokKurang(const QString& namaBarang, double sisa) {
+    return QStringLiteral("⚠ STOK TIDAK CUKUP! Barang: ") + namaBarang + QStringLiteral(". Sisa Stok: ") +
+           QString::number(std::round(sisa), 'f', 0) + QStringLiteral(" Pcs (Base Unit)");
 }
 
 QString KasirController::pesanQtyTidakValid(double qty) {
@@ -367,7 +378,9 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
     r.waktu = now;
     bool memberHilang = false;
     bool poinKurang = false;
+    bool stokKurang = false;
     m_pembayaranKedaluwarsa = false;
+    m_stokKurang.reset();
     // Every amount of the sale is a whole Rupiah: the total is the sum of the rounded lines, and the
     // cash, change and credit are weighed as the payment dialog showed them.
     const Rupiah bayar = Rupiah::fromDouble(in.bayar);
@@ -463,6 +476,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"id_shift", idShift},
                                       });
 
+            QHash<qint64, double> sudahDiambil;  // base units taken by the earlier lines, per item
             for (const CartItemModel& line : in.items) {
                 const qint64 idBarang = line.barang.id.value_or(-1);
                 db.insert(QStringLiteral("detail_transaksi"), {
@@ -476,10 +490,22 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                                               });
                 const auto movement = StokLedger::sale(idBarang, line.qty, line.satuan, line.pengali,
                                                        r.noFaktur, member ? member->nama : QString(), waktu);
-                if (!StokLedger::apply(db, movement))
+                const auto entry = StokLedger::apply(db, movement);
+                if (!entry)
                     throw DatabaseError(QStringLiteral("Barang %1 (%2) tidak ada di database.")
                                             .arg(line.barang.namaBarang)
                                             .arg(idBarang));
+                // The line was in stock when it entered the cart, but another till (or another page)
+                // may have sold it since: what is stored now decides, with the item's row locked.
+                // A line that only stays within what the previous lines of the same item left passes.
+                if (entry->saldo < -kSisaPecahan) {
+                    // The stock before this sale: what the earlier lines of the item took goes back.
+                    stokKurang = true;
+                    const double sisa = entry->stokSebelum + sudahDiambil.value(idBarang);
+                    m_stokKurang = StokKurang{idBarang, line.barang.namaBarang, sisa};
+                    throw DatabaseError(pesanStokKurang(line.barang.namaBarang, sisa));
+                }
+                sudahDiambil[idBarang] += movement.base;
             }
 
             if (member) {
@@ -523,7 +549,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
         // The dialog offered points the member no longer holds: the next one offers the stored balance.
         if (poinKurang && m_member && m_member->noWa == member->noWa)
             segarkanMember();
-        m_pembayaranKedaluwarsa = memberHilang || poinKurang;
+        m_pembayaranKedaluwarsa = memberHilang || poinKurang || stokKurang;
         return failed(e, error);
     }
     if (out)

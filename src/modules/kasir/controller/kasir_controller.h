@@ -145,13 +145,24 @@ public:
     // from the copy in the input. False, with nothing stored and "Error: " on the console, on any
     // failure; a member whose row is gone also stops being the selected member. Leaves the cart alone.
     // Points spent are weighed against the member's stored balance inside the transaction: more than
-    // it holds is refused with a message naming both, and the chosen member is re-read.
+    // it holds is refused with a message naming both, and the chosen member is re-read. So is the
+    // stock: a line the stored stock no longer covers refuses the whole sale (stokKurang()).
     bool simpanTransaksi(const SimpanTransaksiInput& input, SimpanTransaksiResult* result = nullptr,
                          QString* error = nullptr);
     // After a refused sale: true when the refusal was about the customer's stored row (gone, or
     // fewer points than the dialog offered), so the payment dialog's figures no longer hold and the
     // cashier opens it again; the message is then meant for the screen as it is.
     bool pembayaranKedaluwarsa() const { return m_pembayaranKedaluwarsa; }
+    // After a sale refused because an item's stored stock no longer covers the cart (another till
+    // sold it meanwhile): the item and what is left of it, in base units.
+    struct StokKurang {
+        qint64 idBarang = 0;
+        QString namaBarang;
+        double sisa = 0;
+    };
+    const std::optional<StokKurang>& stokKurang() const { return m_stokKurang; }
+    // The refusal's text, worded as the dialog that refuses a line at the scanner.
+    static QString pesanStokKurang(const QString& namaBarang, double sisa);
 
     // The sale the payment dialog's figures describe, for the cart and customer held here: the exact
     // cash and amount due (never the rounded figure a field shows), the note with the points note.
@@ -178,5 +189,6 @@ private:
     QList<CartItemModel> m_cart;
     std::optional<MemberModel> m_member;
     bool m_pembayaranKedaluwarsa = false;
+    std::optional<StokKurang> m_stokKurang;
     BarangSearchIndex m_index;
 };

@@ -20,7 +20,10 @@ bool PenjualanSelesai::proses(QWidget* page, PembayaranDialog* dialog,
     QString error;
     if (!kasir.simpanTransaksi(in, &stored, &error)) {
         if (kasir.pembayaranKedaluwarsa()) {
-            // The member's row is gone or holds fewer points: the dialog's figures no longer hold.
+            // The member's row is gone or holds fewer points, or another till sold what the cart
+            // holds: the dialog's figures no longer hold, and the cart is the cashier's to adjust.
+            if (const auto& stok = kasir.stokKurang())
+                BarangController::instance().refreshBarang({stok->idBarang});
             dialog->reject();
             Notice::error(page, error);
             return false;
