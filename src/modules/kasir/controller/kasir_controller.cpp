@@ -17,6 +17,7 @@
 #include "database/database_helper.h"
 #include "database/dialek.h"
 #include "database/nomor_urut.h"
+#include "database/penjaga_server.h"
 #include "database/sebab_gagal.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/member/controller/member_controller.h"
@@ -34,6 +35,56 @@ constexpr double kSisaPecahan = 1e-9;
 KasirController::KasirController() {
     // The sale being rung up and its customer belong to whoever is logged in.
     SessionManager::saatLogout([this] { reset(); });
+    connect(&PenjagaServer::instance(), &PenjagaServer::tersambungLagi, this,
+            &KasirController::periksaMenggantung);
+}
+
+QString KasirController::pesanMenggantung(const QString& noFaktur) {
+    return QStringLiteral(
+               "Koneksi ke server terputus saat menyimpan transaksi %1. Keranjang tetap ada; "
+               "transaksi dicek otomatis begitu server tersambung lagi.")
+        .arg(noFaktur);
+}
+
+QString KasirController::pesanTersimpan(const QString& noFaktur) {
+    return QStringLiteral("Transaksi %1 tersimpan").arg(noFaktur);
+}
+
+QString KasirController::pesanTidakTersimpan(const QString& noFaktur) {
+    return QStringLiteral("Transaksi %1 tidak tersimpan, keranjang masih ada").arg(noFaktur);
+}
+
+QString KasirController::alasanTolakBayar() const {
+    if (!PenjagaServer::instance().terhubung())
+        return QStringLiteral(
+            "Server tidak terhubung! Pembayaran belum bisa diproses, keranjang tetap "
+            "tersimpan.");
+    if (m_menggantung)
+        return QStringLiteral("Transaksi %1 belum pasti tersimpan. Tunggu pengecekan ke server.")
+            .arg(m_menggantung->hasil.noFaktur);
+    return {};
+}
+
+void KasirController::periksaMenggantung() {
+    if (!m_menggantung)
+        return;
+    bool tersimpan = false;
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        tersimpan = db.scalar(QStringLiteral("SELECT id FROM transaksi WHERE no_faktur = ? AND tanggal = ?"),
+                              {m_menggantung->hasil.noFaktur, Clock::timestamp(m_menggantung->hasil.waktu)})
+                        .isValid();
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error:" << e.message();
+        return;  // asked again at the next reconnect
+    }
+    const PenjualanMenggantung penjualan = *m_menggantung;
+    m_menggantung.reset();
+    qInfo().noquote() << (tersimpan ? pesanTersimpan(penjualan.hasil.noFaktur)
+                                    : pesanTidakTersimpan(penjualan.hasil.noFaktur));
+    if (tersimpan)
+        clear();
+    Q_EMIT menggantungTerjawab(tersimpan, penjualan);
 }
 
 KasirController& KasirController::instance() {
@@ -550,6 +601,16 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
         if (poinKurang && m_member && m_member->noWa == member->noWa)
             segarkanMember();
         m_pembayaranKedaluwarsa = memberHilang || poinKurang || stokKurang;
+        // Cut off from the server once its number was drawn: the commit may have gone through.
+        if (!r.noFaktur.isEmpty() && DatabaseHelper::instance().isOpen() &&
+            DatabaseHelper::instance().database().terputus()) {
+            m_menggantung = PenjualanMenggantung{in, r};
+            PenjagaServer::instance().tandaiPutus();
+            qWarning().noquote() << "Error:" << e.message();
+            if (error)
+                *error = pesanMenggantung(r.noFaktur);
+            return false;
+        }
         return failed(e, error);
     }
     if (out)

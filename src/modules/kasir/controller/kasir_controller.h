@@ -164,6 +164,25 @@ public:
     // The refusal's text, worded as the dialog that refuses a line at the scanner.
     static QString pesanStokKurang(const QString& namaBarang, double sisa);
 
+    // A sale whose connection to the shop server was lost while it was being stored: its commit may
+    // or may not have reached the server, and only the server can say. Its cart stays, and no other
+    // payment starts, until the number it drew is looked up after reconnecting.
+    struct PenjualanMenggantung {
+        SimpanTransaksiInput input;
+        SimpanTransaksiResult hasil;  // as it would have been stored
+    };
+    const std::optional<PenjualanMenggantung>& menggantung() const { return m_menggantung; }
+    // Looks the hanging sale up by its number (and its time, so that another till's sale that took
+    // the number afterwards is not mistaken for it): stored, the cart and customer are cleared; not
+    // stored, they stay. Tells the answer through menggantungTerjawab(); nothing while the server
+    // cannot answer yet. Runs by itself whenever the server connection comes back.
+    void periksaMenggantung();
+    static QString pesanMenggantung(const QString& noFaktur);
+    static QString pesanTersimpan(const QString& noFaktur);
+    static QString pesanTidakTersimpan(const QString& noFaktur);
+    // Why no payment starts now; empty when one may.
+    QString alasanTolakBayar() const;
+
     // The sale the payment dialog's figures describe, for the cart and customer held here: the exact
     // cash and amount due (never the rounded figure a field shows), the note with the points note.
     SimpanTransaksiInput inputPenjualan(const PembayaranCalculator& calc, bool bayarKasbonDariKembalian,
@@ -182,6 +201,7 @@ public:
 Q_SIGNALS:
     void cartChanged();
     void memberChanged();
+    void menggantungTerjawab(bool tersimpan, const KasirController::PenjualanMenggantung& penjualan);
 
 private:
     KasirController();
@@ -190,5 +210,6 @@ private:
     std::optional<MemberModel> m_member;
     bool m_pembayaranKedaluwarsa = false;
     std::optional<StokKurang> m_stokKurang;
+    std::optional<PenjualanMenggantung> m_menggantung;
     BarangSearchIndex m_index;
 };
