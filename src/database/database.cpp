@@ -3,6 +3,7 @@
 
 #include "database/jejak_server.h"
 #include "database/klien_pq.h"
+#include "database/penjaga_server.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -266,8 +267,12 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
         // a statement without values is sent as it is.
         m_direct = QSqlQuery(connection());
         m_direct.setForwardOnly(true);
-        if (!m_direct.exec(sql))
-            throw DatabaseError(errorText(m_direct.lastError()), m_direct.lastError().nativeErrorCode());
+        if (!m_direct.exec(sql)) {
+            const QSqlError sqlError = m_direct.lastError();
+            const QString error = errorText(sqlError);
+            periksaKoneksi(sqlError);
+            throw DatabaseError(error, sqlError.nativeErrorCode());
+        }
         return m_direct;
     }
     auto it = m_statements.find(sql);
@@ -276,20 +281,41 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& args) const {
             m_statements.clear();
         QSqlQuery q(connection());
         q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw DatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+        if (!q.prepare(sql)) {
+            const QSqlError sqlError = q.lastError();
+            const QString error = errorText(sqlError);
+            periksaKoneksi(sqlError);
+            throw DatabaseError(error, sqlError.nativeErrorCode());
+        }
         it = m_statements.insert(sql, q);
     }
     QSqlQuery& q = *it;
     for (int i = 0; i < args.size(); ++i)
         q.bindValue(i, bindable(args.at(i)));
     if (!q.exec()) {
-        const QString error = errorText(q.lastError());
-        const QString kode = q.lastError().nativeErrorCode();
+        const QSqlError sqlError = q.lastError();
+        const QString error = errorText(sqlError);
         q.finish();
-        throw DatabaseError(error, kode);
+        periksaKoneksi(sqlError);
+        throw DatabaseError(error, sqlError.nativeErrorCode());
     }
     return q;
+}
+
+bool Database::terputus() const {
+    return m_mesin == Mesin::PostgreSQL && !connection().isOpen();
+}
+
+void Database::periksaKoneksi(const QSqlError& error) const {
+    if (m_mesin != Mesin::PostgreSQL)
+        return;
+    // The server's driver closes a connection that libpq found broken, though not always before the
+    // failed statement returns; the server's own word for it is a connection exception (class 08) or
+    // its shutting down (57P01-57P03). A statement refused for its own sake is neither.
+    const QString code = error.nativeErrorCode();
+    if (terputus() || code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        PenjagaServer::instance().tandaiPutus();
 }
 
 void Database::done(QSqlQuery& q) const {

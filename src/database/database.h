@@ -21,6 +21,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 class JejakServer;
 class KlienPq;
+class QSqlError;
 
 // The statement helpers every part of the program uses on the one shared connection.
 // Every value is bound; names of tables and columns come from the code, never from input.
@@ -132,6 +133,10 @@ public:
     // refused) changedRowsSince() knows nothing of the server's rows and answers nothing.
     bool listenForChanges();
 
+    // Server only: the connection was lost under the program (the server stopped, the network cut);
+    // whatever the last statement was, the program cannot tell from here whether it took effect.
+    bool terputus() const;
+
     QSqlDatabase connection() const;
     // The engine this connection speaks to, for the few statements Dialek has to shape.
     Mesin mesin() const { return m_mesin; }
@@ -175,6 +180,8 @@ private:
     // The caller reads what it needs and then calls done().
     QSqlQuery& run(const QString& sql, const QVariantList& args) const;
     void done(QSqlQuery& q) const;
+    // After a failed statement: a lost server connection is told to the watcher at once.
+    void periksaKoneksi(const QSqlError& error) const;
     sqlite3* handle() const;
     void begin();
     void beginRead();

@@ -14,6 +14,7 @@
 #include "core/platform/clock.h"
 #include "database/jejak_server.h"
 #include "database/password_record.h"
+#include "database/penjaga_server.h"
 #include "database/read_worker.h"
 #include "database/sebab_gagal.h"
 #include "database/skema_cap.h"
@@ -353,7 +354,11 @@ QString DatabaseHelper::bukaServer(const QString& name, bool hanyaBaca) {
     // whole number again.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     // No password here: libpq takes it from PGPASSFILE / ~/.pgpass or PGPASSWORD by itself.
-    QStringList pilihan{QStringLiteral("connect_timeout=10")};
+    // A till must notice a cut cable within seconds, not after the system's two-hour keepalive: the
+    // socket is probed when quiet, and data the server does not acknowledge fails the connection.
+    QStringList pilihan{QStringLiteral("connect_timeout=10"), QStringLiteral("keepalives_idle=5"),
+                        QStringLiteral("keepalives_interval=2"), QStringLiteral("keepalives_count=3"),
+                        QStringLiteral("tcp_user_timeout=10000")};
     // The server's notices ("already exists, skipping" at every open's set-up) are no news to anyone:
     // warnings and errors still come through.
     QString opsi = QStringLiteral("-c client_min_messages=warning");
@@ -461,6 +466,10 @@ void DatabaseHelper::open() {
         // lists row by row. Without it they simply read everything again.
         if (db->mesin() == Mesin::PostgreSQL && !db->listenForChanges())
             qWarning().noquote() << "Error: kabar perubahan dari server tidak dapat didengar";
+        if (db->mesin() == Mesin::PostgreSQL)
+            PenjagaServer::instance().awasi();
+        else
+            PenjagaServer::instance().berhenti();
     } catch (...) {
         db.reset();
         {

@@ -2,6 +2,8 @@
 # A throw-away PostgreSQL server for one test run:
 #   pg_server.sh start <folder>   fresh cluster in <folder>, listening only on a Unix socket there
 #   pg_server.sh stop <folder>    stops it and removes <folder>
+#   pg_server.sh pause <folder>   stops it and keeps its data (a server that went away)
+#   pg_server.sh resume <folder>  starts the kept cluster again on the same socket
 # As root the server runs as an unprivileged user (postgres refuses root): the Debian `postgres`
 # account when present, otherwise `nobody`.
 set -euo pipefail
@@ -45,6 +47,14 @@ case "$action" in
     # Open for every user of this machine: the tests connect as the role `lumera` over the socket.
     chmod 755 "$folder"
     ;;
+  pause)
+    as_owner "$bin/pg_ctl" -D "$folder/data" -m fast -w stop >/dev/null
+    ;;
+  resume)
+    as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
+      -o "-c listen_addresses='' -c unix_socket_directories='$folder' -c fsync=off \
+          -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
+    ;;
   stop)
     if [ -d "$folder/data" ]; then
       as_owner "$bin/pg_ctl" -D "$folder/data" -m fast -w stop >/dev/null || true
@@ -52,7 +62,7 @@ case "$action" in
     rm -rf "$folder"
     ;;
   *)
-    echo "Pemakaian: $0 start|stop <folder>" >&2
+    echo "Pemakaian: $0 start|stop|pause|resume <folder>" >&2
     exit 2
     ;;
 esac

@@ -15,6 +15,7 @@
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
 #include "core/widget/icons.h"
+#include "database/penjaga_server.h"
 #include "routes/navigator.h"
 
 namespace {
@@ -49,6 +50,19 @@ BaseLayout::BaseLayout(const QString& title, const QString& subtitle, QWidget* c
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
     right->addWidget(buildHeader(title, subtitle));
+    // Above every page while the shop server is out of reach: the cashier must know before taking
+    // money that nothing can be stored now (and that the till is reconnecting by itself).
+    auto* banner =
+        new QLabel(QStringLiteral("⚠ Server tidak terhubung — transaksi belum bisa disimpan. "
+                                  "Menyambung ulang otomatis..."));
+    banner->setObjectName(QStringLiteral("serverBanner"));
+    banner->setWordWrap(true);
+    banner->setStyleSheet(
+        QStringLiteral("background: #C62828; color: white; font-weight: bold; padding: 8px 16px;"));
+    banner->setVisible(!PenjagaServer::instance().terhubung());
+    connect(&PenjagaServer::instance(), &PenjagaServer::terputus, banner, &QLabel::show);
+    connect(&PenjagaServer::instance(), &PenjagaServer::tersambungLagi, banner, &QLabel::hide);
+    right->addWidget(banner);
     // A window smaller than the page needs scrolls the page; it never grows the window.
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("contentHolder"));

@@ -72,6 +72,10 @@ MobileKasirPage::MobileKasirPage(QWidget* parent) : QWidget(parent) {
     auto& kasir = KasirController::instance();
     connect(&kasir, &KasirController::cartChanged, this, &MobileKasirPage::refreshCart);
     connect(&kasir, &KasirController::memberChanged, this, &MobileKasirPage::refreshPelanggan);
+    connect(&kasir, &KasirController::menggantungTerjawab, this,
+            [this](bool tersimpan, const KasirController::PenjualanMenggantung& penjualan) {
+                PenjualanSelesai::menggantungTerjawab(this, tersimpan, penjualan);
+            });
     // The same lists as the desktop cashier, read afresh when the page opens.
     QString error;
     if (!BarangController::instance().loadBarang(&error) || !MemberController::instance().loadMembers(&error))
@@ -403,7 +407,7 @@ void MobileKasirPage::bayar() {
         return;
     }
     // A sale belongs to the cashier's open shift: without one, its float is asked first.
-    if (!ShiftGate::pastikan(this))
+    if (!PenjualanSelesai::bolehBayar(this) || !ShiftGate::pastikan(this))
         return;
     PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), PengaturanController::instance().data(),
                               Clock::instance().now());

@@ -1,5 +1,6 @@
 #include "modules/kasir/controller/kasir_controller.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QtDebug>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "database/database_helper.h"
 #include "database/dialek.h"
 #include "database/nomor_urut.h"
+#include "database/penjaga_server.h"
 #include "database/sebab_gagal.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/member/controller/member_controller.h"
@@ -26,9 +28,64 @@
 #include "repository/member_repository.h"
 #include "repository/stok_ledger.h"
 
+namespace {
+// Stock is stored as REAL: a weighed line's base units may carry a rounding remainder.
+constexpr double kSisaPecahan = 1e-9;
+}  // namespace
+
 KasirController::KasirController() {
     // The sale being rung up and its customer belong to whoever is logged in.
     SessionManager::saatLogout([this] { reset(); });
+    connect(&PenjagaServer::instance(), &PenjagaServer::tersambungLagi, this,
+            &KasirController::periksaMenggantung);
+}
+
+QString KasirController::pesanMenggantung(const QString& noFaktur) {
+    return QStringLiteral(
+               "Koneksi ke server terputus saat menyimpan transaksi %1. Keranjang tetap ada; "
+               "transaksi dicek otomatis begitu server tersambung lagi.")
+        .arg(noFaktur);
+}
+
+QString KasirController::pesanTersimpan(const QString& noFaktur) {
+    return QStringLiteral("Transaksi %1 tersimpan").arg(noFaktur);
+}
+
+QString KasirController::pesanTidakTersimpan(const QString& noFaktur) {
+    return QStringLiteral("Transaksi %1 tidak tersimpan, keranjang masih ada").arg(noFaktur);
+}
+
+QString KasirController::alasanTolakBayar() const {
+    if (!PenjagaServer::instance().terhubung())
+        return QStringLiteral(
+            "Server tidak terhubung! Pembayaran belum bisa diproses, keranjang tetap "
+            "tersimpan.");
+    if (m_menggantung)
+        return QStringLiteral("Transaksi %1 belum pasti tersimpan. Tunggu pengecekan ke server.")
+            .arg(m_menggantung->hasil.noFaktur);
+    return {};
+}
+
+void KasirController::periksaMenggantung() {
+    if (!m_menggantung)
+        return;
+    bool tersimpan = false;
+    try {
+        Database& db = DatabaseHelper::instance().database();
+        tersimpan = db.scalar(QStringLiteral("SELECT id FROM transaksi WHERE no_faktur = ? AND tanggal = ?"),
+                              {m_menggantung->hasil.noFaktur, Clock::timestamp(m_menggantung->hasil.waktu)})
+                        .isValid();
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << "Error:" << e.message();
+        return;  // asked again at the next reconnect
+    }
+    const PenjualanMenggantung penjualan = *m_menggantung;
+    m_menggantung.reset();
+    qInfo().noquote() << (tersimpan ? pesanTersimpan(penjualan.hasil.noFaktur)
+                                    : pesanTidakTersimpan(penjualan.hasil.noFaktur));
+    if (tersimpan)
+        clear();
+    Q_EMIT menggantungTerjawab(tersimpan, penjualan);
 }
 
 KasirController& KasirController::instance() {
@@ -110,6 +167,11 @@ double KasirController::getHargaByMember(const BarangModel& barang, const QStrin
 QString KasirController::pesanGagalSimpan(const QString& error) {
     return QStringLiteral("GAGAL! Transaksi tidak tersimpan: ") + SebabGagal::jelaskan(error) +
            QStringLiteral(". Keranjang masih utuh, coba lagi.");
+}
+
+QString KasirController::pesanStokKurang(const QString& namaBarang, double sisa) {
+    return QStringLiteral("⚠ STOK TIDAK CUKUP! Barang: ") + namaBarang + QStringLiteral(". Sisa Stok: ") +
+           QString::number(std::round(sisa), 'f', 0) + QStringLiteral(" Pcs (Base Unit)");
 }
 
 QString KasirController::pesanQtyTidakValid(double qty) {
@@ -372,7 +434,9 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
     r.waktu = now;
     bool memberHilang = false;
     bool poinKurang = false;
+    bool stokKurang = false;
     m_pembayaranKedaluwarsa = false;
+    m_stokKurang.reset();
     // Every amount of the sale is a whole Rupiah: the total is the sum of the rounded lines, and the
     // cash, change and credit are weighed as the payment dialog showed them.
     const Rupiah bayar = Rupiah::fromDouble(in.bayar);
@@ -471,6 +535,7 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                           {"komputer", komputer},
                                       });
 
+            QHash<qint64, double> sudahDiambil;  // base units taken by the earlier lines, per item
             for (const CartItemModel& line : in.items) {
                 const qint64 idBarang = line.barang.id.value_or(-1);
                 db.insert(QStringLiteral("detail_transaksi"), {
@@ -484,10 +549,22 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                                                               });
                 const auto movement = StokLedger::sale(idBarang, line.qty, line.satuan, line.pengali,
                                                        r.noFaktur, member ? member->nama : QString(), waktu);
-                if (!StokLedger::apply(db, movement))
+                const auto entry = StokLedger::apply(db, movement);
+                if (!entry)
                     throw DatabaseError(QStringLiteral("Barang %1 (%2) tidak ada di database.")
                                             .arg(line.barang.namaBarang)
                                             .arg(idBarang));
+                // The line was in stock when it entered the cart, but another till (or another page)
+                // may have sold it since: what is stored now decides, with the item's row locked.
+                // A line that only stays within what the previous lines of the same item left passes.
+                if (entry->saldo < -kSisaPecahan) {
+                    // The stock before this sale: what the earlier lines of the item took goes back.
+                    stokKurang = true;
+                    const double sisa = entry->stokSebelum + sudahDiambil.value(idBarang);
+                    m_stokKurang = StokKurang{idBarang, line.barang.namaBarang, sisa};
+                    throw DatabaseError(pesanStokKurang(line.barang.namaBarang, sisa));
+                }
+                sudahDiambil[idBarang] += movement.base;
             }
 
             if (member) {
@@ -533,7 +610,17 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
         // The dialog offered points the member no longer holds: the next one offers the stored balance.
         if (poinKurang && m_member && m_member->noWa == member->noWa)
             segarkanMember();
-        m_pembayaranKedaluwarsa = memberHilang || poinKurang;
+        m_pembayaranKedaluwarsa = memberHilang || poinKurang || stokKurang;
+        // Cut off from the server once its number was drawn: the commit may have gone through.
+        if (!r.noFaktur.isEmpty() && DatabaseHelper::instance().isOpen() &&
+            DatabaseHelper::instance().database().terputus()) {
+            m_menggantung = PenjualanMenggantung{in, r};
+            PenjagaServer::instance().tandaiPutus();
+            qWarning().noquote() << "Error:" << e.message();
+            if (error)
+                *error = pesanMenggantung(r.noFaktur);
+            return false;
+        }
         return failed(e, error);
     }
     if (out)

@@ -145,13 +145,43 @@ public:
     // from the copy in the input. False, with nothing stored and "Error: " on the console, on any
     // failure; a member whose row is gone also stops being the selected member. Leaves the cart alone.
     // Points spent are weighed against the member's stored balance inside the transaction: more than
-    // it holds is refused with a message naming both, and the chosen member is re-read.
+    // it holds is refused with a message naming both, and the chosen member is re-read. So is the
+    // stock: a line the stored stock no longer covers refuses the whole sale (stokKurang()).
     bool simpanTransaksi(const SimpanTransaksiInput& input, SimpanTransaksiResult* result = nullptr,
                          QString* error = nullptr);
     // After a refused sale: true when the refusal was about the customer's stored row (gone, or
     // fewer points than the dialog offered), so the payment dialog's figures no longer hold and the
     // cashier opens it again; the message is then meant for the screen as it is.
     bool pembayaranKedaluwarsa() const { return m_pembayaranKedaluwarsa; }
+    // After a sale refused because an item's stored stock no longer covers the cart (another till
+    // sold it meanwhile): the item and what is left of it, in base units.
+    struct StokKurang {
+        qint64 idBarang = 0;
+        QString namaBarang;
+        double sisa = 0;
+    };
+    const std::optional<StokKurang>& stokKurang() const { return m_stokKurang; }
+    // The refusal's text, worded as the dialog that refuses a line at the scanner.
+    static QString pesanStokKurang(const QString& namaBarang, double sisa);
+
+    // A sale whose connection to the shop server was lost while it was being stored: its commit may
+    // or may not have reached the server, and only the server can say. Its cart stays, and no other
+    // payment starts, until the number it drew is looked up after reconnecting.
+    struct PenjualanMenggantung {
+        SimpanTransaksiInput input;
+        SimpanTransaksiResult hasil;  // as it would have been stored
+    };
+    const std::optional<PenjualanMenggantung>& menggantung() const { return m_menggantung; }
+    // Looks the hanging sale up by its number (and its time, so that another till's sale that took
+    // the number afterwards is not mistaken for it): stored, the cart and customer are cleared; not
+    // stored, they stay. Tells the answer through menggantungTerjawab(); nothing while the server
+    // cannot answer yet. Runs by itself whenever the server connection comes back.
+    void periksaMenggantung();
+    static QString pesanMenggantung(const QString& noFaktur);
+    static QString pesanTersimpan(const QString& noFaktur);
+    static QString pesanTidakTersimpan(const QString& noFaktur);
+    // Why no payment starts now; empty when one may.
+    QString alasanTolakBayar() const;
 
     // The sale the payment dialog's figures describe, for the cart and customer held here: the exact
     // cash and amount due (never the rounded figure a field shows), the note with the points note.
@@ -173,6 +203,7 @@ public:
 Q_SIGNALS:
     void cartChanged();
     void memberChanged();
+    void menggantungTerjawab(bool tersimpan, const KasirController::PenjualanMenggantung& penjualan);
 
 private:
     KasirController();
@@ -180,5 +211,7 @@ private:
     QList<CartItemModel> m_cart;
     std::optional<MemberModel> m_member;
     bool m_pembayaranKedaluwarsa = false;
+    std::optional<StokKurang> m_stokKurang;
+    std::optional<PenjualanMenggantung> m_menggantung;
     BarangSearchIndex m_index;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "core/util/format.h"
 #include "core/util/qty.h"
 #include "core/widget/dialog_parts.h"
+#include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
 
 namespace {
@@ -24,6 +26,13 @@ class MatchModel : public QAbstractTableModel {
 public:
     MatchModel(const QList<SearchEntry>& matches, QObject* parent)
         : QAbstractTableModel(parent), m_matches(matches) {}
+
+    // The entries' items were read again (another till sold some): their stock and prices redraw.
+    void figuresChanged(const QList<SearchEntry>& matches) {
+        m_matches = matches;
+        if (!m_matches.isEmpty())
+            Q_EMIT dataChanged(index(0, 2), index(int(m_matches.size()) - 1, 4));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_matches.size());
@@ -77,7 +86,7 @@ public:
     }
 
 private:
-    const QList<SearchEntry> m_matches;  // shares the popup's list
+    QList<SearchEntry> m_matches;  // shares the popup's list
 };
 
 }  // namespace
@@ -108,6 +117,10 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
     title->setObjectName(QStringLiteral("titleLabel"));
 
     m_model = new MatchModel(m_matches, this);
+    // The kept catalogue follows every till's sales; a popup left open shows what is left now, and
+    // the entry it hands over carries that stock into the cart's check.
+    connect(&BarangController::instance(), &BarangController::catalogueChanged, this,
+            &ItemSearchPopup::ikutiKatalog);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("itemTable"));
     m_table->setModel(m_model);
@@ -130,6 +143,25 @@ ItemSearchPopup::ItemSearchPopup(const QString& keyword, const QList<SearchEntry
 
     highlight(0);
     m_table->setFocus();
+}
+
+void ItemSearchPopup::ikutiKatalog() {
+    QHash<qint64, QList<qsizetype>> rowsById;
+    for (qsizetype i = 0; i < m_matches.size(); ++i) {
+        if (m_matches.at(i).barang.id)
+            rowsById[*m_matches.at(i).barang.id].append(i);
+    }
+    if (rowsById.isEmpty())
+        return;
+    // One walk of the catalogue per change that reached it (never per keystroke).
+    for (const BarangModel& item : BarangController::instance().catalogue()) {
+        const auto it = item.id ? rowsById.constFind(*item.id) : rowsById.cend();
+        if (it == rowsById.cend())
+            continue;
+        for (const qsizetype row : *it)
+            m_matches[row].barang = item;
+    }
+    static_cast<MatchModel*>(m_model)->figuresChanged(m_matches);
 }
 
 void ItemSearchPopup::highlight(int row) {

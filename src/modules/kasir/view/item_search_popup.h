@@ -29,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ikutiKatalog();
     void highlight(int row);
     void choose(int row);
 

@@ -101,6 +101,10 @@ KasirView::KasirView(QWidget* parent) : QWidget(parent), m_bacaKatalog(new Lates
     auto& kasir = KasirController::instance();
     connect(&kasir, &KasirController::cartChanged, this, &KasirView::_refreshCart);
     connect(&kasir, &KasirController::memberChanged, this, &KasirView::_rebuildShortcutPanel);
+    connect(&kasir, &KasirController::menggantungTerjawab, this,
+            [this](bool tersimpan, const KasirController::PenjualanMenggantung& penjualan) {
+                PenjualanSelesai::menggantungTerjawab(this, tersimpan, penjualan);
+            });
 
     // The lists are read afresh whenever the page opens, and so is the chosen customer, whose
     // category may have changed on the members page; the entries of the scanner are built right away
@@ -654,7 +658,8 @@ void KasirView::_batal() {
 
 void KasirView::_tampilkanPopUpPembayaran() {
     auto& kasir = KasirController::instance();
-    if (kasir.cart().isEmpty() || _dialogOpen() || !ShiftGate::pastikan(this, [this] { _focusQty(0); }))
+    if (kasir.cart().isEmpty() || _dialogOpen() || !PenjualanSelesai::bolehBayar(this) ||
+        !ShiftGate::pastikan(this, [this] { _focusQty(0); }))
         return;
     PembayaranCalculator calc(kasir.cart(), kasir.selectedMember(), PengaturanController::instance().data(),
                               Clock::instance().now());

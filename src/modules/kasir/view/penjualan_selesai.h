@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/view/pembayaran_dialog.h"
 
 class QWidget;
@@ -14,4 +15,11 @@ namespace PenjualanSelesai {
 // when nothing was stored (the notice or the closed dialog says why).
 bool proses(QWidget* page, PembayaranDialog* dialog, const PembayaranDialog::Pilihan& pilihan,
             const QString& catatan);
+// Before the payment dialog opens: false, after a red notice, while the server is lost or a sale cut
+// off from it is not yet known to be stored (the cart stays).
+bool bolehBayar(QWidget* page);
+// The answer about a sale cut off from the server: stored, the cashier is told so and offered its
+// receipt; not stored, told that the cart is still there.
+void menggantungTerjawab(QWidget* page, bool tersimpan,
+                         const KasirController::PenjualanMenggantung& penjualan);
 }  // namespace PenjualanSelesai
