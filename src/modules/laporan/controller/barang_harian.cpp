@@ -156,6 +156,17 @@ void BarangHarian::lepas() {
     h.m_posisi = {};
 }
 
+bool BarangHarian::lepasJikaBebas() {
+    std::unique_lock<std::mutex> lock(s_mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    BarangHarian& h = kept();
+    h.kosongkan();
+    h.m_katalog.reset();
+    h.m_posisi = {};
+    return true;
+}
+
 quint64 BarangHarian::jumlahBarisDibaca() {
     return s_barisDibaca;
 }

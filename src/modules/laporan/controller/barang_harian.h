@@ -50,6 +50,8 @@ public:
 
     // Lets go of every kept day (a page that showed them has closed).
     static void lepas();
+    // The same when no report is summing now; false, with nothing let go, when one is.
+    static bool lepasJikaBebas();
 
     // How many sale lines it has read since the program started.
     static quint64 jumlahBarisDibaca();

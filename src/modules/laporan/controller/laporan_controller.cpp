@@ -284,6 +284,10 @@ void LaporanController::siapkanTahunIni(bool barang) {
 }
 
 void LaporanController::lepasJumlahBarang() {
+    // At once when no report sums over them; else after the one that does, on the worker (the window
+    // would wait for it otherwise).
+    if (!ReadWorker::instance().busy() && BarangHarian::lepasJikaBebas())
+        return;
     ReadWorker::instance().run<bool>(std::make_shared<ReadWorker::Job>(), [] {
         BarangHarian::lepas();
         return true;

@@ -44,7 +44,7 @@ public:
     // asks for a year, which otherwise reads every line of it while they watch. With `barang`, this
     // year's top items too (their sums per day). On the window thread.
     void siapkanTahunIni(bool barang = false);
-    // Lets go of the items' kept sums per day, on the read worker after what it reads now.
+    // Lets go of the items' kept sums per day: at once, or on the read worker after what it reads now.
     void lepasJumlahBarang();
     // kode_item, nama_barang, stok, stok_minimal, satuan_dasar of every item at or below its minimum.
     std::optional<QList<QVariantMap>> getStokTipis();
