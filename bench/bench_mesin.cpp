@@ -31,6 +31,7 @@
 #include "database/statement_recorder.h"
 #include "modules/barang/controller/barang_controller.h"
 #include "modules/kasir/controller/kasir_controller.h"
+#include "modules/laporan/controller/barang_harian.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/member/controller/member_controller.h"
 #include "repository/barang_repository.h"
@@ -556,6 +557,22 @@ void measureEngine(QList<Row>& rows, Figures Row::*engine, Client& reader, Clien
         rows[5].label, 5, [&] { lc.getTopBarang(year, today, QStringLiteral("qty")); }, reader);
     (rows[6].*engine) = measured(
         rows[6].label, 5, [&] { lc.getTrenOmset(year, today); }, reader);
+    // The top items again with their sums per day let go first, as after the analytics page was left:
+    // the period's lines are read once more.
+    (rows[9].*engine) = measured(
+        rows[9].label, 15,
+        [&] {
+            BarangHarian::lepas();
+            lc.getTopBarang(month, today, QStringLiteral("qty"));
+        },
+        reader);
+    (rows[10].*engine) = measured(
+        rows[10].label, 5,
+        [&] {
+            BarangHarian::lepas();
+            lc.getTopBarang(year, today, QStringLiteral("qty"));
+        },
+        reader);
     barang.reset();
     members.reset();
     kasir.reset();
@@ -611,6 +628,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("year: revenue trend"), 300, {}, {}},
         {QStringLiteral("open, schema current"), -1, {}, {}},
         {QStringLiteral("open, schema set up in full"), -1, {}, {}},
+        {QStringLiteral("month: top items, sums afresh"), 50, {}, {}},
+        {QStringLiteral("year: top items, sums afresh"), 300, {}, {}},
     };
 
     {

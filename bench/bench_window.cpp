@@ -32,6 +32,7 @@
 #include "modules/kasbon/view/kasbon_view.h"
 #include "modules/kasir/controller/kasir_controller.h"
 #include "modules/kasir/view/kasir_view.h"
+#include "modules/laporan/controller/barang_harian.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/perubahan_data.h"
 #include "modules/laporan/view/laporan_view.h"
@@ -314,6 +315,19 @@ int main(int argc, char** argv) {
             baris(name + QStringLiteral(": Tahun Ini"),
                   ukur([&] { view->_aturFilterTanggal(QStringLiteral("Tahun Ini")); }, siap),
                   medianMs(3, query));
+            if (name == QLatin1String("Top 10 Barang")) {
+                // The same when the items' sums per day are not kept (the page opened a moment ago, or
+                // a write dropped them): the year's lines are read on the worker while the user waits.
+                view->_aturFilterTanggal(QStringLiteral("Bulan Ini"));
+                ukur([] {}, siap);
+                const double afresh = medianMs(3, [&] {
+                    BarangHarian::lepas();
+                    query();
+                });
+                BarangHarian::lepas();
+                baris(name + QStringLiteral(": Tahun Ini, sums afresh"),
+                      ukur([&] { view->_aturFilterTanggal(QStringLiteral("Tahun Ini")); }, siap), afresh);
+            }
         }
         baris(QStringLiteral("leave"), ukur([&] {
                   view.reset();

@@ -103,10 +103,16 @@ QString iso(const QDate& d) {
 
 }  // namespace
 
+AnalitikView::~AnalitikView() {
+    // The items' sums per day are the top items' alone: the page that shows them lets them go.
+    LaporanController::instance().lepasJumlahBarang();
+}
+
 AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new LatestRead(this)) {
     setObjectName(QStringLiteral("analitikView"));
-    // The year views sum over the items' kept costs and contents: they are read before the first one.
-    LaporanController::instance().siapkanTahunIni();
+    // The year views sum over the items' kept costs and contents, and the top items over their kept
+    // sums per day: they are read before the first one.
+    LaporanController::instance().siapkanTahunIni(true);
     const QDate today = Clock::instance().now().date();
     const auto p = AnalitikChart::periode(m_periodLabel, today, {});
     m_awal = p.first;

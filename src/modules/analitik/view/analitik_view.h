@@ -19,6 +19,7 @@ class AnalitikView : public QWidget {
     Q_OBJECT
 public:
     explicit AnalitikView(QWidget* parent = nullptr);
+    ~AnalitikView() override;
 
     // The screen state, for tests.
     QString chart() const { return m_chart; }

@@ -7,8 +7,10 @@
 #include "database/database_helper.h"
 #include "database/dialek.h"
 #include "database/read_worker.h"
+#include "modules/laporan/controller/barang_harian.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/penjualan_periode.h"
+#include "modules/laporan/controller/perubahan_data.h"
 
 namespace {
 
@@ -73,62 +75,68 @@ std::optional<QList<QVariantMap>> LaporanController::getTrenOmset(const QString&
                  args);
 }
 
+namespace {
+
+// GROUP BY nama_barang over the join of sales, lines and items, done here: the lines are read once in
+// sale order and summed per name, line by line in that order, with NULL terms left out as SUM does.
+// The items' table is read once in name order instead of once per line.
+BarangHarian::Hasil jumlahLangsung(const QString& awal, const QString& akhir) {
+    QVariantList args;
+    const QString where = saringPeriode(db().mesin(), QStringLiteral("tanggal"), awal, akhir, true, args);
+    const PenjualanPeriode periode(db(), where, args);
+    BarangHarian::Hasil hasil{periode.katalogBersama(),
+                              std::vector<BarangHarian::Grup>(size_t(periode.jumlahGrup()))};
+    std::vector<BarangHarian::Grup>& grup = hasil.grup;
+    // The lines name items at random over a catalogue larger than the processor's cache: they are
+    // summed a batch at a time, with the entries of the whole batch fetched first, still in line order.
+    constexpr size_t kBatch = 256;
+    std::vector<PenjualanPeriode::Baris> batch;
+    std::vector<const PenjualanPeriode::Barang*> items(kBatch);
+    batch.reserve(kBatch);
+    const KatalogLaporan& katalog = periode.katalog();
+    auto jumlahkan = [&] {
+        for (const PenjualanPeriode::Baris& b : batch)
+            katalog.ambilDulu(b.idBarang);
+        for (size_t i = 0; i < batch.size(); ++i) {
+            items[i] = katalog.barang(batch[i].idBarang);
+            if (items[i])
+                __builtin_prefetch(&grup[size_t(items[i]->grup)]);
+        }
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (!items[i])
+                continue;
+            BarangHarian::Grup& g = grup[size_t(items[i]->grup)];
+            g.berbaris = true;
+            g.qty.tambah(PenjualanPeriode::qtyDasar(batch[i], *items[i]));
+            g.omset.tambah(batch[i].subtotal);
+        }
+        batch.clear();
+    };
+    periode.untukSetiapBaris([&](const PenjualanPeriode::Baris& b) {
+        batch.push_back(b);
+        if (batch.size() == kBatch)
+            jumlahkan();
+    });
+    jumlahkan();
+    return hasil;
+}
+
+}  // namespace
+
 std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString& awal, const QString& akhir,
                                                                   const QString& urutan) {
-    // GROUP BY nama_barang over the join of sales, lines and items, done here: the lines are read once
-    // in sale order and summed per name, line by line in that order, with NULL terms left out as SUM
-    // does. The items' table is read once in name order instead of once per line.
     try {
-        QVariantList args;
-        const QString where = saringPeriode(db().mesin(), QStringLiteral("tanggal"), awal, akhir, true, args);
-        const PenjualanPeriode periode(db(), where, args);
-        struct Jumlah {
-            double nilai = 0;
-            bool ada = false;  // false: every term was NULL, and so is the sum
-            void tambah(double x) {
-                if (!std::isnan(x)) {
-                    nilai += x;
-                    ada = true;
-                }
-            }
-        };
-        // A name's sums side by side: the lines visit the names at random, one memory fetch each.
-        struct Grup {
-            Jumlah qty, omset;
-            bool berbaris = false;
-        };
-        std::vector<Grup> grup(size_t(periode.jumlahGrup()));
-        // The lines name items at random over a catalogue larger than the processor's cache: they are
-        // summed a batch at a time, with the entries of the whole batch fetched first, still in line order.
-        constexpr size_t kBatch = 256;
-        std::vector<PenjualanPeriode::Baris> batch;
-        std::vector<const PenjualanPeriode::Barang*> items(kBatch);
-        batch.reserve(kBatch);
-        const KatalogLaporan& katalog = periode.katalog();
-        auto jumlahkan = [&] {
-            for (const PenjualanPeriode::Baris& b : batch)
-                katalog.ambilDulu(b.idBarang);
-            for (size_t i = 0; i < batch.size(); ++i) {
-                items[i] = katalog.barang(batch[i].idBarang);
-                if (items[i])
-                    __builtin_prefetch(&grup[size_t(items[i]->grup)]);
-            }
-            for (size_t i = 0; i < batch.size(); ++i) {
-                if (!items[i])
-                    continue;
-                Grup& g = grup[size_t(items[i]->grup)];
-                g.berbaris = true;
-                g.qty.tambah(PenjualanPeriode::qtyDasar(batch[i], *items[i]));
-                g.omset.tambah(batch[i].subtotal);
-            }
-            batch.clear();
-        };
-        periode.untukSetiapBaris([&](const PenjualanPeriode::Baris& b) {
-            batch.push_back(b);
-            if (batch.size() == kBatch)
-                jumlahkan();
-        });
-        jumlahkan();
+        // Two plain days: the kept days' sums (a year is a sum of its days, read once). Anything else,
+        // or a period a sale of an odd time may reach, reads its lines.
+        std::optional<BarangHarian::Hasil> kept;
+        const auto a = hari(awal), b = hari(akhir);
+        if (a && b) {
+            // Before the transaction: every write noted so far is one it sees.
+            const quint64 catatan = PerubahanData::terkini();
+            kept = db().readTransaction([&] { return BarangHarian::hitung(db(), *a, *b, catatan); });
+        }
+        const BarangHarian::Hasil hasil = kept ? std::move(*kept) : jumlahLangsung(awal, akhir);
+        const std::vector<BarangHarian::Grup>& grup = hasil.grup;
         // Largest first, NULL last as SQL orders it descending, equal sums by name: the groups are
         // numbered in name order.
         const bool menurutOmset = urutan == QLatin1String("omset");
@@ -138,8 +146,8 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
                 urut.push_back(i);
         }
         const auto sebelum = [&](qint32 a, qint32 b) {
-            const Jumlah& x = menurutOmset ? grup[size_t(a)].omset : grup[size_t(a)].qty;
-            const Jumlah& y = menurutOmset ? grup[size_t(b)].omset : grup[size_t(b)].qty;
+            const BarangHarian::Jumlah& x = menurutOmset ? grup[size_t(a)].omset : grup[size_t(a)].qty;
+            const BarangHarian::Jumlah& y = menurutOmset ? grup[size_t(b)].omset : grup[size_t(b)].qty;
             if (x.ada != y.ada)
                 return x.ada;
             if (x.ada && x.nilai != y.nilai)
@@ -148,7 +156,7 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
         };
         const size_t n = std::min<size_t>(10, urut.size());
         std::partial_sort(urut.begin(), urut.begin() + qsizetype(n), urut.end(), sebelum);
-        auto jumlah = [](const Jumlah& j) {
+        auto jumlah = [](const BarangHarian::Jumlah& j) {
             return j.ada ? QVariant(j.nilai) : QVariant(QMetaType::fromType<QString>());
         };
         QList<QVariantMap> rows;
@@ -158,7 +166,7 @@ std::optional<QList<QVariantMap>> LaporanController::getTopBarang(const QString&
             QVariantMap row =
                 db().rawQuery(QStringLiteral("SELECT nama_barang, isi_dus, isi_pak_rcg AS isi_pak, "
                                              "satuan_dasar FROM barang WHERE id = ?"),
-                              {periode.wakilGrup()[size_t(g)]})
+                              {hasil.katalog->wakilGrup()[size_t(g)]})
                     .value(0);
             row.insert(QStringLiteral("total_qty"), jumlah(grup[size_t(g)].qty));
             row.insert(QStringLiteral("total_omset"), jumlah(grup[size_t(g)].omset));

@@ -13,6 +13,7 @@
 #include "database/database_helper.h"
 #include "database/dialek.h"
 #include "database/read_worker.h"
+#include "modules/laporan/controller/barang_harian.h"
 #include "modules/laporan/controller/hpp_harian.h"
 #include "modules/laporan/controller/penjualan_periode.h"
 #include "modules/laporan/controller/perubahan_data.h"
@@ -331,14 +332,27 @@ double LaporanController::hppKomputer(const QString& awal, const QString& batas,
     return total;
 }
 
-void LaporanController::siapkanTahunIni() {
+void LaporanController::siapkanTahunIni(bool barang) {
     const QDate hariIni = Clock::instance().now().date();
     const QString awal = QDate(hariIni.year(), 1, 1).toString(Qt::ISODate);
     const QString akhir = hariIni.toString(Qt::ISODate);
     // The worker's kept figures take in this connection's writes by this note, as a page's read does.
     PerubahanData::catat();
-    ReadWorker::instance().run<bool>(std::make_shared<ReadWorker::Job>(), [awal, akhir] {
-        return LaporanController::instance().getLaporanOmsetLaba(awal, akhir).has_value();
+    ReadWorker::instance().run<bool>(std::make_shared<ReadWorker::Job>(), [awal, akhir, barang] {
+        LaporanController& lc = LaporanController::instance();
+        const bool laba = lc.getLaporanOmsetLaba(awal, akhir).has_value();
+        return laba && (!barang || lc.getTopBarang(awal, akhir, QStringLiteral("qty")).has_value());
+    });
+}
+
+void LaporanController::lepasJumlahBarang() {
+    // At once when no report sums over them; else after the one that does, on the worker (the window
+    // would wait for it otherwise).
+    if (!ReadWorker::instance().busy() && BarangHarian::lepasJikaBebas())
+        return;
+    ReadWorker::instance().run<bool>(std::make_shared<ReadWorker::Job>(), [] {
+        BarangHarian::lepas();
+        return true;
     });
 }
 

@@ -48,8 +48,11 @@ public:
                                                const QString& komputer = QString());
     // Queues this year's profit figures on the read worker, behind whatever it reads now, and waits
     // for nothing: the cost of goods per day and the items' costs are then kept when someone first
-    // asks for a year, which otherwise reads every line of it while they watch. On the window thread.
-    void siapkanTahunIni();
+    // asks for a year, which otherwise reads every line of it while they watch. With `barang`, this
+    // year's top items too (their sums per day). On the window thread.
+    void siapkanTahunIni(bool barang = false);
+    // Lets go of the items' kept sums per day: at once, or on the read worker after what it reads now.
+    void lepasJumlahBarang();
     // kode_item, nama_barang, stok, stok_minimal, satuan_dasar of every item at or below its minimum.
     std::optional<QList<QVariantMap>> getStokTipis();
 

@@ -51,6 +51,7 @@ public:
     // The item of a line; null when it is no longer in the catalogue (the reports' join drops it).
     const Barang* barang(qint64 id) const { return m_katalog->barang(id); }
     const KatalogLaporan& katalog() const { return *m_katalog; }
+    const std::shared_ptr<const KatalogLaporan>& katalogBersama() const { return m_katalog; }
     // How many item names there are; Barang::grup runs from 0 to this.
     qint32 jumlahGrup() const { return m_katalog->jumlahGrup(); }
     // One item of each name, by grup.

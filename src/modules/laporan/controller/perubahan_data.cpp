@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
+#include <algorithm>
 #include <deque>
 
 #include "database/database_helper.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr int kBarisMaks = 5000;
 // Notes kept for a reader that comes late; one further behind reads everything again.
 constexpr size_t kCatatanMaks = 256;
+// Connections remembered per kept copy: the window thread's and the read worker's, and a few reopened.
+constexpr size_t kKoneksiMaks = 4;
 
 struct Catatan {
     quint64 nomor = 0;
@@ -104,11 +107,22 @@ std::optional<PerubahanData::Perubahan> PerubahanData::antara(quint64 dari, quin
 
 std::optional<PerubahanData::Perubahan> PerubahanData::sejak(const Database& db, const Posisi& dari,
                                                              quint64 sampai, Posisi* baru) {
+    const Database::Mark now = db.mark();
+    const auto sama = [&](const Posisi::Baca& b) { return b.mark.generation == now.generation; };
+    const auto lama = std::find_if(dari.baca.begin(), dari.baca.end(), sama);
+    const bool dikenal = lama != dari.baca.end();
+    const Posisi::Baca sebelumnya = dikenal ? *lama : Posisi::Baca{};
     baru->catatan = sampai;
-    baru->baca = db.mark();
-    if (dari.catatan == 0 || sampai == 0 || dari.baca.generation != baru->baca.generation)
+    std::vector<Posisi::Baca> baca{{now, sampai}};
+    for (const Posisi::Baca& b : dari.baca) {
+        if (!sama(b) && b.mark.generation != 0 && baca.size() < kKoneksiMaks)
+            baca.push_back(b);
+    }
+    baru->baca = std::move(baca);
+    // A connection never seen before cannot tell whether the file changed behind the notes.
+    if (dari.catatan == 0 || sampai == 0 || !dikenal)
         return std::nullopt;
-    if (dari.baca.dataVersion != baru->baca.dataVersion && sampai <= dari.catatan)
+    if (sebelumnya.mark.dataVersion != now.dataVersion && sampai <= sebelumnya.catatan)
         return std::nullopt;
     return antara(dari.catatan, sampai);
 }

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <optional>
+#include <vector>
 
 #include "database/database.h"
 
@@ -34,11 +35,17 @@ public:
     // row by row (or `dari` is 0, never taken in).
     static std::optional<Perubahan> antara(quint64 dari, quint64 sampai);
 
-    // Where a kept copy stands: the notes it took in, and how the connection it read through saw the
-    // file then.
+    // Where a kept copy stands: the notes it took in, and how each connection that brought it up to
+    // date saw the file then. The window thread and the read worker both ask for the same kept copies
+    // through connections of their own; each is checked against its own earlier view, so that taking
+    // turns costs no full read.
     struct Posisi {
+        struct Baca {
+            Database::Mark mark;
+            quint64 catatan = 0;  // the notes taken in when this connection last looked
+        };
         quint64 catatan = 0;
-        Database::Mark baca;
+        std::vector<Baca> baca;  // one per connection (Mark::generation), the latest few
     };
     // The changes a copy kept at `dari` has to take in to agree with what db sees now, by the notes up
     // to `sampai`; *baru is where it then stands. Nothing when they cannot be told row by row: also
