@@ -694,6 +694,8 @@ void DatabaseHelper::ensureIndexes(Database& db) {
         {"idx_pengeluaran_komputer", "pengeluaran", "komputer, created_at", "Filter komputer"},
         // A supplier payment's reference is looked up before it is taken: it must not repeat.
         {"idx_riwayat_hutang_supplier_ref", "riwayat_hutang_supplier", "no_ref", "Pembayaran supplier"},
+        // A stock adjustment's reference is looked up before it is taken, as above.
+        {"idx_riwayat_stok_nomor", "riwayat_stok", "no_transaksi", "Nomor mutasi stok"},
     };
     auto sql = [](const Index& index) {
         return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")

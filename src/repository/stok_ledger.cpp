@@ -6,6 +6,7 @@
 #include "core/platform/clock.h"
 #include "database/database.h"
 #include "database/dialek.h"
+#include "database/nomor_urut.h"
 #include "models/barang_model.h"
 #include "repository/riwayat_harga_repository.h"
 
@@ -91,6 +92,7 @@ StokLedger::Movement StokLedger::adjustment(const BarangModel& item, const QStri
                                                  : Effect::Out;
     m.recordKonversi = true;
     m.noTransaksi = clockReference(QStringLiteral("STK-"));
+    m.awalanNomor = QStringLiteral("STK-");
     m.keterangan = QStringLiteral("Update Stok: ") + aksi;
     if (!alasan.trimmed().isEmpty())
         m.keterangan += QStringLiteral(" - ") + alasan.trimmed();
@@ -188,9 +190,20 @@ std::optional<StokLedger::Entry> StokLedger::apply(Database& db, const Movement&
         if (!hargaBaru.isEmpty())
             hargaLama = RiwayatHargaRepository::hargaTersimpan(db, m.idBarang);
 
+        e.noTransaksi = m.noTransaksi;
+        if (!m.awalanNomor.isEmpty()) {
+            const QString seri = NomorUrut::seri(db);
+            const QString awalan = NomorUrut::awalan(m.awalanNomor, seri);
+            e.noTransaksi = NomorUrut::ambil(
+                db, kTable, QStringLiteral("no_transaksi"), seri, Clock::instance().now(),
+                [&awalan](const QDateTime& t) { return awalan + QString::number(t.toMSecsSinceEpoch()); }, 1);
+        }
+        Movement tertulis = m;
+        tertulis.noTransaksi = e.noTransaksi;
+
         if (m.stockFirst)
             updateItem();
-        e.id = db.insert(kTable, ledgerRow(m, satuan, e));
+        e.id = db.insert(kTable, ledgerRow(tertulis, satuan, e));
         if (!m.stockFirst)
             updateItem();
         if (!hargaBaru.isEmpty())

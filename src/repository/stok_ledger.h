@@ -31,6 +31,10 @@ public:
         bool recordKonversi = false;  // only adjustments and returns fill qty_konversi
         bool stockFirst = false;      // purchases and returns update the item before writing the row
         QString noTransaksi;
+        // Set: the reference is drawn inside apply()'s transaction instead, the first of this prefix and
+        // the clock's milliseconds (in the till's series) that no ledger row holds yet. Tills adjusting
+        // at the same moment would otherwise write the same reference.
+        QString awalanNomor;
         QString keterangan;
         QVariant namaPihak;       // a null QVariant writes NULL
         QString waktu;            // the row's created_at and the item's updated_at
@@ -43,7 +47,8 @@ public:
         double stokSebelum = 0;
         double masuk = 0;
         double keluar = 0;
-        double saldo = 0;  // the item's stock now
+        double saldo = 0;     // the item's stock now
+        QString noTransaksi;  // the reference the row was written with
     };
 
     // A sale line ("KSR"): qty in the line's unit, pengali its base units per unit; an empty member

@@ -288,7 +288,7 @@ void TestDatabaseHelper::olderFileBuildsItsLookupIndexesOnceWithProgress() {
     const int all = db.scalar(indexes).toInt();
     // 14 for the lists and reports, 1 for the price history, 7 for the stock take, the expiry lots and the
     // pack and carton barcodes, 3 for one till's rows and 1 for the supplier payments' references.
-    QCOMPARE(all, 26);
+    QCOMPARE(all, 27);
     for (const char* name : {"idx_barang_nama", "idx_riwayat_stok_barang", "idx_detail_transaksi_transaksi",
                              "idx_transaksi_tanggal", "idx_riwayat_stok_masuk"})
         db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));

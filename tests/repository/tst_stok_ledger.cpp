@@ -36,6 +36,7 @@ private Q_SLOTS:
     void purchaseWritesCostWithStock();
     void adjustment_data();
     void adjustment();
+    void adjustmentsInOneMillisecondTakeTheirOwnNumbers();
     void returnUsesStoredBaseUnit();
     void missingItemWritesNothing();
     void failureRollsBackStockAndRows();
@@ -173,6 +174,26 @@ void TestStokLedger::adjustment() {
     QCOMPARE(r.value("nama_pihak").toString(), QStringLiteral("Gudang/Admin"));
     QCOMPARE(r.value("created_at").toString(), Clock::nowTimestamp());
     QCOMPARE(storedStok(*b.id), saldo);
+}
+
+void TestStokLedger::adjustmentsInOneMillisecondTakeTheirOwnNumbers() {
+    // The clock stands still, as for adjustments stored within one millisecond (on two tills, or an
+    // item and the next): each must still be found by a reference of its own.
+    TestEnv env;
+    env.clock().set(QDateTime::fromMSecsSinceEpoch(1741919405123));
+    const BarangModel a = storedItem("A001", 5, 0, 0);
+    const BarangModel b = storedItem("B001", 5, 0, 0);
+    QStringList written;
+    for (const BarangModel& item : {a, b, a}) {
+        const auto entry = StokLedger::apply(db(), StokLedger::adjustment(item, "Masuk", "PCS", 1));
+        QVERIFY(entry.has_value());
+        written << entry->noTransaksi;
+    }
+    QCOMPARE(written, QStringList({"STK-1741919405123", "STK-1741919405124", "STK-1741919405125"}));
+    QStringList stored;
+    for (const QVariantMap& row : ledger())
+        stored << row.value("no_transaksi").toString();
+    QCOMPARE(stored.mid(stored.size() - 3), written);
 }
 
 void TestStokLedger::returnUsesStoredBaseUnit() {

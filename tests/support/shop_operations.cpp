@@ -298,9 +298,8 @@ std::optional<Done> penyesuaian(QRandomGenerator& rng) {
         return std::nullopt;
     Done done;
     done.kind = QStringLiteral("ADJ");
-    // The adjustment's reference is the clock's, which stands still while an operation runs; the newest
-    // ledger row could be another till's.
-    done.ref = StokLedger::clockReference(QStringLiteral("STK-"));
+    // The newest ledger row could be another till's.
+    done.ref = StokController::instance().nomorTerakhir();
     const double base = qty * item.pengali(satuan);
     if (a == QLatin1String("Opname"))
         done.stokSet[*item.id] = base;

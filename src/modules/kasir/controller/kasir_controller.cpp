@@ -554,10 +554,11 @@ bool KasirController::simpanTransaksi(const SimpanTransaksiInput& in, SimpanTran
                     throw DatabaseError(QStringLiteral("Barang %1 (%2) tidak ada di database.")
                                             .arg(line.barang.namaBarang)
                                             .arg(idBarang));
-                // The line was in stock when it entered the cart, but another till (or another page)
-                // may have sold it since: what is stored now decides, with the item's row locked.
-                // A line that only stays within what the previous lines of the same item left passes.
-                if (entry->saldo < -kSisaPecahan) {
+                // The line was in stock when it entered the cart, but on a server another till may
+                // have sold it since: what is stored now decides, with the item's row locked. A line
+                // that only stays within what the previous lines of the same item left passes. On the
+                // file one till sells, and a sale may take the stock below zero as it always could.
+                if (db.mesin() == Mesin::PostgreSQL && entry->saldo < -kSisaPecahan) {
                     // The stock before this sale: what the earlier lines of the item took goes back.
                     stokKurang = true;
                     const double sisa = entry->stokSebelum + sudahDiambil.value(idBarang);

@@ -50,9 +50,12 @@ bool StokController::prosesStok(const BarangModel& item, const QString& aksi, co
     try {
         Database& db = DatabaseHelper::instance().database();
         const auto movement = StokLedger::adjustment(item, aksi, satuan, qty, alasan);
-        // apply() reads the stored stock, writes the row and the stock in one transaction of its own.
-        if (!StokLedger::apply(db, movement))
+        // apply() reads the stored stock, draws the reference, writes the row and the stock in one
+        // transaction of its own.
+        const auto entry = StokLedger::apply(db, movement);
+        if (!entry)
             throw DatabaseError(QStringLiteral("Barang %1 tidak ada di database.").arg(item.namaBarang));
+        m_nomorTerakhir = entry->noTransaksi;
     } catch (const DatabaseError& e) {
         return failed(e, error);
     }

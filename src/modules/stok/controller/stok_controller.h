@@ -40,6 +40,8 @@ public:
     // The reason (alasanLengkap) is written after the kind in the row's keterangan.
     bool prosesStok(const BarangModel& item, const QString& aksi, const QString& satuan, double qty,
                     QString* error = nullptr, const QString& alasan = QString());
+    // The reference the last stored adjustment was written with.
+    QString nomorTerakhir() const { return m_nomorTerakhir; }
 
     // The reasons offered for an action, the usual one first; "Lainnya" last, for a reason of one's own.
     static QStringList alasanPilihan(const QString& aksi);
@@ -66,4 +68,5 @@ private:
     StokController();
 
     RiwayatStokListModel* m_riwayat;
+    QString m_nomorTerakhir;
 };
