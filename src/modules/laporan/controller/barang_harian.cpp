@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "modules/laporan/controller/hari_tersentuh.h"
 #include "modules/laporan/controller/penjualan_periode.h"
 
 namespace {
@@ -277,46 +278,22 @@ bool BarangHarian::terapkan(const Database& db, const PerubahanData::Perubahan& 
     m_katalog = katalog;
     if (m_batas.isEmpty() || (ubah.transaksi.isEmpty() && ubah.detailTransaksi.isEmpty()))
         return true;
-    if (size_t(ubah.transaksi.size() + ubah.detailTransaksi.size()) > kHariMaks * 16)
-        return false;
-    std::set<QByteArray> kotor;
-    // The days a changed row was counted in before: their ids reach over it.
-    auto sebelumnya = [&](qint64 id, bool baris) {
-        for (const auto& [hari, h] : m_hari) {
-            if (baris ? (id >= h.barisMin && id <= h.barisMaks) : (id >= h.jualMin && id <= h.jualMaks))
-                kotor.insert(hari);
-        }
-    };
-    // The day a changed row counts in now; a sale of an odd time is noted (or no longer) instead.
-    auto sekarang = [&](const QString& sql, qint64 id, qint64 idJual) {
-        db.forEachRow(sql, {id}, [&](const Database::Row& row) {
-            if (row.kind(0) == Database::Row::Kind::Null)
-                return;
-            const QByteArrayView teks = row.utf8(0);
-            if (teks < QByteArrayView(m_dari) || teks >= QByteArrayView(m_batas))
-                return;
-            if (!polos(teks)) {
-                if (idJual > 0)
-                    m_ganjil[idJual] = teks.toByteArray();
-                return;
-            }
-            kotor.insert(teks.first(kPanjangHari).toByteArray());
-        });
-    };
-    for (const qint64 id : ubah.transaksi) {
-        sebelumnya(id, false);
+    // A changed sale is noted as odd again below when its time still is.
+    for (const qint64 id : ubah.transaksi)
         m_ganjil.erase(id);
-        sekarang(QStringLiteral("SELECT tanggal FROM transaksi WHERE id = ?"), id, id);
-    }
-    for (const qint64 id : ubah.detailTransaksi) {
-        sebelumnya(id, true);
-        sekarang(QStringLiteral("SELECT t.tanggal FROM detail_transaksi d JOIN transaksi t ON t.id = "
-                                "d.id_transaksi WHERE d.id = ?"),
-                 id, 0);
-    }
-    if (kotor.size() > kHariMaks)
+    const auto kotor = hariTersentuh(db, m_hari, ubah, m_dari, m_batas, kHariMaks,
+                                     [this](QByteArrayView teks, qint64 idJual, std::set<QByteArray>& hari) {
+                                         if (!polos(teks)) {
+                                             if (idJual > 0)
+                                                 m_ganjil[idJual] = teks.toByteArray();
+                                         } else {
+                                             hari.insert(teks.first(kPanjangHari).toByteArray());
+                                         }
+                                         return true;
+                                     });
+    if (!kotor)
         return false;
-    for (const QByteArray& hari : kotor) {
+    for (const QByteArray& hari : *kotor) {
         m_hari.erase(hari);
         baca(db, hari, batasAtas(hari));
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "modules/laporan/controller/hari_tersentuh.h"
 #include "modules/laporan/controller/penjualan_periode.h"
 
 namespace {
@@ -186,46 +187,16 @@ bool HppHarian::terapkan(const Database& db, const PerubahanData::Perubahan& uba
     m_katalog = katalog;
     if (m_batas.isEmpty() || (ubah.transaksi.isEmpty() && ubah.detailTransaksi.isEmpty()))
         return true;
-    if (size_t(ubah.transaksi.size() + ubah.detailTransaksi.size()) > kHariMaks * 16)
+    // A sale of an odd time has no day any kept figure can hold.
+    const auto kotor = hariTersentuh(db, m_hari, ubah, m_dari, m_batas, kHariMaks,
+                                     [](QByteArrayView teks, qint64, std::set<QByteArray>& hari) {
+                                         const QByteArray satu = hariDari(teks);
+                                         hari.insert(satu);
+                                         return satu.size() == kPanjangHari;
+                                     });
+    if (!kotor)
         return false;
-    std::set<QByteArray> kotor;
-    // The days a changed row was counted in before: their ids reach over it.
-    auto sebelumnya = [&](qint64 id, bool baris) {
-        for (const auto& [hari, h] : m_hari) {
-            if (baris ? (id >= h.barisMin && id <= h.barisMaks) : (id >= h.jualMin && id <= h.jualMaks))
-                kotor.insert(hari);
-        }
-    };
-    // The day a changed row counts in now.
-    auto sekarang = [&](const QString& sql, qint64 id) {
-        bool ganjil = false;
-        db.forEachRow(sql, {id}, [&](const Database::Row& row) {
-            if (row.kind(0) == Database::Row::Kind::Null)
-                return;
-            const QByteArrayView teks = row.utf8(0);
-            if (teks < QByteArrayView(m_dari) || teks >= QByteArrayView(m_batas))
-                return;
-            const QByteArray hari = hariDari(teks);
-            ganjil = hari.size() != kPanjangHari;
-            kotor.insert(hari);
-        });
-        return !ganjil;
-    };
-    for (const qint64 id : ubah.transaksi) {
-        sebelumnya(id, false);
-        if (!sekarang(QStringLiteral("SELECT tanggal FROM transaksi WHERE id = ?"), id))
-            return false;
-    }
-    for (const qint64 id : ubah.detailTransaksi) {
-        sebelumnya(id, true);
-        if (!sekarang(QStringLiteral("SELECT t.tanggal FROM detail_transaksi d JOIN transaksi t ON t.id = "
-                                     "d.id_transaksi WHERE d.id = ?"),
-                      id))
-            return false;
-    }
-    if (kotor.size() > kHariMaks)
-        return false;
-    for (const QByteArray& hari : kotor) {
+    for (const QByteArray& hari : *kotor) {
         m_hari.erase(hari);
         if (!baca(db, hari, batasAtas(hari), false))
             return false;
