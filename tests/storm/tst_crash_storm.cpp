@@ -27,27 +27,12 @@
 #include "core/platform/clock.h"
 #include "database/database_helper.h"
 #include "support/shop_operations.h"
+#include "support/storm_child.h"
 #include "support/test_env.h"
 
 namespace {
 
 const char* const kChildFlag = "--storm-child";
-
-QRandomGenerator& pauseRng() {
-    static QRandomGenerator rng(QRandomGenerator::global()->generate());
-    return rng;
-}
-
-// Up to a millisecond between two statements: enough that a kill usually finds a transaction open.
-void pauseBetweenStatements() {
-    ::usleep(pauseRng().bounded(1000));
-}
-
-void say(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    // One write per line: a line that reached the parent was written whole.
-    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, bytes.constData(), size_t(bytes.size()));
-}
 
 // Child: args are the data folder, the clock's start (seconds since 1970) and the seed.
 int runChild(int argc, char** argv) {
@@ -55,26 +40,22 @@ int runChild(int argc, char** argv) {
     if (argc < 5)
         return 2;
     const QString dir = QString::fromLocal8Bit(argv[2]);
-    qputenv("LUMERA_DATA_DIR", dir.toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
-    SessionManager::init();
-    SessionManager::loginUser(1, QStringLiteral("Owner Toko"), QStringLiteral("OWNER"));
+    StormChild::start(dir);
     auto clock =
         std::make_unique<FixedClock>(QDateTime::fromSecsSinceEpoch(QByteArray(argv[3]).toLongLong()));
     FixedClock* time = clock.get();
     Clock::install(std::move(clock));
     QRandomGenerator rng(QByteArray(argv[4]).toUInt());
-    pauseRng().seed(rng.generate());
-    Database::setStatementHook(pauseBetweenStatements);
+    StormChild::pauseRng().seed(rng.generate());
+    Database::setStatementHook(StormChild::pauseBetweenStatements);
 
     DatabaseHelper::instance().database();
-    say(QStringLiteral("READY"));
+    StormChild::say(QStringLiteral("READY"));
     for (;;) {
         time->advanceMs(1000);
         const auto& op = ShopOperations::all().at(ShopOperations::pick(rng));
         if (const auto done = op.run(rng))
-            say(done->line());
+            StormChild::say(done->line());
     }
 }
 

@@ -37,6 +37,7 @@
 #include "database/database_helper.h"
 #include "support/koneksi_lain.h"
 #include "support/shop_operations.h"
+#include "support/storm_child.h"
 #include "support/test_env.h"
 
 namespace {
@@ -69,23 +70,6 @@ const QStringList& operationNames() {
     return names;
 }
 
-QRandomGenerator& pauseRng() {
-    static QRandomGenerator rng(QRandomGenerator::global()->generate());
-    return rng;
-}
-
-// Up to a millisecond between two statements: transactions stay open long enough to meet another
-// till's, and a kill usually lands inside one.
-void pauseBetweenStatements() {
-    ::usleep(pauseRng().bounded(1000));
-}
-
-void say(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    // One write per line: a line that reached the parent was written whole.
-    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, bytes.constData(), size_t(bytes.size()));
-}
-
 // A till: args are its own folder (preference store) and the seed; its name comes with the
 // environment, as an installation's would.
 int runTill(int argc, char** argv) {
@@ -93,18 +77,14 @@ int runTill(int argc, char** argv) {
     if (argc < 4)
         return 2;
     const QString dir = QString::fromLocal8Bit(argv[2]);
-    qputenv("LUMERA_DATA_DIR", dir.toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir + QStringLiteral("/settings"));
-    SessionManager::init();
-    SessionManager::loginUser(1, QStringLiteral("Owner Toko"), QStringLiteral("OWNER"));
+    StormChild::start(dir);
     // The wall clock, shared by all tills as on a real shop's computers, but standing still while one
     // operation runs, so an operation knows the references it took from it.
     auto clock = std::make_unique<FixedClock>(QDateTime::currentDateTime());
     FixedClock* time = clock.get();
     Clock::install(std::move(clock));
     QRandomGenerator rng(QByteArray(argv[3]).toUInt());
-    pauseRng().seed(rng.generate());
+    StormChild::pauseRng().seed(rng.generate());
 
     QList<ShopOperations::Operation> operations;
     int totalWeight = 0;
@@ -117,8 +97,8 @@ int runTill(int argc, char** argv) {
         return 3;
 
     DatabaseHelper::instance().database();
-    Database::setStatementHook(pauseBetweenStatements);
-    say(QStringLiteral("READY"));
+    Database::setStatementHook(StormChild::pauseBetweenStatements);
+    StormChild::say(QStringLiteral("READY"));
     for (;;) {
         time->set(QDateTime::currentDateTime());
         int n = rng.bounded(totalWeight);
@@ -128,7 +108,7 @@ int runTill(int argc, char** argv) {
         // A controller answers a failure as a refusal; anything thrown past it is a fault, named here.
         try {
             if (const auto done = operations.at(i).run(rng))
-                say(done->line());
+                StormChild::say(done->line());
         } catch (const DatabaseError& e) {
             qCritical("\"%s\" melempar DatabaseError: %s", operations.at(i).name, qPrintable(e.message()));
             return 4;
