@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "modules/laporan/controller/hari_tersentuh.h"
+#include "modules/laporan/controller/jumlah_harian.h"
 #include "modules/laporan/controller/penjualan_periode.h"
 
 namespace {
@@ -232,25 +232,14 @@ void BarangHarian::baca(const Database& db, const QByteArray& awal, const QByteA
                       ids.push_back(id);
                       hariJual.emplace_back(id, terakhir);
                   });
-    std::sort(hariJual.begin(), hariJual.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::sort(ids.begin(), ids.end());
-    // One entry per line first, in (sale, line) order; then each day's entries of one item are joined
-    // in that order, so that a day's sum is the one the statement's walk over the lines gives.
-    size_t j = 0;
+    // One entry per line first; then each day's entries of one item are joined in that order, so that
+    // a day's sum is the one the statement's walk over the lines gives.
     const KatalogLaporan& katalog = *m_katalog;
-    PenjualanPeriode::untukSetiapBaris(
-        db, ids, [&](qint64 idBaris, qint64 idJual, const PenjualanPeriode::Baris& b) {
-            while (hariJual[j].first < idJual)
-                ++j;
-            ++s_barisDibaca;
-            Hari& hari = *hariJual[j].second;
-            hari.barisMin = std::min(hari.barisMin, idBaris);
-            hari.barisMaks = std::max(hari.barisMaks, idBaris);
-            const KatalogLaporan::Barang* item = katalog.barang(b.idBarang);
-            hari.entri.push_back(
-                {b.idBarang, item ? PenjualanPeriode::qtyDasar(b, *item) : kNull, b.subtotal});
-        });
+    untukSetiapBarisHari(db, hariJual, ids, [&](Hari& hari, const PenjualanPeriode::Baris& b) {
+        ++s_barisDibaca;
+        const KatalogLaporan::Barang* item = katalog.barang(b.idBarang);
+        hari.entri.push_back({b.idBarang, item ? PenjualanPeriode::qtyDasar(b, *item) : kNull, b.subtotal});
+    });
     for (Hari* hari : dibaca) {
         std::vector<Entri>& e = hari->entri;
         std::stable_sort(e.begin(), e.end(),

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "modules/laporan/controller/hari_tersentuh.h"
+#include "modules/laporan/controller/jumlah_harian.h"
 #include "modules/laporan/controller/penjualan_periode.h"
 
 namespace {
@@ -152,28 +152,17 @@ bool HppHarian::baca(const Database& db, const QByteArray& awal, const QByteArra
         });
     if (ganjil && !bolehGanjil)
         return false;
-    std::sort(hariJual.begin(), hariJual.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::sort(ids.begin(), ids.end());
-    // Line by line in (sale, line) order, as the statement walks the join; a product that is NULL (NaN
-    // here) is left out, as SUM leaves it out.
-    size_t j = 0;
+    // A product that is NULL (NaN here) is left out, as SUM leaves it out.
     const KatalogLaporan& katalog = *m_katalog;
-    PenjualanPeriode::untukSetiapBaris(
-        db, ids, [&](qint64 idBaris, qint64 idJual, const PenjualanPeriode::Baris& b) {
-            while (hariJual[j].first < idJual)
-                ++j;
-            ++s_barisDibaca;
-            Hari& hari = *hariJual[j].second;
-            hari.barisMin = std::min(hari.barisMin, idBaris);
-            hari.barisMaks = std::max(hari.barisMaks, idBaris);
-            const KatalogLaporan::Barang* item = katalog.barang(b.idBarang);
-            if (!item)
-                return;
-            const double nilai = PenjualanPeriode::qtyDasar(b, *item) * item->hargaModal;
-            if (!std::isnan(nilai))
-                hari.hpp += nilai;
-        });
+    untukSetiapBarisHari(db, hariJual, ids, [&](Hari& hari, const PenjualanPeriode::Baris& b) {
+        ++s_barisDibaca;
+        const KatalogLaporan::Barang* item = katalog.barang(b.idBarang);
+        if (!item)
+            return;
+        const double nilai = PenjualanPeriode::qtyDasar(b, *item) * item->hargaModal;
+        if (!std::isnan(nilai))
+            hari.hpp += nilai;
+    });
     return true;
 }
 

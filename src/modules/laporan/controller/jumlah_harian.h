@@ -1,12 +1,19 @@
 #pragma once
 
+// What the sums kept per day between reports (HppHarian, BarangHarian) share: how a day is read, and
+// which kept days a batch of the program's own writes touches.
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "database/database.h"
+#include "modules/laporan/controller/penjualan_periode.h"
 #include "modules/laporan/controller/perubahan_data.h"
 
 // The kept days a batch of the program's own writes touches, for the sums kept per day between reports
@@ -56,4 +63,25 @@ std::optional<std::set<QByteArray>> hariTersentuh(const Database& db, const std:
     if (kotor.size() > maks)
         return std::nullopt;
     return kotor;
+}
+
+// Walks the lines of the sales in `hariJual` (each sale's id with the kept day it counts in) in (sale,
+// line) order, as the statement over the lines walks them, so a day's sum adds up in the statement's
+// order. Each line's id widens its day's range before `tiapBaris(hari, baris)` takes the line in.
+template <class Hari, class TiapBaris>
+void untukSetiapBarisHari(const Database& db, std::vector<std::pair<qint64, Hari*>>& hariJual,
+                          std::vector<qint64>& ids, TiapBaris&& tiapBaris) {
+    std::sort(hariJual.begin(), hariJual.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(ids.begin(), ids.end());
+    size_t j = 0;
+    PenjualanPeriode::untukSetiapBaris(db, ids,
+                                       [&](qint64 idBaris, qint64 idJual, const PenjualanPeriode::Baris& b) {
+                                           while (hariJual[j].first < idJual)
+                                               ++j;
+                                           Hari& hari = *hariJual[j].second;
+                                           hari.barisMin = std::min(hari.barisMin, idBaris);
+                                           hari.barisMaks = std::max(hari.barisMaks, idBaris);
+                                           tiapBaris(hari, b);
+                                       });
 }
