@@ -14,6 +14,7 @@
 #include "modules/kasir/view/pembayaran_dialog.h"
 #include "modules/kasir/view/stok_habis_dialog.h"
 #include "modules/shift/controller/shift_controller.h"
+#include "support/kasir_driver.h"
 #include "support/koneksi_lain.h"
 #include "support/test_env.h"
 
@@ -21,6 +22,10 @@
 // notices alone, and B cannot sell what A already took. Till A is a second connection of this
 // process; till B is the real page.
 namespace {
+
+using KasirDriver::openDialog;
+using KasirDriver::ring;
+using KasirDriver::tampilkan;
 
 void seed() {
     Database& db = DatabaseHelper::instance().database();
@@ -40,32 +45,6 @@ void seed() {
     soto.hargaDasarEcer = 3000;
     db.insert("barang", soto.toMap());
     QVERIFY(ShiftController::instance().bukaShift(0));
-}
-
-bool tampilkan(KasirView& view) {
-    view.resize(1280, 800);
-    view.show();
-    return QTest::qWaitForWindowExposed(&view) && QTest::qWaitFor([&] { return !view.memuatKatalog(); });
-}
-
-template <typename T>
-T* openDialog(QWidget& view) {
-    T* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = view.findChild<T*>()) && dialog->isActiveWindow(); }))
-        return nullptr;
-    return dialog;
-}
-
-void ring(KasirView& view, const QString& qty, const QString& code) {
-    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
-    auto* search = view.findChild<QLineEdit*>("searchField");
-    QTRY_VERIFY(qtyField->hasFocus());
-    QTRY_COMPARE(qtyField->selectedText(), qtyField->text());
-    QTest::keyClicks(qtyField, qty);
-    QTest::keyClick(qtyField, Qt::Key_Return);
-    QTRY_VERIFY(search->hasFocus());
-    QTest::keyClicks(search, code);
-    QTest::keyClick(search, Qt::Key_Return);
 }
 
 // Till A's sale of `qty` base units of the item: its stock row and its ledger row, in one commit.

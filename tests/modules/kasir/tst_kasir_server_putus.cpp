@@ -17,6 +17,7 @@
 #include "modules/kasir/view/kasir_view.h"
 #include "modules/kasir/view/pembayaran_dialog.h"
 #include "modules/shift/controller/shift_controller.h"
+#include "support/kasir_driver.h"
 #include "support/koneksi_lain.h"
 #include "support/test_env.h"
 
@@ -24,6 +25,10 @@
 // storing a sale, before and after its commit reached the server. The server is this program's own
 // (the suite's shared one must stay up for the others), stopped and started again with its data.
 namespace {
+
+using KasirDriver::openDialog;
+using KasirDriver::ring;
+using KasirDriver::tampilkan;
 
 QString g_folder;
 
@@ -62,33 +67,6 @@ void seed() {
     DatabaseHelper::instance().database().insert("barang", b.toMap());
     SessionManager::loginUser(7, QStringLiteral("Rina"), QStringLiteral("KASIR"));
     QVERIFY(ShiftController::instance().bukaShift(0));
-}
-
-bool tampilkan(KasirView& view) {
-    view.resize(1280, 800);
-    view.show();
-    return QTest::qWaitForWindowExposed(&view) && QTest::qWaitFor([&] { return !view.memuatKatalog(); });
-}
-
-template <typename T>
-T* openDialog(QWidget& view) {
-    T* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = view.findChild<T*>()) && dialog->isActiveWindow(); }))
-        return nullptr;
-    return dialog;
-}
-
-void ring(KasirView& view, const QString& qty, const QString& code) {
-    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
-    QTRY_VERIFY(qtyField->hasFocus());
-    QTRY_COMPARE(qtyField->selectedText(), qtyField->text());
-    QTest::keyClicks(qtyField, qty);
-    QTest::keyClick(qtyField, Qt::Key_Return);
-    auto* search = view.findChild<QLineEdit*>("searchField");
-    QTRY_VERIFY(search->hasFocus());
-    QTest::keyClicks(search, code);
-    QTest::keyClick(search, Qt::Key_Return);
-    QTRY_VERIFY(qtyField->hasFocus());
 }
 
 QString notice(QWidget& view) {

@@ -25,10 +25,15 @@
 #include "modules/shift/controller/shift_controller.h"
 #include "repository/member_repository.h"
 #include "routes/main_window.h"
+#include "support/kasir_driver.h"
 #include "support/read_gate.h"
 #include "support/test_env.h"
 
 namespace {
+
+using KasirDriver::openDialog;
+using KasirDriver::ring;
+using KasirDriver::tampilkan;
 
 void seed() {
     Database& db = DatabaseHelper::instance().database();
@@ -67,42 +72,13 @@ void seed() {
     ShiftController::instance().bukaShift(0);
 }
 
-// The page at a laptop's size, on screen, with its catalogue read.
-bool tampilkan(KasirView& view) {
-    view.resize(1280, 800);
-    view.show();
-    return QTest::qWaitForWindowExposed(&view) && QTest::qWaitFor([&] { return !view.memuatKatalog(); });
-}
-
 QWidget* focused() {
     return QApplication::focusWidget();
-}
-
-template <typename T>
-T* openDialog(QWidget& view) {
-    T* dialog = nullptr;
-    // A modal dialog is in charge once it is the active window.
-    if (!QTest::qWaitFor([&] { return (dialog = view.findChild<T*>()) && dialog->isActiveWindow(); }))
-        return nullptr;
-    return dialog;
 }
 
 QString noticeText(QWidget* w) {
     QLabel* label = Notice::current(w);
     return label ? label->text() : QString();
-}
-
-// Types a quantity and a code the way a cashier does: quantity, Enter, code, Enter.
-void ring(KasirView& view, const QString& qty, const QString& code) {
-    auto* qtyField = view.findChild<QLineEdit*>("qtyField");
-    auto* search = view.findChild<QLineEdit*>("searchField");
-    QTRY_VERIFY(qtyField->hasFocus());
-    QTRY_COMPARE(qtyField->selectedText(), qtyField->text());
-    QTest::keyClicks(qtyField, qty);
-    QTest::keyClick(qtyField, Qt::Key_Return);
-    QTRY_VERIFY(search->hasFocus());
-    QTest::keyClicks(search, code);
-    QTest::keyClick(search, Qt::Key_Return);
 }
 
 QString cell(KasirView& view, int row, int column) {
