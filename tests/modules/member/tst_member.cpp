@@ -263,7 +263,8 @@ void TestMember::refreshAfterSaleReadsOneMember() {
     in.member = budi;
     in.total = 5000;
     in.bayar = 2000;  // 3 000 on credit
-    db.insert("barang", {{"id", 1}, {"kode_item", "A"}, {"nama_barang", "A"}, {"satuan_dasar", "PCS"}});
+    db.insert("barang",
+              {{"id", 1}, {"kode_item", "A"}, {"nama_barang", "A"}, {"satuan_dasar", "PCS"}, {"stok", 5}});
     QVERIFY(KasirController::instance().simpanTransaksi(in));
     QVERIFY(c.refreshMember(budi.noWa));
     QCOMPARE(c.findByNoWa(budi.noWa)->kasbon, 3000.0);
