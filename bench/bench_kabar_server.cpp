@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "../tests/support/demo_items.h"
+#include "bench_sale.h"
 #include "bench_timing.h"
 #include "database/database_helper.h"
 #include "modules/barang/controller/barang_controller.h"
@@ -76,17 +77,7 @@ int main(int argc, char** argv) {
             withoutNotices(db);
         items.loadBarang();
         for (int s = 0; s < 50; ++s) {
-            SimpanTransaksiInput in;
-            for (int i = 0; i < 5; ++i) {
-                CartItemModel line;
-                line.barang = items.catalogue().at(rng.bounded(kItems));
-                line.qty = 1;
-                line.harga = line.barang.hargaDasarEcer;
-                line.satuan = line.barang.satuanDasar;
-                in.items << line;
-                in.total += line.subtotal();
-            }
-            in.bayar = in.total;
+            const SimpanTransaksiInput in = benchSale(rng, items.catalogue(), 5, 1);
             QElapsedTimer t;
             t.start();
             if (!kasir.simpanTransaksi(in))

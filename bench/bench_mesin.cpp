@@ -23,6 +23,7 @@
 
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
+#include "bench_sale.h"
 #include "bench_timing.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
@@ -483,21 +484,9 @@ Figures measured(const QString& label, int runs, const std::function<void()>& st
 
 // A paid 20-line sale to a member: the large end of what a till stores at once.
 SimpanTransaksiInput someSale(QRandomGenerator& rng) {
-    const QList<BarangModel>& items = BarangController::instance().items();
     const QList<MemberModel>& members = MemberController::instance().members();
-    SimpanTransaksiInput in;
-    for (int i = 0; i < 20; ++i) {
-        CartItemModel line;
-        line.barang = items.at(rng.bounded(int(items.size())));
-        line.qty = 1 + rng.bounded(3);
-        line.harga = line.barang.hargaDasarEcer;
-        line.satuan = line.barang.satuanDasar;
-        in.items << line;
-        in.total += line.subtotal();
-    }
-    in.member = members.at(rng.bounded(int(members.size())));
-    in.bayar = in.total;
-    return in;
+    return benchSale(rng, BarangController::instance().items(), 20, 3,
+                     &members.at(rng.bounded(int(members.size()))));
 }
 
 template <typename Client>

@@ -25,6 +25,7 @@
 
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
+#include "bench_sale.h"
 #include "bench_timing.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
@@ -72,22 +73,9 @@ int runKantor(int argc, char** argv) {
 
 // A paid 5-line sale, the size of an ordinary one, to a member now and then.
 SimpanTransaksiInput someSale(QRandomGenerator& rng) {
-    const QList<BarangModel>& items = BarangController::instance().items();
     const QList<MemberModel>& members = MemberController::instance().members();
-    SimpanTransaksiInput in;
-    for (int i = 0; i < 5; ++i) {
-        CartItemModel line;
-        line.barang = items.at(rng.bounded(int(items.size())));
-        line.qty = 1 + rng.bounded(3);
-        line.harga = line.barang.hargaDasarEcer;
-        line.satuan = line.barang.satuanDasar;
-        in.items << line;
-        in.total += line.subtotal();
-    }
-    if (rng.bounded(3) == 0)
-        in.member = members.at(rng.bounded(int(members.size())));
-    in.bayar = in.total;
-    return in;
+    const MemberModel* member = rng.bounded(3) == 0 ? &members.at(rng.bounded(int(members.size()))) : nullptr;
+    return benchSale(rng, BarangController::instance().items(), 5, 3, member);
 }
 
 struct Times {
