@@ -24,6 +24,7 @@
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
 #include "bench_sale.h"
+#include "bench_server.h"
 #include "bench_timing.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
@@ -388,53 +389,6 @@ qint64 loadIntoServer(const QString& file, PgClient& pg) {
 
 #endif
 
-#ifdef LUMERA_BENCH_LIBPQ
-
-// ---- the throw-away server ----------------------------------------------------------------------
-
-// The folder of the server this run started, stopped on every way out: a normal end, a qFatal, an
-// escaped exception or an interrupt. A bench that stops half-way must not leave a server running.
-QString startedServer;
-QtMessageHandler previousHandler = nullptr;
-
-void stopStartedServer() {
-    if (startedServer.isEmpty())
-        return;
-    const QString folder = std::exchange(startedServer, QString());
-    QProcess::execute(
-        QStringLiteral("bash"),
-        {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"), QStringLiteral("stop"), folder});
-}
-
-void stopOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg) {
-        benchOut() << message << '\n';
-        benchOut().flush();
-        stopStartedServer();
-    }
-    previousHandler(type, context, message);
-}
-
-void stopOnSignal(int sig) {
-    // Not async-signal-safe, but the run is being abandoned anyway; leaving the server is worse.
-    stopStartedServer();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-void watchForEarlyExit() {
-    previousHandler = qInstallMessageHandler(&stopOnFatal);
-    std::set_terminate([] {
-        stopStartedServer();
-        std::abort();
-    });
-    std::signal(SIGINT, &stopOnSignal);
-    std::signal(SIGTERM, &stopOnSignal);
-    std::signal(SIGHUP, &stopOnSignal);
-}
-
-#endif
-
 // ---- the rows --------------------------------------------------------------------------------
 
 struct Figures {
@@ -647,12 +601,7 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsEmpty("LUMERA_DB_HOST")) {
             const QString folder =
                 QStringLiteral("/tmp/lumera-pg-bench-%1").arg(QCoreApplication::applicationPid());
-            watchForEarlyExit();
-            startedServer = folder;
-            const int rc = QProcess::execute(QStringLiteral("bash"),
-                                             {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"),
-                                              QStringLiteral("start"), folder});
-            if (rc != 0)
+            if (!BenchServer::start(folder))
                 qFatal("the throw-away server did not start");
             qputenv("LUMERA_DB_HOST", folder.toUtf8());
             qputenv("LUMERA_DB_USER", "lumera");
@@ -701,7 +650,7 @@ int main(int argc, char** argv) {
             PgClient admin(QStringLiteral("postgres"));
             admin.command("DROP DATABASE " + name.toUtf8() + " WITH (FORCE)");
         }
-        stopStartedServer();
+        BenchServer::stop();
     }
 #else
     Q_UNUSED(serverWanted)

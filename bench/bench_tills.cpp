@@ -26,6 +26,7 @@
 #include "../tests/support/demo_shop.h"
 #include "../tests/support/fixed_clock.h"
 #include "bench_sale.h"
+#include "bench_server.h"
 #include "bench_timing.h"
 #include "core/config/session_manager.h"
 #include "core/platform/clock.h"
@@ -205,9 +206,7 @@ int main(int argc, char** argv) {
     QString started;
     if (qEnvironmentVariableIsEmpty("LUMERA_DB_HOST")) {
         started = QStringLiteral("/tmp/lumera-pg-tills-%1").arg(QCoreApplication::applicationPid());
-        if (QProcess::execute(QStringLiteral("bash"),
-                              {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"),
-                               QStringLiteral("start"), started}) != 0)
+        if (!BenchServer::start(started))
             qFatal("the throw-away server did not start");
         qputenv("LUMERA_DB_HOST", started.toUtf8());
         qputenv("LUMERA_DB_USER", "lumera");
@@ -292,9 +291,6 @@ int main(int argc, char** argv) {
     ReadWorker::instance().shutdown();
     DatabaseHelper::instance().close();
     adminCommand(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
-    if (!started.isEmpty())
-        QProcess::execute(QStringLiteral("bash"),
-                          {QStringLiteral(LUMERA_SOURCE_DIR "/tests/support/pg_server.sh"),
-                           QStringLiteral("stop"), started});
+    BenchServer::stop();
     return 0;
 }
