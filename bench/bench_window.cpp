@@ -4,7 +4,7 @@
 // thread went without answering (a timer ticking every 16 ms on it, as bench_stall does) and the
 // resident memory the page added. Beside each row, its anchor from the same run: the query alone, on
 // the window thread. Arguments: [years] [sales per day] [folder: the file is kept there and reused]
-// [parts: a comma list of start,kasbon,analitik,laporan,stok,tur; all without it].
+// [parts: a comma list of start,kasbon,analitik,laporan,stok,simpan,tur; all without it].
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -40,6 +40,8 @@
 #include "modules/stok/controller/stok_controller.h"
 #include "modules/stok/model/riwayat_stok_list_model.h"
 #include "modules/stok/view/stok_view.h"
+#include "repository/barang_repository.h"
+#include "repository/member_repository.h"
 #include "repository/riwayat_stok_repository.h"
 #include "routes/main_window.h"
 #include "routes/navigator.h"
@@ -60,6 +62,28 @@ double rssMb() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+// Which kind of memory the resident figure is made of: the heap, or pages of files mapped in.
+QString rincianRss() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    QStringList parts;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
+            parts << QStringLiteral("%1 %2 MB")
+                         .arg(QString::fromLatin1(line.left(line.indexOf(':'))))
+                         .arg(
+                             line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024.0,
+                             0, 'f', 1);
+#if defined(__GLIBC__)
+    const auto m = mallinfo2();
+    parts << QStringLiteral("heap in use %1 MB, free kept %2 MB")
+                 .arg((m.uordblks + m.hblkhd) / 1048576.0, 0, 'f', 1)
+                 .arg(m.fordblks / 1048576.0, 0, 'f', 1);
+#endif
+    return parts.join(QStringLiteral(", "));
 }
 
 // Notes when any widget last painted.
@@ -498,11 +522,40 @@ int main(int argc, char** argv) {
               0);
     }
 
+#if defined(__GLIBC__)
+    // What the cashier keeps for the whole session, each piece weighed on the heap as it is built
+    // (a list's own block included), with the size of one item as the program holds it.
+    if (jalankan("simpan")) {
+        auto heapMb = [] {
+            const auto m = mallinfo2();
+            return double(m.uordblks + m.hblkhd) / 1048576.0;
+        };
+        lepas();
+        const double h0 = heapMb();
+        KasirController::Katalog k = KasirController::bacaKatalog(true, true);
+        const double hSemua = heapMb();
+        const qsizetype n = k.items ? k.items->size() : 0;
+        k.index = {};
+        const double hTanpaIndeks = heapMb();
+        k.members.reset();
+        const double hBarang = heapMb();
+        out << "Kept by the cashier for the whole session (heap):\n";
+        out << QStringLiteral(
+                   "  catalogue of %1 items %2 MB (%3 bytes an item), search index %4 MB, members %5 MB\n")
+                   .arg(n)
+                   .arg(hBarang - h0, 0, 'f', 1)
+                   .arg(n ? (hBarang - h0) * 1048576.0 / double(n) : 0, 0, 'f', 0)
+                   .arg(hSemua - hTanpaIndeks, 0, 'f', 1)
+                   .arg(hTanpaIndeks - hBarang, 0, 'f', 1);
+        out.flush();
+    }
+#endif
+
     // Every page once, in a window, as a user touring the menu does; the memory after each.
     if (jalankan("tur")) {
         out << "Resident memory, every page opened once in the window:\n";
         lepas();
-        out << QStringLiteral("  before the tour %1 MB\n").arg(rssMb(), 0, 'f', 1);
+        out << QStringLiteral("  before the tour %1 MB (%2)\n").arg(rssMb(), 0, 'f', 1).arg(rincianRss());
         MainWindow w(QStringLiteral("/kasir"));
         w.show();
         const QStringList routes{"/kasir",   "/barang", "/stok",     "/pembelian", "/member",     "/supplier",
@@ -536,7 +589,7 @@ int main(int argc, char** argv) {
             lepas();
             const double now = rssMb();
             puncak = std::max(puncak, now);
-            out << QStringLiteral("  %1 %2 MB\n").arg(r, -12).arg(now, 0, 'f', 1);
+            out << QStringLiteral("  %1 %2 MB  (%3)\n").arg(r, -12).arg(now, 0, 'f', 1).arg(rincianRss());
             out.flush();
         }
         out << QStringLiteral("  highest %1 MB, back on the cashier %2 MB\n")
