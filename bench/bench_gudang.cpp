@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
                .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM riwayat_stok")).toLongLong())
                .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM detail_pembelian")).toLongLong());
     BarangController::instance().loadBarang();
-    const QList<BarangModel>& items = BarangController::instance().items();
+    const KatalogBarang& items = BarangController::instance().items();
 
     // --- Stock take ---
     auto& opname = StokOpnameController::instance();

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     measure("BarangController::findById x100000", 5, [&] {
         int found = 0;
         for (qint64 id = 1; id <= itemCount; ++id)
-            found += items.findById(id) != nullptr;
+            found += items.findById(id).has_value();
         return found;
     });
     measure("BarangRepository::isKodeItemExists", 9, [&] { return int(repo.isKodeItemExists("BRG054321")); });

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     DatabaseHelper::bukaServer(kOther, false);
     QList<qint64> arrivals;
     for (int n = 0; n < 50; ++n) {
-        const BarangModel& b = items.catalogue().at(rng.bounded(kItems));
+        const BarangModel b = items.catalogue().at(rng.bounded(kItems));
         const qint64 id = *b.id;
         const double stok = 100000 + n;
         QElapsedTimer t;

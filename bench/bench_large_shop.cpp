@@ -321,7 +321,7 @@ struct Shop {
 };
 
 QList<CartItemModel> randomLines(QRandomGenerator& rng) {
-    const QList<BarangModel>& items = BarangController::instance().items();
+    const KatalogBarang& items = BarangController::instance().items();
     QList<CartItemModel> lines;
     for (int i = 0; i < 20; ++i) {
         CartItemModel line;

@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
     out << QStringLiteral("Median of %1 runs each, taken in turns:\n").arg(runs);
     // The first of each on a fresh connection: what the cashier's first read meets.
     bandingkan(QStringLiteral("first catalogue read and index"), 1, [] {
-        const QList<BarangModel> items = BarangRepository::instance().getAll();
+        const KatalogBarang items = BarangRepository::instance().getKatalog();
         BarangSearchIndex::build(items);
     });
-    bandingkan(QStringLiteral("catalogue read"), runs, [] { BarangRepository::instance().getAll(); });
+    bandingkan(QStringLiteral("catalogue read"), runs, [] { BarangRepository::instance().getKatalog(); });
     bandingkan(QStringLiteral("catalogue read and index"), runs, [] {
-        const QList<BarangModel> items = BarangRepository::instance().getAll();
+        const KatalogBarang items = BarangRepository::instance().getKatalog();
         BarangSearchIndex::build(items);
     });
     bandingkan(QStringLiteral("a year's figures"), runs,

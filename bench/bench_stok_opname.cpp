@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
 
     // Typed text at the stock take's Enter: a part of a name found among 100 000 items.
     int next = 0;
-    const QList<BarangModel> items = BarangController::instance().catalogue();
+    const KatalogBarang items = BarangController::instance().catalogue();
     auto potongan = [&] { return items.at((next++ * 7919) % items.size()).namaBarang.mid(2, 6); };
     benchRow("typed text looked up in the kept item list, median of 20",
              medianMs(20, [&] { opname.cari(potongan()); }));

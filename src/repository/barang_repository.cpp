@@ -45,21 +45,26 @@ private:
 // sort; the id settles equal names the same way every time.
 // On the read worker's thread (the cashier's first read of the catalogue) this reads through the
 // worker's own connection.
-QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
+template <typename Sink>
+void readItems(const QString& where, const QVariantList& args, Sink&& sink) {
     Database& from = ReadWorker::database();
     QString sql = QStringLiteral("SELECT ") + BarangModel::columns().join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM barang");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY nama_barang ASC, id ASC");
+    from.forEachRow(sql, args, [&sink](const Database::Row& row) { sink(BarangModel::fromRow(row)); });
+}
+
+QList<BarangModel> readItems(const QString& where, const QVariantList& args) {
     QList<BarangModel> list;
     // The whole catalogue is kept for the session: sized once, it is not grown by doubling through
     // copies that the allocator keeps as resident waste.
     if (where.isEmpty())
-        list.reserve(from.scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong());
+        list.reserve(
+            ReadWorker::database().scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong());
     TextPool pool;
-    from.forEachRow(sql, args, [&list, &pool](const Database::Row& row) {
-        BarangModel b = BarangModel::fromRow(row);
+    readItems(where, args, [&list, &pool](BarangModel b) {
         pool.share(b.kategori);
         pool.share(b.supplier);
         pool.share(b.merk);
@@ -80,6 +85,13 @@ BarangRepository& BarangRepository::instance() {
 
 QList<BarangModel> BarangRepository::getAll() const {
     return readItems({}, {});
+}
+
+KatalogBarang BarangRepository::getKatalog() const {
+    KatalogBarang all;
+    all.reserve(ReadWorker::database().scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong());
+    readItems({}, {}, [&all](const BarangModel& b) { all.append(b); });
+    return all;
 }
 
 QList<BarangModel> BarangRepository::search(const QString& keyword) const {

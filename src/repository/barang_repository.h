@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "models/barang_model.h"
+#include "models/katalog_barang.h"
 
 // Reads and writes `barang`. Stateless; every call throws DatabaseError (or RecordError for a stored
 // row that cannot be read) to its caller.
@@ -14,6 +15,8 @@ public:
 
     // Every item ordered by nama_barang under SQLite's byte order (upper case before lower case).
     QList<BarangModel> getAll() const;
+    // The same rows, stored compactly as they arrive (the kept catalogue).
+    KatalogBarang getKatalog() const;
     // Items whose code or name contains the keyword, as typed (LIKE: ASCII case ignored, "%" and "_"
     // act as wildcards), ordered by name.
     QList<BarangModel> search(const QString& keyword) const;

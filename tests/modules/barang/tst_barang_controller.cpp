@@ -23,7 +23,8 @@ int count(const QString& sql) {
 }
 
 // What a list shows, row by row, to compare a kept list with the file.
-QStringList rows(const QList<BarangModel>& list) {
+template <typename List>
+QStringList rows(const List& list) {
     QStringList out;
     for (const BarangModel& b : list)
         out << QStringLiteral("%1 %2 %3 %4").arg(*b.id).arg(b.kodeItem, b.namaBarang).arg(b.stok);
@@ -111,10 +112,10 @@ void TestBarangController::searchAndLookup() {
     QVERIFY(c.search("   "));  // blanks only: the full list
     QCOMPARE(c.items().size(), 3);
     QCOMPARE(c.items().at(c.indexOfId(kopi)).namaBarang, QStringLiteral("Kopi Kapal Api"));
-    QVERIFY(c.findById(9999) == nullptr);
+    QVERIFY(!c.findById(9999));
     QVERIFY(c.search("  kopi"));  // untrimmed when not blank
     QVERIFY(c.items().isEmpty());
-    QVERIFY(c.findById(kopi) == nullptr);
+    QVERIFY(!c.findById(kopi));
 }
 
 void TestBarangController::searchLoadedAgreesWithTheDatabase_data() {
@@ -193,7 +194,7 @@ void TestBarangController::refreshReplacesOnlyTheGivenItems() {
     auto& c = BarangController::instance();
     for (const char* n : {"A", "B", "C"})
         QVERIFY(c.insertBarang(item(n, n, 10)));
-    const QList<BarangModel> before = c.items();
+    const KatalogBarang before = c.items();
     const qint64 a = *before.at(0).id, b = *before.at(1).id, cc = *before.at(2).id;
     auto& db = DatabaseHelper::instance().database();
     db.execute("UPDATE barang SET stok = 4");  // every item changed, only two are asked for
@@ -202,7 +203,7 @@ void TestBarangController::refreshReplacesOnlyTheGivenItems() {
     QCOMPARE(c.items().size(), 2);
     QCOMPARE(c.findById(a)->stok, 4.0);
     QCOMPARE(c.findById(b)->stok, 10.0);
-    QVERIFY(c.findById(cc) == nullptr);
+    QVERIFY(!c.findById(cc));
     QCOMPARE(c.indexOfId(b), 1);
     // A page's copy of the old list is untouched.
     QCOMPARE(before.size(), 3);
@@ -211,7 +212,7 @@ void TestBarangController::refreshReplacesOnlyTheGivenItems() {
     QVERIFY(c.searchLoaded(" "));
     QCOMPARE(c.items().size(), 2);
     QCOMPARE(c.findById(a)->stok, 4.0);
-    QVERIFY(c.findById(cc) == nullptr);
+    QVERIFY(!c.findById(cc));
     QVERIFY(c.searchLoaded("A"));
     QCOMPARE(c.items().size(), 1);
     QCOMPARE(c.items().first().stok, 4.0);

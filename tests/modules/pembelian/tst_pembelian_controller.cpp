@@ -320,7 +320,7 @@ void TestPembelianController::searchEntries() {
     kopi.barcodeDus = "899DUS";
     const BarangModel teh = DemoItems::item("TH01", "Teh Celup");
     PembelianSearch search;
-    search.setItems({kopi, teh});
+    search.setItems(KatalogBarang({kopi, teh}));
     auto labels = [&](const QString& text) {
         QStringList out;
         for (const PembelianEntry& e : search.cari(text))

@@ -140,9 +140,9 @@ void TestStokController::failureLeavesStockAndLedger() {
 }
 
 void TestStokController::lookup() {
-    const QList<BarangModel> items{DemoItems::item("KP1", "Kopi Susu kp1"),
-                                   DemoItems::item("GL1", "Gula Pasir"), DemoItems::item("KP2", "Kopi Hitam"),
-                                   DemoItems::item("kp1x", "Teh")};
+    const KatalogBarang items(
+        QList<BarangModel>{DemoItems::item("KP1", "Kopi Susu kp1"), DemoItems::item("GL1", "Gula Pasir"),
+                           DemoItems::item("KP2", "Kopi Hitam"), DemoItems::item("kp1x", "Teh")});
     using Kind = StokController::Lookup::Kind;
     // The code in another letter case wins, although two names contain the text.
     auto r = StokController::cariBarang(items, "  kP1 ");

@@ -2,6 +2,8 @@
 
 #include <QSet>
 #include <QtDebug>
+#include <algorithm>
+#include <cstring>
 
 #include "core/config/hak_akses.h"
 #include "core/util/like_matcher.h"
@@ -34,9 +36,9 @@ void BarangController::ikutiKoneksiLain() {
             return;
         // Too much to name row by row: the catalogue is read whole, and the list on show follows it
         // unless it is a search's, which the next keystroke or page opening answers afresh.
-        const bool showingCatalogue = m_items.constData() == m_catalogue.constData();
+        const bool showingCatalogue = m_items.sharesWith(m_catalogue);
         const Database::Mark now = db.mark();
-        QList<BarangModel> all = BarangRepository::instance().getAll();
+        KatalogBarang all = BarangRepository::instance().getKatalog();
         ++m_catalogueReads;
         setCatalogue(all);
         m_catalogueMark = now;
@@ -80,14 +82,14 @@ static QString bentrok(const BarangModel& item) {
                  : QString();
 }
 
-const BarangModel* BarangController::findById(qint64 id) const {
+std::optional<BarangModel> BarangController::findById(qint64 id) const {
     const auto it = m_indexById.constFind(id);
-    return it == m_indexById.cend() ? nullptr : &m_items.at(*it);
+    return it == m_indexById.cend() ? std::nullopt : std::optional<BarangModel>(m_items.at(*it));
 }
 
-void BarangController::setItems(QList<BarangModel> items, bool samePlaces) {
+void BarangController::setItems(KatalogBarang items, bool samePlaces) {
     // The very list on show already (a page opening with nothing changed): nothing to redo.
-    if (items.constData() == m_items.constData() && items.size() == m_items.size()) {
+    if (items.sharesWith(m_items)) {
         Q_EMIT changed();
         return;
     }
@@ -100,8 +102,8 @@ void BarangController::setItems(QList<BarangModel> items, bool samePlaces) {
     m_indexById.clear();
     m_indexById.reserve(m_items.size());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).id)
-            m_indexById.insert(*m_items.at(i).id, i);
+        if (const auto id = m_items.id(i))
+            m_indexById.insert(*id, i);
     }
     Q_EMIT itemsChanged();
     Q_EMIT changed();
@@ -117,7 +119,7 @@ bool BarangController::loadBarang(QString* error) {
             const auto touched = db.changedRowsSince(m_catalogueMark, QStringLiteral("barang"));
             if (touched) {
                 const Database::Mark now = db.mark();
-                const bool showingCatalogue = m_items.constData() == m_catalogue.constData();
+                const bool showingCatalogue = m_items.sharesWith(m_catalogue);
                 bool moved = false;
                 if (!touched->isEmpty())
                     moved =
@@ -128,7 +130,7 @@ bool BarangController::loadBarang(QString* error) {
             }
         }
         const Database::Mark now = db.mark();  // reading changes nothing, so this mark holds after it
-        QList<BarangModel> all = BarangRepository::instance().getAll();
+        KatalogBarang all = BarangRepository::instance().getKatalog();
         ++m_catalogueReads;
         setCatalogue(all);
         m_catalogueMark = now;
@@ -140,7 +142,7 @@ bool BarangController::loadBarang(QString* error) {
     }
 }
 
-bool BarangController::adoptCatalogue(QList<BarangModel> all, const Database::Mark& mark, QString* error) {
+bool BarangController::adoptCatalogue(KatalogBarang all, const Database::Mark& mark, QString* error) {
     ++m_catalogueReads;
     setCatalogue(all);
     m_catalogueMark = mark;
@@ -153,14 +155,14 @@ bool BarangController::search(const QString& keyword, QString* error) {
     if (keyword.trimmed().isEmpty())
         return loadBarang(error);
     try {
-        setItems(BarangRepository::instance().search(keyword));
+        setItems(KatalogBarang(BarangRepository::instance().search(keyword)));
         return true;
     } catch (const DatabaseError& e) {
         return failed(e, error);
     }
 }
 
-void BarangController::setCatalogue(const QList<BarangModel>& items) {
+void BarangController::setCatalogue(const KatalogBarang& items) {
     m_catalogue = items;
     catalogueUpdated(false);
 }
@@ -171,8 +173,8 @@ void BarangController::catalogueUpdated(bool sameShape) {
         ++m_catalogueShape;
         // The folded codes and names follow positions and identities only.
         m_folded = false;
-        m_foldedKode.clear();
-        m_foldedNama.clear();
+        m_foldedTeks.clear();
+        m_foldedAwal.clear();
     }
     Q_EMIT catalogueChanged();
 }
@@ -180,15 +182,27 @@ void BarangController::catalogueUpdated(bool sameShape) {
 void BarangController::foldCatalogue() const {
     if (m_folded)
         return;
-    m_foldedKode.clear();
-    m_foldedNama.clear();
-    m_foldedKode.reserve(m_catalogue.size());
-    m_foldedNama.reserve(m_catalogue.size());
-    for (const BarangModel& b : m_catalogue) {
-        m_foldedKode.append(LikeMatcher::foldAscii(b.kodeItem));
-        m_foldedNama.append(LikeMatcher::foldAscii(b.namaBarang));
+    QString teks;
+    QList<qint32> awal;
+    awal.reserve(2 * m_catalogue.size() + 1);
+    for (qsizetype i = 0; i < m_catalogue.size(); ++i) {
+        awal.append(qint32(teks.size()));
+        teks.append(LikeMatcher::foldAscii(m_catalogue.kodeItem(i)));
+        awal.append(qint32(teks.size()));
+        teks.append(LikeMatcher::foldAscii(m_catalogue.namaBarang(i)));
     }
+    awal.append(qint32(teks.size()));
+    teks.squeeze();
+    m_foldedTeks = std::move(teks);
+    m_foldedAwal = std::move(awal);
     m_folded = true;
+}
+
+bool BarangController::cocokTerlipat(const LikeMatcher& matcher, qsizetype i) const {
+    const QStringView teks(m_foldedTeks);
+    const qint32* awal = m_foldedAwal.constData() + 2 * i;
+    return matcher.matchesFolded(teks.mid(awal[0], awal[1] - awal[0])) ||
+           matcher.matchesFolded(teks.mid(awal[1], awal[2] - awal[1]));
 }
 
 bool BarangController::searchLoaded(const QString& keyword, QString* error) {
@@ -200,12 +214,12 @@ bool BarangController::searchLoaded(const QString& keyword, QString* error) {
     }
     foldCatalogue();
     const LikeMatcher matcher(QLatin1Char('%') + keyword + QLatin1Char('%'));
-    QList<BarangModel> found;
+    QList<qsizetype> found;
     for (qsizetype i = 0; i < m_catalogue.size(); ++i) {
-        if (matcher.matchesFolded(m_foldedKode.at(i)) || matcher.matchesFolded(m_foldedNama.at(i)))
-            found.append(m_catalogue.at(i));
+        if (cocokTerlipat(matcher, i))
+            found.append(i);
     }
-    setItems(std::move(found));
+    setItems(m_catalogue.ambil(found));
     return true;
 }
 
@@ -217,7 +231,7 @@ std::optional<QList<BarangModel>> BarangController::cariDiKatalog(const QString&
     const LikeMatcher matcher(QLatin1Char('%') + text + QLatin1Char('%'));
     QList<BarangModel> found;
     for (qsizetype i = 0; i < m_catalogue.size() && found.size() < batas; ++i) {
-        if (matcher.matchesFolded(m_foldedKode.at(i)) || matcher.matchesFolded(m_foldedNama.at(i)))
+        if (cocokTerlipat(matcher, i))
             found.append(m_catalogue.at(i));
     }
     return found;
@@ -226,42 +240,58 @@ std::optional<QList<BarangModel>> BarangController::cariDiKatalog(const QString&
 namespace {
 
 // The catalogue's order: names under SQLite's byte order (that of their UTF-8 bytes), equal names by id.
-bool sortsBefore(const BarangModel& a, const BarangModel& b) {
-    const QByteArray x = a.namaBarang.toUtf8();
-    const QByteArray y = b.namaBarang.toUtf8();
-    if (x != y)
-        return x < y;
-    return a.id.value_or(0) < b.id.value_or(0);
+bool sortsBefore(QByteArrayView x, qint64 idX, QByteArrayView y, qint64 idY) {
+    const int c = std::memcmp(x.data(), y.data(), size_t(std::min(x.size(), y.size())));
+    if (c != 0)
+        return c < 0;
+    if (x.size() != y.size())
+        return x.size() < y.size();
+    return idX < idY;
+}
+
+// Where b belongs in a sorted list: before the first item that does not sort before it.
+qsizetype tempat(const KatalogBarang& list, const BarangModel& b) {
+    const QByteArray nama = b.namaBarang.toUtf8();
+    const qint64 id = b.id.value_or(0);
+    qsizetype lo = 0, hi = list.size();
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (sortsBefore(list.namaUtf8(mid), list.id(mid).value_or(0), nama, id))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 // Replaces, drops or moves the listed items of a sorted list; addNew also places fresh rows the list
 // does not hold yet (the whole catalogue does, a search result does not).
 // Answers whether any item changed its place (or came or went); reidentified, when given, learns whether
 // an item kept its place but changed its identity (code, units, barcodes).
-bool patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64, const BarangModel*>& fresh,
+bool patch(KatalogBarang& list, const QSet<qint64>& ids, const QHash<qint64, const BarangModel*>& fresh,
            bool addNew, bool* reidentified = nullptr) {
     QList<BarangModel> toPlace;
     QSet<qint64> seen;
-    bool dropped = false;
+    QList<qsizetype> dropped;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        const BarangModel& old = list.at(i);
-        if (!old.id || !ids.contains(*old.id))
+        const std::optional<qint64> id = list.id(i);
+        if (!id || !ids.contains(*id))
             continue;
-        seen.insert(*old.id);
-        const BarangModel* now = fresh.value(*old.id);
+        seen.insert(*id);
+        const BarangModel* now = fresh.value(*id);
+        const BarangModel old = list.at(i);
         if (now && now->namaBarang == old.namaBarang) {
             if (reidentified && !now->sameIdentity(old))
                 *reidentified = true;
-            list[i] = *now;  // the usual case after a sale: same place, new stock
+            list.replace(i, *now);  // the usual case after a sale: same place, new stock
             continue;
         }
         if (now)
             toPlace.append(*now);
-        list[i].id.reset();  // marked, removed below
-        dropped = true;
+        dropped.append(i);
     }
-    if (dropped)
-        list.removeIf([](const BarangModel& b) { return !b.id.has_value(); });
+    if (!dropped.isEmpty())
+        list.removeRows(dropped);
     if (addNew) {
         for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
             if (!seen.contains(it.key()))
@@ -269,8 +299,8 @@ bool patch(QList<BarangModel>& list, const QSet<qint64>& ids, const QHash<qint64
         }
     }
     for (const BarangModel& b : toPlace)
-        list.insert(std::lower_bound(list.begin(), list.end(), b, sortsBefore), b);
-    return dropped || !toPlace.isEmpty();
+        list.insert(tempat(list, b), b);
+    return !dropped.isEmpty() || !toPlace.isEmpty();
 }
 
 }  // namespace
@@ -279,13 +309,13 @@ bool BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangMod
     QHash<qint64, const BarangModel*> freshById;
     for (const BarangModel& b : fresh)
         freshById.insert(*b.id, &b);
-    const bool showingCatalogue = m_catalogueLoaded && m_items.constData() == m_catalogue.constData();
+    const bool showingCatalogue = m_catalogueLoaded && m_items.sharesWith(m_catalogue);
     bool moved = false;
     if (m_catalogueLoaded) {
         // Patched in place: a copy of 100 000 records per sale would cost more than the sale. The list
         // on show shares the catalogue's records; it is given them again below, or by the caller.
         if (showingCatalogue)
-            m_items = QList<BarangModel>();
+            m_items = KatalogBarang();
         bool reidentified = false;
         moved = patch(m_catalogue, ids, freshById, true, &reidentified);
         catalogueUpdated(!moved && !reidentified);
@@ -295,7 +325,7 @@ bool BarangController::applyFresh(const QSet<qint64>& ids, const QList<BarangMod
     if (showingCatalogue) {
         setItems(m_catalogue, !moved);
     } else {
-        QList<BarangModel> items = m_items;
+        KatalogBarang items = m_items;
         const bool shownMoved = patch(items, ids, freshById, false);
         setItems(std::move(items), !shownMoved);
     }
@@ -408,7 +438,7 @@ void BarangController::reset() {
     m_catalogueLoaded = false;
     m_catalogueMark = {};
     m_folded = false;
-    m_foldedKode.clear();
-    m_foldedNama.clear();
+    m_foldedTeks.clear();
+    m_foldedAwal.clear();
     setItems({});
 }

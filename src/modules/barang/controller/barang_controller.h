@@ -6,12 +6,14 @@
 #include <QSet>
 #include <optional>
 
+#include "core/util/like_matcher.h"
 #include "database/database.h"
 #include "models/barang_model.h"
+#include "models/katalog_barang.h"
 
 // The one item list that the items, cashier, stock and purchase pages share, and the item selected on
 // the items page. Pages watch the signals and redraw; the list is replaced as a whole after each read,
-// never changed in place, so a page may keep a copy (QList shares its data) while it draws.
+// never changed in place, so a page may keep a copy (KatalogBarang shares its data) while it draws.
 //
 // Operations never throw: a failure answers false and, when asked, hands back the message to show.
 class BarangController : public QObject {
@@ -20,12 +22,12 @@ public:
     static BarangController& instance();
 
     // The current list: all items by name after loadBarang(), the matches after search().
-    const QList<BarangModel>& items() const { return m_items; }
+    const KatalogBarang& items() const { return m_items; }
     // Every stored item as last read whole and kept up to date by the program's own writes; never
     // narrowed by a search (the cashier scans from it). Empty until loadBarang() has run.
-    const QList<BarangModel>& catalogue() const { return m_catalogue; }
-    // The item with this id in the current list, or nullptr (constant time).
-    const BarangModel* findById(qint64 id) const;
+    const KatalogBarang& catalogue() const { return m_catalogue; }
+    // The item with this id in the current list, or nothing (constant time).
+    std::optional<BarangModel> findById(qint64 id) const;
     // Its position in the current list, or -1.
     int indexOfId(qint64 id) const { return int(m_indexById.value(id, -1)); }
     const std::optional<BarangModel>& selected() const { return m_selected; }
@@ -39,7 +41,7 @@ public:
     // Takes in a whole catalogue read elsewhere (on the read worker's connection) after the main
     // connection stood at `mark`: the list and the catalogue become it, and the program's own writes
     // since the mark are read in at once, as loadBarang() would.
-    bool adoptCatalogue(QList<BarangModel> all, const Database::Mark& mark, QString* error = nullptr);
+    bool adoptCatalogue(KatalogBarang all, const Database::Mark& mark, QString* error = nullptr);
     // How many times the whole catalogue was read from the file (page-opening tests watch it).
     int catalogueReads() const { return m_catalogueReads; }
     // Changes whenever an item of the catalogue comes, goes, moves or changes its identity (code, name,
@@ -104,27 +106,31 @@ Q_SIGNALS:
 private:
     BarangController();
     // samePlaces: every item of the list on show keeps its position (only its figures changed).
-    void setItems(QList<BarangModel> items, bool samePlaces = false);
-    void setCatalogue(const QList<BarangModel>& items);
+    void setItems(KatalogBarang items, bool samePlaces = false);
+    void setCatalogue(const KatalogBarang& items);
     // After m_catalogue changed: sameShape when only figures changed in place.
     void catalogueUpdated(bool sameShape);
     void foldCatalogue() const;
+    // Whether item i of the catalogue's folded code or name matches (foldCatalogue() has run).
+    bool cocokTerlipat(const LikeMatcher& matcher, qsizetype i) const;
     // Puts the fresh rows of these ids into the catalogue and, when asked, the list on show. Answers
     // whether an item of the catalogue changed its place (or came or went).
     bool applyFresh(const QSet<qint64>& ids, const QList<BarangModel>& fresh, bool alsoShown);
 
-    QList<BarangModel> m_items;
+    KatalogBarang m_items;
     QHash<qint64, qsizetype> m_indexById;
     std::optional<BarangModel> m_selected;
 
     // The full list of the last loadBarang(), kept in step by refreshBarang(), with its codes and names
     // folded for matching (built at the first search after a load).
-    QList<BarangModel> m_catalogue;
+    KatalogBarang m_catalogue;
     bool m_catalogueLoaded = false;
     Database::Mark m_catalogueMark;  // where the file stood when the catalogue last agreed with it
     int m_catalogueReads = 0;
     quint64 m_catalogueShape = 0;
-    mutable QStringList m_foldedKode;
-    mutable QStringList m_foldedNama;
+    // Item i's folded code and name, one after the other in one buffer: item i's code starts at
+    // m_foldedAwal[2i], its name at [2i + 1], and it ends where the next starts.
+    mutable QString m_foldedTeks;
+    mutable QList<qint32> m_foldedAwal;
     mutable bool m_folded = false;
 };

@@ -14,10 +14,20 @@ constexpr int kWidths[BarangTableModel::ColumnCount] = {44, 120, 200, 100, 64, 6
 
 BarangTableModel::BarangTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void BarangTableModel::setItems(const QList<BarangModel>& items) {
+void BarangTableModel::setItems(const KatalogBarang& items) {
     beginResetModel();
     m_items = items;
+    m_cachedRow = -1;
+    m_cached = {};
     endResetModel();
+}
+
+const BarangModel& BarangTableModel::itemAt(int row) const {
+    if (row != m_cachedRow) {
+        m_cached = m_items.at(row);
+        m_cachedRow = row;
+    }
+    return m_cached;
 }
 
 void BarangTableModel::setSelectedId(std::optional<qint64> id) {
@@ -40,9 +50,9 @@ int BarangTableModel::columnCount(const QModelIndex& parent) const {
 QVariant BarangTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_items.size())
         return {};
-    const BarangModel& b = m_items.at(index.row());
     switch (role) {
-        case Qt::DisplayRole:
+        case Qt::DisplayRole: {
+            const BarangModel& b = itemAt(index.row());
             switch (index.column()) {
                 case No:
                     return QString::number(index.row() + 1);
@@ -62,11 +72,12 @@ QVariant BarangTableModel::data(const QModelIndex& index, int role) const {
                     return Format::ribuan(b.hargaDasarEcer);
             }
             return {};
+        }
         case Qt::TextAlignmentRole:
             return index.column() >= Stok ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                           : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::BackgroundRole:
-            if (m_selectedId && b.id == m_selectedId)
+            if (m_selectedId && m_items.id(index.row()) == m_selectedId)
                 return QColor(0xF4, 0x43, 0x36, 15);  // red at 6 %
             return {};
         default:

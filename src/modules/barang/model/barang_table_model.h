@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "models/barang_model.h"
+#include "models/katalog_barang.h"
 
 // The items page's table: one row per item of the list it is given, the selected item's row tinted.
-// It holds a shared copy of the controller's list, so a reset costs nothing per row; cells are
-// formatted only when the view asks for the rows it draws.
+// It holds a shared copy of the controller's list, so a reset costs nothing per row; a row is built
+// from the compact list only when the view asks for it (the last one is kept: a row's cells are asked
+// for one after another).
 class BarangTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -16,9 +18,10 @@ public:
 
     explicit BarangTableModel(QObject* parent = nullptr);
 
-    void setItems(const QList<BarangModel>& items);
+    void setItems(const KatalogBarang& items);
     void setSelectedId(std::optional<qint64> id);
-    const BarangModel& itemAt(int row) const { return m_items.at(row); }
+    // Valid until the next call.
+    const BarangModel& itemAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +35,8 @@ public:
     static QString formatStok(double stok);
 
 private:
-    QList<BarangModel> m_items;
+    KatalogBarang m_items;
     std::optional<qint64> m_selectedId;
+    mutable int m_cachedRow = -1;
+    mutable BarangModel m_cached;
 };

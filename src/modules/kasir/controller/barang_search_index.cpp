@@ -6,7 +6,7 @@
 // scan must not depend on what another page shows.
 BarangSearchIndex::BarangSearchIndex(QObject* parent) : QObject(parent) {}
 
-QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangModel>& items) {
+QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const KatalogBarang& items) {
     QList<SearchEntry> entries;
     entries.reserve(items.size() * 2);
     for (const BarangModel& b : items) {
@@ -17,12 +17,12 @@ QList<SearchEntry> BarangSearchIndex::generateVirtualItems(const QList<BarangMod
     return entries;
 }
 
-BarangSearchIndex::Bagian BarangSearchIndex::build(const QList<BarangModel>& items) {
+BarangSearchIndex::Bagian BarangSearchIndex::build(const KatalogBarang& items) {
     Bagian p;
     qsizetype names = 0, barcodes = 0, slots = 0;
-    for (const BarangModel& b : items) {
-        names += b.namaBarang.size();
-        for (const BarangModel::Unit& unit : b.units()) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        names += items.namaUtf8(i).size();  // UTF-16 units never outnumber UTF-8 bytes
+        for (const BarangModel::Unit& unit : items.units(i)) {
             barcodes += unit.barcode.size();
             ++slots;
         }
@@ -32,10 +32,9 @@ BarangSearchIndex::Bagian BarangSearchIndex::build(const QList<BarangModel>& ite
     p.barcodesLower.reserve(barcodes);
     p.slots.reserve(slots);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const BarangModel& b = items.at(i);
         p.nameAwal.append(qint32(p.namesLower.size()));
-        p.namesLower.append(b.namaBarang.toLower());
-        const QList<BarangModel::Unit> units = b.units();
+        p.namesLower.append(items.namaBarang(i).toLower());
+        const QList<BarangModel::Unit> units = items.units(i);
         for (qsizetype u = 0; u < units.size(); ++u) {
             const QString barcode = units.at(u).barcode.toLower();
             p.slots.append(
@@ -74,7 +73,7 @@ int BarangSearchIndex::entryCount() {
 
 SearchEntry BarangSearchIndex::entryAt(qsizetype i) const {
     const Slot& s = m_parts.slots.at(i);
-    const BarangModel& item = BarangController::instance().catalogue().at(s.item);
+    const BarangModel item = BarangController::instance().catalogue().at(s.item);
     const BarangModel::Unit unit = item.units().at(s.unit);
     return SearchEntry{item, unit.satuan, unit.pengali, unit.barcode};
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "models/barang_model.h"
+#include "models/katalog_barang.h"
 
 // One thing the cashier can pick: an item in one of its selling units, with that unit's barcode
 // (the item code when the unit has no barcode of its own).
@@ -66,14 +67,14 @@ public:
             return QStringView(barcodesLower).mid(s.barcodeAwal, s.barcodePanjang);
         }
     };
-    static Bagian build(const QList<BarangModel>& items);
+    static Bagian build(const KatalogBarang& items);
 
     explicit BarangSearchIndex(QObject* parent = nullptr);
     // Takes in the parts built from the catalogue that now has this shape.
     void adopt(Bagian parts, quint64 shape);
 
     // The entries of a list, in the order the cashier's lookups walk them.
-    static QList<SearchEntry> generateVirtualItems(const QList<BarangModel>& items);
+    static QList<SearchEntry> generateVirtualItems(const KatalogBarang& items);
 
     // Resolves typed text: exact barcode first (ignoring case), then every entry whose item name or
     // barcode holds the keyword; with "%" every part (trimmed) must occur in the name, or every part

@@ -189,7 +189,7 @@ KasirController::Katalog KasirController::bacaKatalog(bool barang, bool member) 
     Katalog k;
     try {
         if (barang) {
-            k.items = BarangRepository::instance().getAll();
+            k.items = BarangRepository::instance().getKatalog();
             k.index = BarangSearchIndex::build(*k.items);
         }
         if (member)

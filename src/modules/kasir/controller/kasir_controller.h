@@ -98,7 +98,7 @@ public:
     // own connection) and builds the search index there; terimaKatalog() swaps them in on the window
     // thread. `mark` is where the main connection stood before the read started (Database::mark()).
     struct Katalog {
-        std::optional<QList<BarangModel>> items;
+        std::optional<KatalogBarang> items;
         BarangSearchIndex::Bagian index;
         std::optional<QList<MemberModel>> members;
         QString error;

@@ -154,10 +154,13 @@ void ItemSearchPopup::ikutiKatalog() {
     if (rowsById.isEmpty())
         return;
     // One walk of the catalogue per change that reached it (never per keystroke).
-    for (const BarangModel& item : BarangController::instance().catalogue()) {
-        const auto it = item.id ? rowsById.constFind(*item.id) : rowsById.cend();
+    const KatalogBarang& catalogue = BarangController::instance().catalogue();
+    for (qsizetype i = 0; i < catalogue.size(); ++i) {
+        const auto id = catalogue.id(i);
+        const auto it = id ? rowsById.constFind(*id) : rowsById.cend();
         if (it == rowsById.cend())
             continue;
+        const BarangModel item = catalogue.at(i);
         for (const qsizetype row : *it)
             m_matches[row].barang = item;
     }

@@ -1,8 +1,8 @@
 #include "modules/pembelian/controller/pembelian_search.h"
 
-void PembelianSearch::setItems(const QList<BarangModel>& items) {
+void PembelianSearch::setItems(const KatalogBarang& items) {
     // The shared list is replaced as a whole on every change, so the same data means the same list.
-    if (!m_slots.isEmpty() && items.constData() == m_items.constData() && items.size() == m_items.size())
+    if (!m_slots.isEmpty() && items.sharesWith(m_items))
         return;
     m_items = items;
     m_namesLower.clear();
@@ -10,9 +10,8 @@ void PembelianSearch::setItems(const QList<BarangModel>& items) {
     m_namesLower.reserve(items.size());
     m_slots.reserve(items.size() * 2);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const BarangModel& b = items.at(i);
-        m_namesLower.append(b.namaBarang.toLower());
-        for (const BarangModel::Unit& unit : b.units())
+        m_namesLower.append(items.namaBarang(i).toLower());
+        for (const BarangModel::Unit& unit : items.units(i))
             m_slots.append({i, unit, unit.barcode.toLower()});
     }
 }

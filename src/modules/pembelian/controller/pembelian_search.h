@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "models/katalog_barang.h"
 #include "modules/pembelian/model/daftar_pembelian.h"
 
 // The purchase page's search over the shared item list, expanded into unit entries (per item, in list
@@ -13,7 +14,7 @@
 class PembelianSearch {
 public:
     // Takes the list the next searches run over (cheap when it is the list already prepared).
-    void setItems(const QList<BarangModel>& items);
+    void setItems(const KatalogBarang& items);
     // Every matching entry, in entry order; none for a blank text.
     QList<PembelianEntry> cari(const QString& text) const;
     static QString keyword(const QString& text) { return text.trimmed().toLower(); }
@@ -28,7 +29,7 @@ private:
         BarangModel::Unit unit;
         QString barcodeLower;
     };
-    QList<BarangModel> m_items;
+    KatalogBarang m_items;
     QList<QString> m_namesLower;
     QList<Slot> m_slots;
 };

@@ -69,21 +69,21 @@ bool StokController::prosesStok(const BarangModel& item, const QString& aksi, co
     return true;
 }
 
-StokController::Lookup StokController::cariBarang(const QList<BarangModel>& items, const QString& text) {
+StokController::Lookup StokController::cariBarang(const KatalogBarang& items, const QString& text) {
     Lookup r;
     r.keyword = text.trimmed().toLower();
     if (r.keyword.isEmpty())
         return r;
-    for (const BarangModel& b : items) {
-        if (b.kodeItem.compare(r.keyword, Qt::CaseInsensitive) == 0) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.kodeItem(i).compare(r.keyword, Qt::CaseInsensitive) == 0) {
             r.kind = Lookup::Kind::One;
-            r.matches = {b};
+            r.matches = {items.at(i)};
             return r;
         }
     }
-    for (const BarangModel& b : items) {
-        if (b.namaBarang.contains(r.keyword, Qt::CaseInsensitive))
-            r.matches.append(b);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.namaBarang(i).contains(r.keyword, Qt::CaseInsensitive))
+            r.matches.append(items.at(i));
     }
     r.kind = r.matches.isEmpty()     ? Lookup::Kind::None
              : r.matches.size() == 1 ? Lookup::Kind::One

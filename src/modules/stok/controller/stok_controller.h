@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "models/barang_model.h"
+#include "models/katalog_barang.h"
 
 class RiwayatStokListModel;
 
@@ -51,7 +52,7 @@ public:
 
     // The lookup of the search field: the first item whose code equals the text in any letter case,
     // else the items whose name contains it.
-    static Lookup cariBarang(const QList<BarangModel>& items, const QString& text);
+    static Lookup cariBarang(const KatalogBarang& items, const QString& text);
     // The units offered: the base unit, "Pak" and "Dus" when the item has them; "-" without an item.
     static QStringList satuanPilihan(const BarangModel* item);
 

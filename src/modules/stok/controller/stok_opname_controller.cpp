@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QThreadPool>
 #include <QtConcurrent>
 #include <cmath>
 
@@ -606,18 +605,15 @@ void StokOpnameController::sesudahPostingLatar(qint64 idOpname) {
         // read again, off the window thread too, and taken in with whatever this connection wrote
         // meanwhile.
         const Database::Mark mark = db().mark();
-        using Rows = std::optional<QList<BarangModel>>;
+        using Rows = std::optional<KatalogBarang>;
         auto* watcher = new QFutureWatcher<Rows>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [watcher, mark] {
             watcher->deleteLater();
             const QFuture<Rows> future = watcher->future();
             BarangController& barang = BarangController::instance();
             if (future.resultCount() > 0 && future.result()) {
-                // The list replaced is a hundred thousand items to free: that is left to a pool thread,
-                // which holds the last reference to it.
-                QList<BarangModel> lama = barang.catalogue();
+                // The list replaced is a few large blocks to free, cheap on this thread.
                 barang.adoptCatalogue(*future.result(), mark);
-                QThreadPool::globalInstance()->start([lama = std::move(lama)]() mutable { lama.clear(); });
             } else {
                 barang.loadBarang();
             }
@@ -625,7 +621,7 @@ void StokOpnameController::sesudahPostingLatar(qint64 idOpname) {
         watcher->setFuture(
             ReadWorker::instance().run<Rows>(std::make_shared<ReadWorker::Job>(), []() -> Rows {
                 try {
-                    return BarangRepository::instance().getAll();
+                    return BarangRepository::instance().getKatalog();
                 } catch (const DatabaseError&) {
                     return std::nullopt;
                 }
