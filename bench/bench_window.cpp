@@ -547,6 +547,27 @@ int main(int argc, char** argv) {
                    .arg(n ? (hBarang - h0) * 1048576.0 / double(n) : 0, 0, 'f', 0)
                    .arg(hSemua - hTanpaIndeks, 0, 'f', 1)
                    .arg(hTanpaIndeks - hBarang, 0, 'f', 1);
+        // The bench shop's items have no update time and share one creation time; a shop's own items
+        // each have both, and those texts are kept per item.
+        if (k.items) {
+            const double hSebelum = heapMb();
+            KatalogBarang berwaktu;
+            berwaktu.reserve(n);
+            const QDateTime mulai(QDate(2021, 1, 1), QTime(8, 0));
+            for (qsizetype i = 0; i < n; ++i) {
+                BarangModel b = k.items->at(i);
+                b.createdAt = mulai.addSecs(i * 97).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                b.updatedAt = mulai.addSecs(i * 131 + 86400).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                berwaktu.append(b);
+            }
+            berwaktu.squeeze();
+            const double hBerwaktu = heapMb() - hSebelum;
+            out << QStringLiteral(
+                       "  the same catalogue with its own created_at and updated_at per item %1 MB "
+                       "(%2 bytes an item)\n")
+                       .arg(hBerwaktu, 0, 'f', 1)
+                       .arg(n ? hBerwaktu * 1048576.0 / double(n) : 0, 0, 'f', 0);
+        }
         out.flush();
     }
 #endif

@@ -130,6 +130,11 @@ void KatalogBarang::reserve(qsizetype n) {
     d->baris.reserve(size_t(n));
 }
 
+void KatalogBarang::squeeze() {
+    d->baris.shrink_to_fit();
+    d->teks.squeeze();
+}
+
 void KatalogBarang::append(const BarangModel& item) {
     d->baris.push_back(encode(item, nullptr));
 }

@@ -46,6 +46,8 @@ public:
     KatalogBarang ambil(const QList<qsizetype>& rows) const;
 
     void reserve(qsizetype n);
+    // Gives back what growing left unused (the text buffer grows by doubling); for a list kept long.
+    void squeeze();
     void append(const BarangModel& item);
     void insert(qsizetype i, const BarangModel& item);
     void replace(qsizetype i, const BarangModel& item);

@@ -91,6 +91,7 @@ KatalogBarang BarangRepository::getKatalog() const {
     KatalogBarang all;
     all.reserve(ReadWorker::database().scalar(QStringLiteral("SELECT COUNT(*) FROM barang")).toLongLong());
     readItems({}, {}, [&all](const BarangModel& b) { all.append(b); });
+    all.squeeze();
     return all;
 }
 
