@@ -221,14 +221,6 @@ BarangModel KatalogBarang::at(qsizetype i) const {
     return b;
 }
 
-QList<BarangModel> KatalogBarang::toList() const {
-    QList<BarangModel> list;
-    list.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        list.append(at(i));
-    return list;
-}
-
 std::optional<qint64> KatalogBarang::id(qsizetype i) const {
     const Baris& r = d->baris.at(size_t(i));
     return (r.flags & AdaId) ? std::optional<qint64>(r.id) : std::nullopt;
@@ -263,12 +255,4 @@ QList<BarangModel::Unit> KatalogBarang::units(qsizetype i) const {
     if (r.isiDus > 0)
         b.barcodeDus = teksString(r, BarcodeDus);
     return b.units();
-}
-
-qsizetype KatalogBarang::bytes() const {
-    qsizetype n = qsizetype(d->baris.capacity() * sizeof(Baris)) + d->teks.capacity();
-    for (const QString& s : d->pool)
-        n += 32 + s.capacity() * 2;
-    n += d->poolIndex.size() * 48;
-    return n;
 }

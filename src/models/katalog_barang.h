@@ -29,7 +29,6 @@ public:
     bool isEmpty() const { return size() == 0; }
     BarangModel at(qsizetype i) const;
     BarangModel first() const { return at(0); }
-    QList<BarangModel> toList() const;
 
     // Cheap reads of one field, for the loops over every item.
     std::optional<qint64> id(qsizetype i) const;
@@ -57,8 +56,6 @@ public:
 
     // True when both are the same stored list (a copy not changed since).
     bool sharesWith(const KatalogBarang& other) const { return d.constData() == other.d.constData(); }
-    // Heap held by the records, the texts and the pool (what a memory bench weighs).
-    qsizetype bytes() const;
 
     class const_iterator {
     public:

@@ -199,7 +199,6 @@ void TestKatalogBarang::copiesAndPartsAreIndependent() {
     part.replace(1, changed);
     sama(part.at(1), changed);
     sama(list.at(2), items.at(2));
-    QCOMPARE(list.toList().size(), items.size());
 }
 
 QTEST_GUILESS_MAIN(TestKatalogBarang)
