@@ -171,6 +171,10 @@ void TestBarangHarian::followsEveryWrite_data() {
     baris("another program's line change", QStringList{"UPDATE detail_transaksi SET qty = 90 WHERE id = 5"},
           true);
     baris("another program's sale", QStringList{kJualTanggal9, kBarisJualBaru}, true);
+    // Read afresh, the 9th's sales then lie apart by id, with a sale of the 10th naming the same items
+    // between them.
+    baris("another program's clock set back",
+          QStringList{"UPDATE transaksi SET tanggal = '2025-03-09T11:00:00.000' WHERE id = 9"}, true);
 }
 
 void TestBarangHarian::followsEveryWrite() {

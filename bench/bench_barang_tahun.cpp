@@ -1,0 +1,157 @@
+// A year's top items read afresh (nothing of it kept), step by step, beside the same lines read through
+// the sqlite3 C API on a connection of its own: where the time of the first yearly "Top 10 Barang" goes.
+//
+//   bench_barang_tahun [years] [sales a day] [data folder]
+//
+// The data folder's lumera.db is used when it is there, else a shop is generated in it.
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cmath>
+#include <vector>
+
+#include "bench_shop.h"
+#include "bench_timing.h"
+#include "database/database_helper.h"
+#include "database/dialek.h"
+#include "modules/laporan/controller/barang_harian.h"
+#include "modules/laporan/controller/katalog_laporan.h"
+#include "modules/laporan/controller/laporan_controller.h"
+#include "modules/laporan/controller/penjualan_periode.h"
+#include "modules/laporan/controller/perubahan_data.h"
+
+namespace {
+
+constexpr int kRuns = 7;
+
+// What a step leaves behind, printed so that no step is optimised away.
+volatile double s_sink = 0;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const DemoShop::Options o = benchShop(argc, argv, dir.path());
+    QTextStream& out = benchOut();
+    Database& db = keptBenchShop(o, out);
+    const QDate awal(o.lastDay.year(), 1, 1), akhir = o.lastDay;
+    // The kept days reach a few days past either end of the year (a sale of an odd time there may
+    // still fall in it); the steps read the same span.
+    const QString dari = awal.addDays(-4).toString(Qt::ISODate);
+    const QString batas = akhir.addDays(3).toString(Qt::ISODate);
+    out << QStringLiteral("Year %1 to %2 on %3\n")
+               .arg(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
+                    QDir(qEnvironmentVariable("LUMERA_DATA_DIR")).filePath(QStringLiteral("lumera.db")));
+
+    std::vector<qint64> ids;
+    const double jual = medianMs(kRuns, [&] {
+        ids.clear();
+        db.readTransaction([&] {
+            db.forEachRow(
+                QStringLiteral("SELECT id, tanggal FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
+                {dari, batas}, [&](const Database::Row& row) {
+                    ids.push_back(row.integer(0));
+                    s_sink = s_sink + double(row.utf8(1).size());
+                });
+            return 0;
+        });
+    });
+    benchRow(QStringLiteral("sales: id and time read (%1 sales)").arg(ids.size()), jual);
+
+    const QString sqlBaris =
+        QStringLiteral(
+            "SELECT id_transaksi, id_barang, satuan, qty, subtotal, pengali, id FROM detail_transaksi%1 "
+            "WHERE id_transaksi BETWEEN ? AND ? ORDER BY id_transaksi, id")
+            .arg(Dialek::pakaiIndeks(db.mesin(), QStringLiteral("idx_detail_transaksi_isi")));
+    qint64 baris = 0;
+    benchRow(QStringLiteral("lines: statement stepped, no cell read"), medianMs(kRuns, [&] {
+                 baris = 0;
+                 db.forEachRow(sqlBaris, {ids.front(), ids.back()}, [&](const Database::Row&) { ++baris; });
+             }));
+    benchRow(QStringLiteral("lines: every cell read"), medianMs(kRuns, [&] {
+                 double x = 0;
+                 db.forEachRow(sqlBaris, {ids.front(), ids.back()}, [&](const Database::Row& row) {
+                     x +=
+                         double(row.integer(0) + row.integer(1) + row.integer(6)) + row.real(3) + row.real(4);
+                     if (row.kind(5) == Database::Row::Kind::Null)
+                         x += double(row.utf8(2).size());
+                 });
+                 s_sink = x;
+             }));
+    const auto katalog = KatalogLaporan::terkini(db);
+    benchRow(
+        QStringLiteral("lines: the program's walk, catalogue lookup and base quantity (%1 lines)").arg(baris),
+        medianMs(kRuns, [&] {
+            double x = 0;
+            PenjualanPeriode::untukSetiapBaris(
+                db, ids, [&](qint64, qint64, const PenjualanPeriode::Baris& b) {
+                    if (const KatalogLaporan::Barang* item = katalog->barang(b.idBarang))
+                        x += PenjualanPeriode::qtyDasar(b, *item);
+                });
+            s_sink = x;
+        }));
+
+    auto& lc = LaporanController::instance();
+    const double afresh = medianMs(kRuns, [&] {
+        BarangHarian::lepas();
+        const quint64 catatan = PerubahanData::terkini();
+        db.readTransaction([&] { return BarangHarian::hitung(db, awal, akhir, catatan); });
+    });
+    benchRow(QStringLiteral("program: the year's sums per day afresh"), afresh);
+    benchRow(QStringLiteral("program: Top 10 Barang of the year afresh"), medianMs(kRuns, [&] {
+                 BarangHarian::lepas();
+                 lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
+                                 QStringLiteral("qty"));
+             }));
+    benchRow(QStringLiteral("program: Top 10 Barang of the year, sums kept"), medianMs(kRuns, [&] {
+                 lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
+                                 QStringLiteral("qty"));
+             }));
+
+    // The anchor: the same two statements through the C API, every cell read, nothing summed.
+    sqlite3* h = nullptr;
+    const QByteArray file =
+        QDir(qEnvironmentVariable("LUMERA_DATA_DIR")).filePath(QStringLiteral("lumera.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("sqlite3: cannot open %s", file.constData());
+    const QByteArray sqlJual = "SELECT id, tanggal FROM transaksi WHERE tanggal >= ? AND tanggal < ?";
+    const QByteArray sqlC = sqlBaris.toUtf8();
+    const QByteArray dariC = dari.toUtf8(), batasC = batas.toUtf8();
+    benchRow(QStringLiteral("anchor: sqlite3 C, the same sales and lines, every cell read"),
+             medianMs(kRuns, [&] {
+                 double x = 0;
+                 sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+                 sqlite3_stmt* s = nullptr;
+                 sqlite3_prepare_v2(h, sqlJual.constData(), -1, &s, nullptr);
+                 sqlite3_bind_text(s, 1, dariC.constData(), -1, SQLITE_STATIC);
+                 sqlite3_bind_text(s, 2, batasC.constData(), -1, SQLITE_STATIC);
+                 qint64 kecil = 0, besar = 0;
+                 while (sqlite3_step(s) == SQLITE_ROW) {
+                     const qint64 id = sqlite3_column_int64(s, 0);
+                     kecil = kecil ? std::min(kecil, id) : id;
+                     besar = std::max(besar, id);
+                     x += sqlite3_column_bytes(s, 1);
+                 }
+                 sqlite3_finalize(s);
+                 sqlite3_prepare_v2(h, sqlC.constData(), -1, &s, nullptr);
+                 sqlite3_bind_int64(s, 1, kecil);
+                 sqlite3_bind_int64(s, 2, besar);
+                 while (sqlite3_step(s) == SQLITE_ROW) {
+                     x += double(sqlite3_column_int64(s, 0) + sqlite3_column_int64(s, 1) +
+                                 sqlite3_column_int64(s, 6)) +
+                          sqlite3_column_double(s, 3) + sqlite3_column_double(s, 4);
+                     if (sqlite3_column_type(s, 5) == SQLITE_NULL)
+                         x += sqlite3_column_bytes(s, 2);
+                 }
+                 sqlite3_finalize(s);
+                 sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+                 s_sink = x;
+             }));
+    sqlite3_close(h);
+    out << QStringLiteral("(checksum %1)\n").arg(double(s_sink), 0, 'g', 6);
+    return 0;
+}
