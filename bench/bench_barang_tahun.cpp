@@ -153,5 +153,6 @@ int main(int argc, char** argv) {
              }));
     sqlite3_close(h);
     out << QStringLiteral("(checksum %1)\n").arg(double(s_sink), 0, 'g', 6);
+    DatabaseHelper::instance().close();
     return 0;
 }
