@@ -17,6 +17,7 @@
 #include "bench_timing.h"
 #include "database/database_helper.h"
 #include "database/dialek.h"
+#include "database/read_worker.h"
 #include "modules/laporan/controller/barang_harian.h"
 #include "modules/laporan/controller/katalog_laporan.h"
 #include "modules/laporan/controller/laporan_controller.h"
@@ -107,6 +108,26 @@ int main(int argc, char** argv) {
                  lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
                                  QStringLiteral("qty"));
              }));
+    {
+        // As the analytics page asks: on the read worker, with its own connection.
+        const quint64 katalogDibaca = KatalogLaporan::jumlahBacaPenuh();
+        const double diWorker = medianMs(kRuns, [&] {
+            PerubahanData::catat();
+            ReadWorker::instance()
+                .run<bool>(std::make_shared<ReadWorker::Job>(),
+                           [&] {
+                               BarangHarian::lepas();
+                               return lc
+                                   .getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
+                                                 QStringLiteral("qty"))
+                                   .has_value();
+                           })
+                .waitForFinished();
+        });
+        benchRow(QStringLiteral("program: the same on the read worker (catalogue read %1 times)")
+                     .arg(KatalogLaporan::jumlahBacaPenuh() - katalogDibaca),
+                 diWorker);
+    }
     benchRow(QStringLiteral("program: Top 10 Barang of the year, sums kept"), medianMs(kRuns, [&] {
                  lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
                                  QStringLiteral("qty"));
@@ -153,6 +174,7 @@ int main(int argc, char** argv) {
              }));
     sqlite3_close(h);
     out << QStringLiteral("(checksum %1)\n").arg(double(s_sink), 0, 'g', 6);
+    ReadWorker::instance().shutdown();
     DatabaseHelper::instance().close();
     return 0;
 }
