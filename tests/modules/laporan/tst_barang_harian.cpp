@@ -171,6 +171,7 @@ void TestBarangHarian::followsEveryWrite_data() {
     baris("another program's line change", QStringList{"UPDATE detail_transaksi SET qty = 90 WHERE id = 5"},
           true);
     baris("another program's sale", QStringList{kJualTanggal9, kBarisJualBaru}, true);
+    baris("another program removes an item", QStringList{"DELETE FROM barang WHERE id = 2"}, true);
     // Read afresh, the 9th's sales then lie apart by id, with a sale of the 10th naming the same items
     // between them.
     baris("another program's clock set back",
