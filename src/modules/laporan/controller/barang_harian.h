@@ -67,8 +67,8 @@ private:
     struct Hari {
         qint64 jualMin = 0, jualMaks = 0;    // the ids of the day's sales
         qint64 barisMin = 0, barisMaks = 0;  // and of their lines
-        // One per item, in the order the day's lines first name them; an item has a second entry when
-        // a sale of another day lies between the day's sales by id (a clock set back).
+        // One per item, in the order the day's lines first name them; an item may have a second one
+        // when a sale of another day naming it lies between the day's sales by id (a clock set back).
         std::vector<Entri> entri;
     };
 
