@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "bench_shop.h"
@@ -31,6 +33,37 @@ constexpr int kRuns = 7;
 // What a step leaves behind, printed so that no step is optimised away.
 volatile double s_sink = 0;
 
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The median wall time and the median processor time of the calling thread: on a machine shared with
+// other work the latter moves far less. A step that runs on another thread reports its own time in
+// `cpuLain`.
+struct Waktu {
+    double dinding, cpu;
+};
+Waktu ukur(int runs, const std::function<void()>& step, double* cpuLain = nullptr) {
+    QList<double> cpu;
+    const double dinding = medianMs(runs, [&] {
+        const double awal = cpuMs();
+        step();
+        cpu << (cpuLain ? *cpuLain : cpuMs() - awal);
+    });
+    std::sort(cpu.begin(), cpu.end());
+    return {dinding, cpu.at(cpu.size() / 2)};
+}
+
+void tulis(const QString& label, const Waktu& w) {
+    benchOut() << QStringLiteral("  %1 %2 ms   processor %3 ms\n")
+                      .arg(label, -72)
+                      .arg(w.dinding, 8, 'f', 2)
+                      .arg(w.cpu, 8, 'f', 2);
+    benchOut().flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +82,7 @@ int main(int argc, char** argv) {
                     QDir(qEnvironmentVariable("LUMERA_DATA_DIR")).filePath(QStringLiteral("lumera.db")));
 
     std::vector<qint64> ids;
-    const double jual = medianMs(kRuns, [&] {
+    const Waktu jual = ukur(kRuns, [&] {
         ids.clear();
         db.readTransaction([&] {
             db.forEachRow(
@@ -61,7 +94,7 @@ int main(int argc, char** argv) {
             return 0;
         });
     });
-    benchRow(QStringLiteral("sales: id and time read (%1 sales)").arg(ids.size()), jual);
+    tulis(QStringLiteral("sales: id and time read (%1 sales)").arg(ids.size()), jual);
 
     const QString sqlBaris =
         QStringLiteral(
@@ -69,24 +102,23 @@ int main(int argc, char** argv) {
             "WHERE id_transaksi BETWEEN ? AND ? ORDER BY id_transaksi, id")
             .arg(Dialek::pakaiIndeks(db.mesin(), QStringLiteral("idx_detail_transaksi_isi")));
     qint64 baris = 0;
-    benchRow(QStringLiteral("lines: statement stepped, no cell read"), medianMs(kRuns, [&] {
-                 baris = 0;
-                 db.forEachRow(sqlBaris, {ids.front(), ids.back()}, [&](const Database::Row&) { ++baris; });
-             }));
-    benchRow(QStringLiteral("lines: every cell read"), medianMs(kRuns, [&] {
-                 double x = 0;
-                 db.forEachRow(sqlBaris, {ids.front(), ids.back()}, [&](const Database::Row& row) {
-                     x +=
-                         double(row.integer(0) + row.integer(1) + row.integer(6)) + row.real(3) + row.real(4);
-                     if (row.kind(5) == Database::Row::Kind::Null)
-                         x += double(row.utf8(2).size());
-                 });
-                 s_sink = x;
-             }));
+    tulis(QStringLiteral("lines: statement stepped, no cell read"), ukur(kRuns, [&] {
+              baris = 0;
+              db.forEachRow(sqlBaris, {ids.front(), ids.back()}, [&](const Database::Row&) { ++baris; });
+          }));
+    tulis(QStringLiteral("lines: every cell read"), ukur(kRuns, [&] {
+              double x = 0;
+              db.forEachRow(sqlBaris, {ids.front(), ids.back()}, [&](const Database::Row& row) {
+                  x += double(row.integer(0) + row.integer(1) + row.integer(6)) + row.real(3) + row.real(4);
+                  if (row.kind(5) == Database::Row::Kind::Null)
+                      x += double(row.utf8(2).size());
+              });
+              s_sink = x;
+          }));
     const auto katalog = KatalogLaporan::terkini(db);
-    benchRow(
+    tulis(
         QStringLiteral("lines: the program's walk, catalogue lookup and base quantity (%1 lines)").arg(baris),
-        medianMs(kRuns, [&] {
+        ukur(kRuns, [&] {
             double x = 0;
             PenjualanPeriode::untukSetiapBaris(
                 db, ids, [&](qint64, qint64, const PenjualanPeriode::Baris& b) {
@@ -97,41 +129,46 @@ int main(int argc, char** argv) {
         }));
 
     auto& lc = LaporanController::instance();
-    const double afresh = medianMs(kRuns, [&] {
+    const Waktu afresh = ukur(kRuns, [&] {
         BarangHarian::lepas();
         const quint64 catatan = PerubahanData::terkini();
         db.readTransaction([&] { return BarangHarian::hitung(db, awal, akhir, catatan); });
     });
-    benchRow(QStringLiteral("program: the year's sums per day afresh"), afresh);
-    benchRow(QStringLiteral("program: Top 10 Barang of the year afresh"), medianMs(kRuns, [&] {
-                 BarangHarian::lepas();
-                 lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
-                                 QStringLiteral("qty"));
-             }));
+    tulis(QStringLiteral("program: the year's sums per day afresh"), afresh);
+    tulis(QStringLiteral("program: Top 10 Barang of the year afresh"), ukur(kRuns, [&] {
+              BarangHarian::lepas();
+              lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate), QStringLiteral("qty"));
+          }));
     {
         // As the analytics page asks: on the read worker, with its own connection.
         const quint64 katalogDibaca = KatalogLaporan::jumlahBacaPenuh();
-        const double diWorker = medianMs(kRuns, [&] {
-            PerubahanData::catat();
-            ReadWorker::instance()
-                .run<bool>(std::make_shared<ReadWorker::Job>(),
-                           [&] {
-                               BarangHarian::lepas();
-                               return lc
-                                   .getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
-                                                 QStringLiteral("qty"))
-                                   .has_value();
-                           })
-                .waitForFinished();
-        });
-        benchRow(QStringLiteral("program: the same on the read worker (catalogue read %1 times)")
-                     .arg(KatalogLaporan::jumlahBacaPenuh() - katalogDibaca),
-                 diWorker);
+        double cpuWorker = 0;
+        const Waktu diWorker = ukur(
+            kRuns,
+            [&] {
+                PerubahanData::catat();
+                ReadWorker::instance()
+                    .run<bool>(std::make_shared<ReadWorker::Job>(),
+                               [&] {
+                                   BarangHarian::lepas();
+                                   const double awalCpu = cpuMs();
+                                   const bool ok =
+                                       lc.getTopBarang(awal.toString(Qt::ISODate),
+                                                       akhir.toString(Qt::ISODate), QStringLiteral("qty"))
+                                           .has_value();
+                                   cpuWorker = cpuMs() - awalCpu;
+                                   return ok;
+                               })
+                    .waitForFinished();
+            },
+            &cpuWorker);
+        tulis(QStringLiteral("program: the same on the read worker (catalogue read %1 times)")
+                  .arg(KatalogLaporan::jumlahBacaPenuh() - katalogDibaca),
+              diWorker);
     }
-    benchRow(QStringLiteral("program: Top 10 Barang of the year, sums kept"), medianMs(kRuns, [&] {
-                 lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate),
-                                 QStringLiteral("qty"));
-             }));
+    tulis(QStringLiteral("program: Top 10 Barang of the year, sums kept"), ukur(kRuns, [&] {
+              lc.getTopBarang(awal.toString(Qt::ISODate), akhir.toString(Qt::ISODate), QStringLiteral("qty"));
+          }));
 
     // The anchor: the same two statements through the C API, every cell read, nothing summed.
     sqlite3* h = nullptr;
@@ -142,36 +179,35 @@ int main(int argc, char** argv) {
     const QByteArray sqlJual = "SELECT id, tanggal FROM transaksi WHERE tanggal >= ? AND tanggal < ?";
     const QByteArray sqlC = sqlBaris.toUtf8();
     const QByteArray dariC = dari.toUtf8(), batasC = batas.toUtf8();
-    benchRow(QStringLiteral("anchor: sqlite3 C, the same sales and lines, every cell read"),
-             medianMs(kRuns, [&] {
-                 double x = 0;
-                 sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-                 sqlite3_stmt* s = nullptr;
-                 sqlite3_prepare_v2(h, sqlJual.constData(), -1, &s, nullptr);
-                 sqlite3_bind_text(s, 1, dariC.constData(), -1, SQLITE_STATIC);
-                 sqlite3_bind_text(s, 2, batasC.constData(), -1, SQLITE_STATIC);
-                 qint64 kecil = 0, besar = 0;
-                 while (sqlite3_step(s) == SQLITE_ROW) {
-                     const qint64 id = sqlite3_column_int64(s, 0);
-                     kecil = kecil ? std::min(kecil, id) : id;
-                     besar = std::max(besar, id);
-                     x += sqlite3_column_bytes(s, 1);
-                 }
-                 sqlite3_finalize(s);
-                 sqlite3_prepare_v2(h, sqlC.constData(), -1, &s, nullptr);
-                 sqlite3_bind_int64(s, 1, kecil);
-                 sqlite3_bind_int64(s, 2, besar);
-                 while (sqlite3_step(s) == SQLITE_ROW) {
-                     x += double(sqlite3_column_int64(s, 0) + sqlite3_column_int64(s, 1) +
-                                 sqlite3_column_int64(s, 6)) +
-                          sqlite3_column_double(s, 3) + sqlite3_column_double(s, 4);
-                     if (sqlite3_column_type(s, 5) == SQLITE_NULL)
-                         x += sqlite3_column_bytes(s, 2);
-                 }
-                 sqlite3_finalize(s);
-                 sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-                 s_sink = x;
-             }));
+    tulis(QStringLiteral("anchor: sqlite3 C, the same sales and lines, every cell read"), ukur(kRuns, [&] {
+              double x = 0;
+              sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+              sqlite3_stmt* s = nullptr;
+              sqlite3_prepare_v2(h, sqlJual.constData(), -1, &s, nullptr);
+              sqlite3_bind_text(s, 1, dariC.constData(), -1, SQLITE_STATIC);
+              sqlite3_bind_text(s, 2, batasC.constData(), -1, SQLITE_STATIC);
+              qint64 kecil = 0, besar = 0;
+              while (sqlite3_step(s) == SQLITE_ROW) {
+                  const qint64 id = sqlite3_column_int64(s, 0);
+                  kecil = kecil ? std::min(kecil, id) : id;
+                  besar = std::max(besar, id);
+                  x += sqlite3_column_bytes(s, 1);
+              }
+              sqlite3_finalize(s);
+              sqlite3_prepare_v2(h, sqlC.constData(), -1, &s, nullptr);
+              sqlite3_bind_int64(s, 1, kecil);
+              sqlite3_bind_int64(s, 2, besar);
+              while (sqlite3_step(s) == SQLITE_ROW) {
+                  x += double(sqlite3_column_int64(s, 0) + sqlite3_column_int64(s, 1) +
+                              sqlite3_column_int64(s, 6)) +
+                       sqlite3_column_double(s, 3) + sqlite3_column_double(s, 4);
+                  if (sqlite3_column_type(s, 5) == SQLITE_NULL)
+                      x += sqlite3_column_bytes(s, 2);
+              }
+              sqlite3_finalize(s);
+              sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+              s_sink = x;
+          }));
     sqlite3_close(h);
     out << QStringLiteral("(checksum %1)\n").arg(double(s_sink), 0, 'g', 6);
     ReadWorker::instance().shutdown();
