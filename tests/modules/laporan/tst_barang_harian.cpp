@@ -2,6 +2,7 @@
 
 #include "database/read_worker.h"
 #include "modules/laporan/controller/barang_harian.h"
+#include "modules/laporan/controller/hpp_harian.h"
 #include "modules/laporan/controller/katalog_laporan.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/perubahan_data.h"
@@ -213,12 +214,15 @@ void TestBarangHarian::aSaleReadsOnlyItsDay() {
     env.clock().set(QDateTime(QDate(2025, 3, 31), QTime(20, 0)));
     tokoMaret();
     const quint64 awal = BarangHarian::jumlahBarisDibaca();
+    const quint64 awalHpp = HppHarian::jumlahBarisDibaca();
     lc().siapkanTahunIni(true);
     ReadWorker::instance()
         .run<bool>(std::make_shared<ReadWorker::Job>(), [] { return true; })
         .waitForFinished();
     // Every line of the year: March's sixteen and February's two.
     QCOMPARE(BarangHarian::jumlahBarisDibaca() - awal, quint64(18));
+    // Once: the page shows no profit, and a top items view asked meanwhile waits for this alone.
+    QCOMPARE(HppHarian::jumlahBarisDibaca(), awalHpp);
 
     const quint64 siap = BarangHarian::jumlahBarisDibaca();
     const Baris tahun = diWorker("2025-01-01", "2025-03-31", "qty");
