@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
             {QStringLiteral("Top Member"),
              [&] { lc.getTopMember(iso(awal), iso(akhir), QStringLiteral("nominal")); }},
         };
+        double afreshTop = 0;
         for (const auto& [name, query] : tahunan) {
             view->_aturFilterTanggal(QStringLiteral("Bulan Ini"));
             ukur([&] { view->pilihChart(name); }, siap);
@@ -351,7 +352,26 @@ int main(int argc, char** argv) {
                 BarangHarian::lepas();
                 baris(name + QStringLiteral(": Tahun Ini, sums afresh"),
                       ukur([&] { view->_aturFilterTanggal(QStringLiteral("Tahun Ini")); }, siap), afresh);
+                afreshTop = afresh;
             }
+        }
+        {
+            // The same asked the moment the page opens: the page's own warm-up is reading the year's
+            // lines on the worker, and the request waits for it there.
+            view.reset();
+            lepas();
+            diWorker([] {});
+            baris(QStringLiteral("Top 10 Barang: Tahun Ini as the page opens"),
+                  ukur(
+                      [&] {
+                          view = std::make_unique<AnalitikView>();
+                          view->resize(1366, 768);
+                          view->show();
+                          view->pilihChart(QStringLiteral("Top 10 Barang"));
+                          view->_aturFilterTanggal(QStringLiteral("Tahun Ini"));
+                      },
+                      siap),
+                  afreshTop);
         }
         baris(QStringLiteral("leave"), ukur([&] {
                   view.reset();

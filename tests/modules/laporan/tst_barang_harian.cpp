@@ -2,6 +2,7 @@
 
 #include "database/read_worker.h"
 #include "modules/laporan/controller/barang_harian.h"
+#include "modules/laporan/controller/hpp_harian.h"
 #include "modules/laporan/controller/katalog_laporan.h"
 #include "modules/laporan/controller/laporan_controller.h"
 #include "modules/laporan/controller/perubahan_data.h"
@@ -171,6 +172,11 @@ void TestBarangHarian::followsEveryWrite_data() {
     baris("another program's line change", QStringList{"UPDATE detail_transaksi SET qty = 90 WHERE id = 5"},
           true);
     baris("another program's sale", QStringList{kJualTanggal9, kBarisJualBaru}, true);
+    baris("another program removes an item", QStringList{"DELETE FROM barang WHERE id = 2"}, true);
+    // Read afresh, the 9th's sales then lie apart by id, with a sale of the 10th naming the same items
+    // between them.
+    baris("another program's clock set back",
+          QStringList{"UPDATE transaksi SET tanggal = '2025-03-09T11:00:00.000' WHERE id = 9"}, true);
 }
 
 void TestBarangHarian::followsEveryWrite() {
@@ -208,12 +214,15 @@ void TestBarangHarian::aSaleReadsOnlyItsDay() {
     env.clock().set(QDateTime(QDate(2025, 3, 31), QTime(20, 0)));
     tokoMaret();
     const quint64 awal = BarangHarian::jumlahBarisDibaca();
+    const quint64 awalHpp = HppHarian::jumlahBarisDibaca();
     lc().siapkanTahunIni(true);
     ReadWorker::instance()
         .run<bool>(std::make_shared<ReadWorker::Job>(), [] { return true; })
         .waitForFinished();
     // Every line of the year: March's sixteen and February's two.
     QCOMPARE(BarangHarian::jumlahBarisDibaca() - awal, quint64(18));
+    // Once: the page shows no profit, and a top items view asked meanwhile waits for this alone.
+    QCOMPARE(HppHarian::jumlahBarisDibaca(), awalHpp);
 
     const quint64 siap = BarangHarian::jumlahBarisDibaca();
     const Baris tahun = diWorker("2025-01-01", "2025-03-31", "qty");

@@ -110,8 +110,8 @@ AnalitikView::~AnalitikView() {
 
 AnalitikView::AnalitikView(QWidget* parent) : QWidget(parent), m_baca(new LatestRead(this)) {
     setObjectName(QStringLiteral("analitikView"));
-    // The year views sum over the items' kept costs and contents, and the top items over their kept
-    // sums per day: they are read before the first one.
+    // The top items of a year sum over the items' kept contents and their kept sums per day: they are
+    // read before the first is asked.
     LaporanController::instance().siapkanTahunIni(true);
     const QDate today = Clock::instance().now().date();
     const auto p = AnalitikChart::periode(m_periodLabel, today, {});

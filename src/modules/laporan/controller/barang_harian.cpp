@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "modules/laporan/controller/jumlah_harian.h"
 #include "modules/laporan/controller/penjualan_periode.h"
@@ -45,16 +46,18 @@ bool angka(QByteArrayView t, qsizetype dari, qsizetype n, int maks) {
     return nilai <= maks;
 }
 
-// True when the day the report's filter takes from this time is its first ten characters on either
-// engine: a real day, then nothing, or a time of day without a zone ("T" or a space, HH:MM, then
-// optionally :SS and a fraction).
-bool polos(QByteArrayView t) {
+// True when the first ten characters of a stored time are a real day.
+bool hariPolos(QByteArrayView t) {
     if (t.size() < kPanjangHari || t.at(4) != '-' || t.at(7) != '-' || !angka(t, 0, 4, 9999) ||
         !angka(t, 5, 2, 12) || !angka(t, 8, 2, 31))
         return false;
     const QDate d = QDate::fromString(QString::fromLatin1(t.first(kPanjangHari)), Qt::ISODate);
-    if (!d.isValid() || d.year() < 1)
-        return false;
+    return d.isValid() && d.year() >= 1;
+}
+
+// True when what follows the day is nothing, or a time of day without a zone ("T" or a space, HH:MM,
+// then optionally :SS and a fraction).
+bool waktuPolos(QByteArrayView t) {
     if (t.size() == kPanjangHari)
         return true;
     if (t.size() < 16 || (t.at(10) != 'T' && t.at(10) != ' ') || !angka(t, 11, 2, 23) || t.at(13) != ':' ||
@@ -67,6 +70,12 @@ bool polos(QByteArrayView t) {
     if (t.size() == 19)
         return true;
     return t.size() > 20 && t.at(19) == '.' && angka(t, 20, t.size() - 20, std::numeric_limits<int>::max());
+}
+
+// True when the day the report's filter takes from this time is its first ten characters on either
+// engine.
+bool polos(QByteArrayView t) {
+    return hariPolos(t) && waktuPolos(t);
 }
 
 bool sama(double a, double b) {
@@ -205,57 +214,111 @@ void BarangHarian::cakup(const Database& db, const QByteArray& awal, const QByte
 }
 
 void BarangHarian::baca(const Database& db, const QByteArray& awal, const QByteArray& batas) {
-    // Sales come in time order, so the day of the sale before is nearly always the day of this one.
+    // Sales come in time order, so the day of the sale before is nearly always the day of this one: its
+    // ten characters were checked with that sale, and only the time of day is left.
     std::vector<qint64> ids;
-    std::vector<std::pair<qint64, Hari*>> hariJual;
-    std::set<Hari*> dibaca;
+    std::vector<std::pair<qint64, quint32>> hariJual;  // a sale's id and its day's place in `hari`
+    std::vector<Hari*> hari;
+    std::map<Hari*, quint32> tempatHari;
     Hari* terakhir = nullptr;
+    quint32 tempatTerakhir = 0;
     QByteArray hariTerakhir;
     db.forEachRow(QStringLiteral("SELECT id, tanggal FROM transaksi WHERE tanggal >= ? AND tanggal < ?"),
                   {QString::fromUtf8(awal), QString::fromUtf8(batas)}, [&](const Database::Row& row) {
                       const qint64 id = row.integer(0);
                       const QByteArrayView teks = row.utf8(1);
-                      if (!polos(teks)) {
+                      const bool hariSama = terakhir && teks.startsWith(hariTerakhir);
+                      if (!(hariSama ? waktuPolos(teks) : polos(teks))) {
                           m_ganjil[id] = teks.toByteArray();
                           return;
                       }
-                      if (!terakhir || !teks.startsWith(hariTerakhir)) {
+                      if (!hariSama) {
                           hariTerakhir = teks.first(kPanjangHari).toByteArray();
                           auto [it, baru] = m_hari.try_emplace(hariTerakhir);
                           if (baru)
                               it->second.jualMin = it->second.barisMin = std::numeric_limits<qint64>::max();
                           terakhir = &it->second;
-                          dibaca.insert(terakhir);
+                          const auto [t, pertama] = tempatHari.try_emplace(terakhir, quint32(hari.size()));
+                          if (pertama)
+                              hari.push_back(terakhir);
+                          tempatTerakhir = t->second;
                       }
                       terakhir->jualMin = std::min(terakhir->jualMin, id);
                       terakhir->jualMaks = std::max(terakhir->jualMaks, id);
                       ids.push_back(id);
-                      hariJual.emplace_back(id, terakhir);
+                      hariJual.emplace_back(id, tempatTerakhir);
                   });
-    // One entry per line first; then each day's entries of one item are joined in that order, so that
-    // a day's sum is the one the statement's walk over the lines gives.
+    std::sort(hariJual.begin(), hariJual.end());
+    std::sort(ids.begin(), ids.end());
+
+    // Each line is added to its day's entry of the item as it is read, so a day's sum adds up in the
+    // statement's walk over the lines. The entry is found through the item's place in the catalogue:
+    // the day and the entry that place was last given.
     const KatalogLaporan& katalog = *m_katalog;
-    untukSetiapBarisHari(db, hariJual, ids, [&](Hari& hari, const PenjualanPeriode::Baris& b) {
-        ++s_barisDibaca;
-        const KatalogLaporan::Barang* item = katalog.barang(b.idBarang);
-        hari.entri.push_back({b.idBarang, item ? PenjualanPeriode::qtyDasar(b, *item) : kNull, b.subtotal});
-    });
-    for (Hari* hari : dibaca) {
-        std::vector<Entri>& e = hari->entri;
-        std::stable_sort(e.begin(), e.end(),
-                         [](const Entri& a, const Entri& b) { return a.idBarang < b.idBarang; });
-        size_t n = 0;
-        for (size_t i = 0; i < e.size(); ++i) {
-            if (n > 0 && e[n - 1].idBarang == e[i].idBarang) {
-                tambahkan(e[n - 1].qty, e[i].qty);
-                tambahkan(e[n - 1].omset, e[i].omset);
+    struct Tanda {
+        quint32 hari = 0;  // the day's place in `hari` + 1; 0: none yet
+        quint32 entri = 0;
+    };
+    std::vector<Tanda> tanda(katalog.jumlahTempat());
+    // Items no longer in the catalogue (their lines count again if one comes back under its id).
+    std::map<std::pair<quint32, qint64>, quint32> tandaLain;
+    struct Antre {
+        quint32 hari;
+        PenjualanPeriode::Baris baris;
+        const KatalogLaporan::Barang* barang;
+    };
+    // The lines name items at random over a catalogue larger than the processor's cache: a batch of
+    // them is taken in at a time, the entries it needs fetched first, still in line order.
+    constexpr size_t kBatch = 256;
+    std::vector<Antre> antre;
+    antre.reserve(kBatch);
+    auto ambil = [&] {
+        for (const Antre& a : antre)
+            katalog.ambilDulu(a.baris.idBarang);
+        for (Antre& a : antre) {
+            a.barang = katalog.barang(a.baris.idBarang);
+            if (a.barang)
+                __builtin_prefetch(&tanda[katalog.tempat(a.barang)]);
+        }
+        for (const Antre& a : antre) {
+            std::vector<Entri>& entri = hari[a.hari]->entri;
+            quint32* tempat;
+            if (a.barang) {
+                Tanda& t = tanda[katalog.tempat(a.barang)];
+                if (t.hari != a.hari + 1)
+                    t = {a.hari + 1, quint32(entri.size())};
+                tempat = &t.entri;
             } else {
-                e[n++] = e[i];
+                tempat =
+                    &tandaLain.try_emplace({a.hari, a.baris.idBarang}, quint32(entri.size())).first->second;
+            }
+            const double qty = a.barang ? PenjualanPeriode::qtyDasar(a.baris, *a.barang) : kNull;
+            if (*tempat == entri.size()) {
+                entri.push_back({a.baris.idBarang, qty, a.baris.subtotal});
+            } else {
+                Entri& e = entri[*tempat];
+                tambahkan(e.qty, qty);
+                tambahkan(e.omset, a.baris.subtotal);
             }
         }
-        e.resize(n);
-        e.shrink_to_fit();
-    }
+        s_barisDibaca += antre.size();
+        antre.clear();
+    };
+    size_t j = 0;
+    PenjualanPeriode::untukSetiapBaris(db, ids,
+                                       [&](qint64 idBaris, qint64 idJual, const PenjualanPeriode::Baris& b) {
+                                           while (hariJual[j].first < idJual)
+                                               ++j;
+                                           Hari& h = *hari[hariJual[j].second];
+                                           h.barisMin = std::min(h.barisMin, idBaris);
+                                           h.barisMaks = std::max(h.barisMaks, idBaris);
+                                           antre.push_back({hariJual[j].second, b, nullptr});
+                                           if (antre.size() == kBatch)
+                                               ambil();
+                                       });
+    ambil();
+    for (Hari* h : hari)
+        h->entri.shrink_to_fit();
 }
 
 bool BarangHarian::terapkan(const Database& db, const PerubahanData::Perubahan& ubah,

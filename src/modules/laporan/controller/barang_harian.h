@@ -67,7 +67,9 @@ private:
     struct Hari {
         qint64 jualMin = 0, jualMaks = 0;    // the ids of the day's sales
         qint64 barisMin = 0, barisMaks = 0;  // and of their lines
-        std::vector<Entri> entri;            // by item id
+        // One per item, in the order the day's lines first name them; an item may have a second one
+        // when a sale of another day naming it lies between the day's sales by id (a clock set back).
+        std::vector<Entri> entri;
     };
 
     // Reads the days of [awal, batas) into m_hari, and notes the sales of odd times there.

@@ -53,6 +53,10 @@ public:
         if (m_idUrut.empty() && i >= 0 && i < qint64(m_barang.size()))
             __builtin_prefetch(&m_barang[size_t(i)]);
     }
+    // Every entry has a place from 0 to jumlahTempat(): a report that keeps something per item keeps it
+    // in an array by that place instead of looking the id up again.
+    size_t jumlahTempat() const { return m_barang.size(); }
+    size_t tempat(const Barang* barang) const { return size_t(barang - m_barang.data()); }
     qint32 jumlahGrup() const { return qint32(m_wakil.size()); }
     // One item of each name (the last in index order), by grup.
     const std::vector<qint64>& wakilGrup() const { return m_wakil; }

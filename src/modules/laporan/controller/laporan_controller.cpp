@@ -340,8 +340,11 @@ void LaporanController::siapkanTahunIni(bool barang) {
     PerubahanData::catat();
     ReadWorker::instance().run<bool>(std::make_shared<ReadWorker::Job>(), [awal, akhir, barang] {
         LaporanController& lc = LaporanController::instance();
-        const bool laba = lc.getLaporanOmsetLaba(awal, akhir).has_value();
-        return laba && (!barang || lc.getTopBarang(awal, akhir, QStringLiteral("qty")).has_value());
+        // The analytics page shows no profit: its first top items of the year, asked while this runs,
+        // wait behind one read of the year's lines, not two.
+        if (barang)
+            return lc.getTopBarang(awal, akhir, QStringLiteral("qty")).has_value();
+        return lc.getLaporanOmsetLaba(awal, akhir).has_value();
     });
 }
 

@@ -48,8 +48,8 @@ public:
                                                const QString& komputer = QString());
     // Queues this year's profit figures on the read worker, behind whatever it reads now, and waits
     // for nothing: the cost of goods per day and the items' costs are then kept when someone first
-    // asks for a year, which otherwise reads every line of it while they watch. With `barang`, this
-    // year's top items too (their sums per day). On the window thread.
+    // asks for a year, which otherwise reads every line of it while they watch. With `barang` (the
+    // analytics page), this year's top items (their sums per day) instead. On the window thread.
     void siapkanTahunIni(bool barang = false);
     // Lets go of the items' kept sums per day: at once, or on the read worker after what it reads now.
     void lepasJumlahBarang();
