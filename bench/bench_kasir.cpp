@@ -72,10 +72,37 @@ void run(int itemCount) {
     }
     report("scan to cart (exact barcode)", scans);
 
+    // Each word typed five times over, beside its anchor: the same rule walked over the entries as
+    // they are handed out, every name and barcode lowered as it is read.
+    const QStringList words{"kopi susu", "goreng%indomie", "zzz", "gula pasir 1kg", "898"};
+    const QList<SearchEntry> entries = BarangSearchIndex::generateVirtualItems(items.catalogue());
     QList<qint64> walks;
-    for (const char* word : {"kopi susu", "goreng%indomie", "zzz", "gula pasir 1kg", "898"})
-        walks << timed([&] { kasir.findBarang(QString::fromLatin1(word)); });
+    QList<qint64> anchors;
+    qsizetype anchorFound = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (const QString& word : words) {
+            walks << timed([&] { kasir.findBarang(word); });
+            anchors << timed([&] {
+                const QStringList parts = word.split(QLatin1Char('%'));
+                qsizetype found = 0;
+                for (const SearchEntry& e : entries) {
+                    const QString name = e.barang.namaBarang.toLower();
+                    const QString barcode = e.barcode.toLower();
+                    bool inName = true;
+                    bool inBarcode = true;
+                    for (const QString& part : parts) {
+                        inName = inName && name.contains(part.trimmed());
+                        inBarcode = inBarcode && barcode.contains(part.trimmed());
+                    }
+                    found += inName || inBarcode;
+                }
+                anchorFound += found;
+            });
+        }
+    }
     report("name search (walks the entries)", walks);
+    report("  anchor: the rule over entries lowered as read", anchors);
+    out << "  entries the anchor found: " << anchorFound << "\n";
 
     // Storing a 20-line sale, then the refresh of the sold items that follows it.
     QList<qint64> sales;
