@@ -72,19 +72,21 @@ void run(int itemCount) {
     }
     report("scan to cart (exact barcode)", scans);
 
-    // Each word typed five times over, beside its anchor: the same rule walked over the entries as
-    // they are handed out, every name and barcode lowered as it is read.
-    const QStringList words{"kopi susu", "goreng%indomie", "zzz", "gula pasir 1kg", "898"};
+    // Each word typed five times, beside its anchor: the same rule walked over the entries as they are
+    // handed out, every name and barcode lowered as it is read.
     const QList<SearchEntry> entries = BarangSearchIndex::generateVirtualItems(items.catalogue());
-    QList<qint64> walks;
-    QList<qint64> anchors;
-    qsizetype anchorFound = 0;
-    for (int round = 0; round < 5; ++round) {
-        for (const QString& word : words) {
-            walks << timed([&] { kasir.findBarang(word); });
+    for (const QString& word :
+         {QStringLiteral("kopi susu"), QStringLiteral("goreng%indomie"), QStringLiteral("zzz"),
+          QStringLiteral("gula pasir 1kg"), QStringLiteral("898")}) {
+        QList<qint64> walks;
+        QList<qint64> anchors;
+        qsizetype found = 0;
+        qsizetype anchorFound = 0;
+        for (int round = 0; round < 5; ++round) {
+            walks << timed([&] { found = kasir.findBarang(word).matches.size(); });
             anchors << timed([&] {
                 const QStringList parts = word.split(QLatin1Char('%'));
-                qsizetype found = 0;
+                anchorFound = 0;
                 for (const SearchEntry& e : entries) {
                     const QString name = e.barang.namaBarang.toLower();
                     const QString barcode = e.barcode.toLower();
@@ -94,15 +96,13 @@ void run(int itemCount) {
                         inName = inName && name.contains(part.trimmed());
                         inBarcode = inBarcode && barcode.contains(part.trimmed());
                     }
-                    found += inName || inBarcode;
+                    anchorFound += inName || inBarcode;
                 }
-                anchorFound += found;
             });
         }
+        report(QStringLiteral("search \"%1\" (%2 entries)").arg(word).arg(found), walks);
+        report(QStringLiteral("  anchor (%1 entries)").arg(anchorFound), anchors);
     }
-    report("name search (walks the entries)", walks);
-    report("  anchor: the rule over entries lowered as read", anchors);
-    out << "  entries the anchor found: " << anchorFound << "\n";
 
     // Storing a 20-line sale, then the refresh of the sold items that follows it.
     QList<qint64> sales;
