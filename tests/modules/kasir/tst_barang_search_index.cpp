@@ -17,7 +17,10 @@ BarangModel item(const QString& kode, const QString& nama) {
 QList<BarangModel> shop() {
     QList<BarangModel> items;
     items << item(QStringLiteral("ÉC-01"), QStringLiteral("ÉCLAIR Coklat"));
-    items << item(QStringLiteral("AGA7"), QStringLiteral("Çay Ağa"));
+    BarangModel cay = item(QStringLiteral("AGA7"), QStringLiteral("Çay Ağa"));
+    cay.isiPakRcg = 12;
+    cay.barcodePakRcg = QStringLiteral("BX12");
+    items << cay;
     BarangModel pryanik = item(QStringLiteral("ПР-1"), QStringLiteral("Пряник Мёд"));
     pryanik.isiPakRcg = 6;
     pryanik.barcodePakRcg = QStringLiteral("пр-1");
@@ -28,7 +31,7 @@ QList<BarangModel> shop() {
     kopi.barcodeDus = QStringLiteral("ŁÓD-7");
     items << kopi;
     items << item(QStringLiteral("éc-01"), QStringLiteral("Teh Straße"));
-    items << item(QStringLiteral("G1"), QStringLiteral("Gul"));
+    items << item(QStringLiteral("G1"), QStringLiteral("Gul egu"));
     return items;
 }
 
@@ -58,8 +61,10 @@ void TestBarangSearchIndex::lookups_data() {
     QTest::newRow("Latin-1 code, the first holder wins over another case")
         << "ÉC-01" << QStringList{"ÉC-01/PCS"} << QStringList{"ÉC-01/PCS", "éc-01/PCS"};
     QTest::newRow("Latin-1 name part in upper case") << "ÉCLAIR" << QStringList{} << QStringList{"ÉC-01/PCS"};
-    QTest::newRow("part outside Latin-1 in a wide name") << "AĞA" << QStringList{} << QStringList{"AGA7/PCS"};
-    QTest::newRow("Latin-1 part in a wide name") << "çay" << QStringList{} << QStringList{"AGA7/PCS"};
+    QTest::newRow("part outside Latin-1 in a wide name")
+        << "AĞA" << QStringList{} << QStringList{"AGA7/PCS", "AGA7/Pak"};
+    QTest::newRow("Latin-1 part in a wide name")
+        << "çay" << QStringList{} << QStringList{"AGA7/PCS", "AGA7/Pak"};
     QTest::newRow("wide code, the base unit before the pack of the same barcode")
         << "пр-1" << QStringList{"ПР-1/PCS"} << QStringList{"ПР-1/PCS", "ПР-1/Pak"};
     QTest::newRow("wide name part in upper case")
@@ -76,6 +81,9 @@ void TestBarangSearchIndex::lookups_data() {
         << "ñandú%łód" << QStringList{} << QStringList{};
     QTest::newRow("outside Latin-1, in no text") << "ж" << QStringList{} << QStringList{};
     QTest::newRow("short name after wide texts") << "gul" << QStringList{} << QStringList{"G1/PCS"};
+    QTest::newRow("a name never runs into the next, which holds the part itself")
+        << "egu" << QStringList{} << QStringList{"G1/PCS"};
+    QTest::newRow("a barcode never runs into the next") << "7bx" << QStringList{} << QStringList{};
 }
 
 void TestBarangSearchIndex::lookups() {

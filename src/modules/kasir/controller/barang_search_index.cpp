@@ -1,5 +1,7 @@
 #include "modules/kasir/controller/barang_search_index.h"
 
+#include <algorithm>
+
 #include "modules/barang/controller/barang_controller.h"
 
 // The whole catalogue, never the list the items page narrows while it searches: what the cashier can
@@ -70,9 +72,51 @@ BarangSearchIndex::Penggalan BarangSearchIndex::Teks::at(qsizetype i) const {
                      (awal & kLebar) != 0};
 }
 
+QBitArray BarangSearchIndex::Teks::holding(const Kunci& part) const {
+    QBitArray hits(size(), part.isEmpty());
+    if (part.isEmpty())
+        return hits;
+    // The wide texts (there are few) one by one.
+    for (qsizetype i = 0; i < size(); ++i) {
+        if ((m_awal.at(i) & kLebar) && part.within(at(i)))
+            hits.setBit(i);
+    }
+    const std::optional<std::string_view> needle = part.sempit();
+    if (!needle)
+        return hits;
+    // The 8-bit texts in one pass over the whole buffer, so a word found nowhere costs one scan of the
+    // bytes instead of a search in each text. A hit that runs past the end of its text does not count.
+    const std::string_view all(m_data.constData(), size_t(m_data.size()));
+    auto startOf = [](quint32 awal) { return awal & kOffset; };
+    qsizetype text = 0;
+    size_t from = 0;
+    for (size_t at; (at = all.find(*needle, from)) != std::string_view::npos;) {
+        text = std::upper_bound(m_awal.cbegin() + text, m_awal.cend() - 1, quint32(at),
+                                [&](quint32 pos, quint32 awal) { return pos < startOf(awal); }) -
+               m_awal.cbegin() - 1;
+        const quint32 akhir = m_awal.at(text + 1);
+        const size_t end = (akhir & kOffset) - (akhir & kPadding);
+        if (m_awal.at(text) & kLebar) {
+            from = startOf(akhir);
+        } else if (at + needle->size() <= end) {
+            hits.setBit(text);
+            from = startOf(akhir);
+        } else {
+            from = at + 1;
+        }
+    }
+    return hits;
+}
+
 BarangSearchIndex::Kunci::Kunci(const QString& lowered) : m_teks(lowered), m_sempit(fitsLatin1(lowered)) {
     if (m_sempit)
         m_latin1 = lowered.toLatin1();
+}
+
+std::optional<std::string_view> BarangSearchIndex::Kunci::sempit() const {
+    if (!m_sempit)
+        return std::nullopt;
+    return std::string_view(m_latin1.constData(), size_t(m_latin1.size()));
 }
 
 bool BarangSearchIndex::Kunci::within(Penggalan text) const {
@@ -101,11 +145,10 @@ size_t BarangSearchIndex::Kunci::hash() const {
     return hashBytes(reinterpret_cast<const char*>(m_teks.utf16()), m_teks.size() * 2, true);
 }
 
-BarangSearchIndex::Penggalan BarangSearchIndex::Bagian::barcode(qsizetype slot) const {
-    const Penggalan own = barcodes.at(slot);
+qsizetype BarangSearchIndex::Bagian::barcodeText(qsizetype slot) const {
     // A pack or carton kept without a barcode scans as the code its base unit holds.
     const quint32 unit = slots.at(slot).unit;
-    return own.bytes == 0 && unit > 0 ? barcodes.at(slot - unit) : own;
+    return unit > 0 && barcodes.at(slot).bytes == 0 ? slot - unit : slot;
 }
 
 std::optional<qsizetype> BarangSearchIndex::Bagian::slotOf(const Kunci& key) const {
@@ -122,32 +165,23 @@ std::optional<qsizetype> BarangSearchIndex::Bagian::slotOf(const Kunci& key) con
 }
 
 QList<qsizetype> BarangSearchIndex::Bagian::matches(const QString& keyword) const {
-    QList<qsizetype> found;
-    const bool wildcard = keyword.contains(QLatin1Char('%'));
-    QList<Kunci> parts;
-    if (wildcard) {
-        for (const QString& part : keyword.split(QLatin1Char('%')))
-            parts.append(Kunci(part.trimmed()));
-    } else {
-        parts.append(Kunci(keyword));
+    QStringList parts{keyword};
+    if (keyword.contains(QLatin1Char('%'))) {
+        parts = keyword.split(QLatin1Char('%'));
+        for (QString& part : parts)
+            part = part.trimmed();
     }
-    auto holdsAll = [&](Penggalan text) {
-        for (const Kunci& part : parts) {
-            if (!part.within(text))
-                return false;
-        }
-        return true;
-    };
-    // The slots of one item follow one another: its name is weighed once for all of them.
-    qsizetype item = -1;
-    bool inName = false;
+    // The names and the barcodes that hold every part.
+    QBitArray inName(names.size(), true);
+    QBitArray inBarcode(barcodes.size(), true);
+    for (const QString& part : parts) {
+        const Kunci key(part);
+        inName &= names.holding(key);
+        inBarcode &= barcodes.holding(key);
+    }
+    QList<qsizetype> found;
     for (qsizetype i = 0; i < slots.size(); ++i) {
-        const Slot s = slots.at(i);
-        if (qsizetype(s.item) != item) {
-            item = s.item;
-            inName = holdsAll(name(item));
-        }
-        if (inName || holdsAll(barcode(i)))
+        if (inName.testBit(slots.at(i).item) || inBarcode.testBit(barcodeText(i)))
             found.append(i);
     }
     return found;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -26,7 +27,7 @@ struct SearchEntry {
 // units or barcodes) instead of once per scan; stock and prices are read from the catalogue itself. A scanned
 // barcode is found through a hash of the lower-cased barcodes that remembers the first entry holding each
 // one, which is the entry a walk of the list in order would stop at. The substring search still walks the
-// entries, but over lower-cased texts prepared with them, and reads each item's name once.
+// texts, but as one pass over each buffer of lower-cased texts prepared with them.
 class BarangSearchIndex : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +56,23 @@ public:
         QStringView utf16() const { return {reinterpret_cast<const char16_t*>(data), bytes / 2}; }
     };
 
+    // A lower-cased keyword (or one "%" part of it), prepared once for a walk over many texts.
+    class Kunci {
+    public:
+        explicit Kunci(const QString& lowered);
+        bool isEmpty() const { return m_teks.isEmpty(); }
+        // The key's Latin-1 bytes, when all of it fits in Latin-1.
+        std::optional<std::string_view> sempit() const;
+        bool within(Penggalan text) const;
+        bool equals(Penggalan text) const;
+        size_t hash() const;
+
+    private:
+        QString m_teks;
+        QByteArray m_latin1;
+        bool m_sempit = true;
+    };
+
     // Lower-cased texts one after another in one buffer: 8 bits a character when all of a text fits in
     // Latin-1 (codes are digits, names nearly always ASCII), else its UTF-16 as it is, so every text keeps
     // exactly the characters QString::toLower() gave. Each text starts at an even offset so a wide one can
@@ -66,24 +84,12 @@ public:
         void append(const QString& lowered);
         qsizetype size() const { return m_awal.size() - 1; }
         Penggalan at(qsizetype i) const;
+        // A bit for each text, set where the text holds the part.
+        QBitArray holding(const Kunci& part) const;
 
     private:
         QByteArray m_data;
         QList<quint32> m_awal{0};
-    };
-
-    // A lower-cased keyword (or one "%" part of it), prepared once for a walk over many texts.
-    class Kunci {
-    public:
-        explicit Kunci(const QString& lowered);
-        bool within(Penggalan text) const;
-        bool equals(Penggalan text) const;
-        size_t hash() const;
-
-    private:
-        QString m_teks;
-        QByteArray m_latin1;
-        bool m_sempit = true;
     };
 
     // What the index holds for one catalogue. Built from a list anywhere (the catalogue's first read
@@ -100,7 +106,9 @@ public:
         static constexpr quint32 kNone = 0xffffffffu;
 
         Penggalan name(qsizetype item) const { return names.at(item); }
-        Penggalan barcode(qsizetype slot) const;
+        // The text in barcodes that holds a slot's barcode.
+        qsizetype barcodeText(qsizetype slot) const;
+        Penggalan barcode(qsizetype slot) const { return barcodes.at(barcodeText(slot)); }
         // The first slot whose barcode is exactly the lower-cased key.
         std::optional<qsizetype> slotOf(const Kunci& key) const;
         // Every slot whose item name or barcode holds the keyword, in slot order (the "%" rule
