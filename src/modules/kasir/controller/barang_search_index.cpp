@@ -78,7 +78,7 @@ QBitArray BarangSearchIndex::Teks::holding(const Kunci& part) const {
         return hits;
     // The wide texts (there are few) one by one.
     for (qsizetype i = 0; i < size(); ++i) {
-        if ((m_awal.at(i) & kLebar) && part.within(at(i)))
+        if ((m_awal.at(i) & kLebar) && at(i).utf16().contains(part.teks()))
             hits.setBit(i);
     }
     const std::optional<std::string_view> needle = part.sempit();
@@ -117,17 +117,6 @@ std::optional<std::string_view> BarangSearchIndex::Kunci::sempit() const {
     if (!m_sempit)
         return std::nullopt;
     return std::string_view(m_latin1.constData(), size_t(m_latin1.size()));
-}
-
-bool BarangSearchIndex::Kunci::within(Penggalan text) const {
-    // An empty part occurs in every text.
-    if (m_teks.isEmpty())
-        return true;
-    if (text.lebar)
-        return text.utf16().contains(m_teks);
-    // A character outside Latin-1 never occurs in a text that has none.
-    return m_sempit && text.sempit().find(std::string_view(m_latin1.constData(), size_t(m_latin1.size()))) !=
-                           std::string_view::npos;
 }
 
 bool BarangSearchIndex::Kunci::equals(Penggalan text) const {

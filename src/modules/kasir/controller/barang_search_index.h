@@ -26,8 +26,8 @@ struct SearchEntry {
 // "Dus"), built once per change of the catalogue's shape (items that come, go, move or change code, name,
 // units or barcodes) instead of once per scan; stock and prices are read from the catalogue itself. A scanned
 // barcode is found through a hash of the lower-cased barcodes that remembers the first entry holding each
-// one, which is the entry a walk of the list in order would stop at. The substring search still walks the
-// texts, but as one pass over each buffer of lower-cased texts prepared with them.
+// one, which is the entry a walk of the list in order would stop at. The substring search makes one pass
+// over each buffer of lower-cased texts prepared with them, then walks the entries in order.
 class BarangSearchIndex : public QObject {
     Q_OBJECT
 public:
@@ -61,9 +61,10 @@ public:
     public:
         explicit Kunci(const QString& lowered);
         bool isEmpty() const { return m_teks.isEmpty(); }
-        // The key's Latin-1 bytes, when all of it fits in Latin-1.
+        QStringView teks() const { return m_teks; }
+        // The key's Latin-1 bytes, when all of it fits in Latin-1: a key with a character outside it
+        // never occurs in a text kept in 8 bits.
         std::optional<std::string_view> sempit() const;
-        bool within(Penggalan text) const;
         bool equals(Penggalan text) const;
         size_t hash() const;
 
@@ -105,7 +106,6 @@ public:
         QList<quint32> firstByBarcode;
         static constexpr quint32 kNone = 0xffffffffu;
 
-        Penggalan name(qsizetype item) const { return names.at(item); }
         // The text in barcodes that holds a slot's barcode.
         qsizetype barcodeText(qsizetype slot) const;
         Penggalan barcode(qsizetype slot) const { return barcodes.at(barcodeText(slot)); }
