@@ -72,10 +72,37 @@ void run(int itemCount) {
     }
     report("scan to cart (exact barcode)", scans);
 
-    QList<qint64> walks;
-    for (const char* word : {"kopi susu", "goreng%indomie", "zzz", "gula pasir 1kg", "898"})
-        walks << timed([&] { kasir.findBarang(QString::fromLatin1(word)); });
-    report("name search (walks the entries)", walks);
+    // Each word typed five times, beside its anchor: the same rule walked over the entries as they are
+    // handed out, every name and barcode lowered as it is read.
+    const QList<SearchEntry> entries = BarangSearchIndex::generateVirtualItems(items.catalogue());
+    for (const QString& word :
+         {QStringLiteral("kopi susu"), QStringLiteral("goreng%indomie"), QStringLiteral("zzz"),
+          QStringLiteral("gula pasir 1kg"), QStringLiteral("898")}) {
+        QList<qint64> walks;
+        QList<qint64> anchors;
+        qsizetype found = 0;
+        qsizetype anchorFound = 0;
+        for (int round = 0; round < 5; ++round) {
+            walks << timed([&] { found = kasir.findBarang(word).matches.size(); });
+            anchors << timed([&] {
+                const QStringList parts = word.split(QLatin1Char('%'));
+                anchorFound = 0;
+                for (const SearchEntry& e : entries) {
+                    const QString name = e.barang.namaBarang.toLower();
+                    const QString barcode = e.barcode.toLower();
+                    bool inName = true;
+                    bool inBarcode = true;
+                    for (const QString& part : parts) {
+                        inName = inName && name.contains(part.trimmed());
+                        inBarcode = inBarcode && barcode.contains(part.trimmed());
+                    }
+                    anchorFound += inName || inBarcode;
+                }
+            });
+        }
+        report(QStringLiteral("search \"%1\" (%2 entries)").arg(word).arg(found), walks);
+        report(QStringLiteral("  anchor (%1 entries)").arg(anchorFound), anchors);
+    }
 
     // Storing a 20-line sale, then the refresh of the sold items that follows it.
     QList<qint64> sales;

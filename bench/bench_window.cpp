@@ -588,6 +588,25 @@ int main(int argc, char** argv) {
                        .arg(hBerwaktu, 0, 'f', 1)
                        .arg(n ? hBerwaktu * 1048576.0 / double(n) : 0, 0, 'f', 0);
         }
+        // The members as their controller keeps them once taken in: the list with what its lookups
+        // and searches prepare beside it.
+        MemberController& members = MemberController::instance();
+        members.reset();
+        lepas();
+        const double m0 = heapMb();
+        const Database::Mark mark = DatabaseHelper::instance().database().mark();
+        KasirController::Katalog m = KasirController::bacaKatalog(false, true);
+        const qsizetype jumlah = m.members ? m.members->size() : 0;
+        const double mDaftar = heapMb();
+        members.adoptMembers(std::move(*m.members), mark);
+        m = {};
+        const double mSemua = heapMb();
+        out << QStringLiteral(
+                   "  members kept by their controller %1 MB (%2 bytes a member; the list read %3 MB)\n")
+                   .arg(mSemua - m0, 0, 'f', 1)
+                   .arg(jumlah ? (mSemua - m0) * 1048576.0 / double(jumlah) : 0, 0, 'f', 0)
+                   .arg(mDaftar - m0, 0, 'f', 1);
+        members.reset();
         out.flush();
     }
 #endif

@@ -36,6 +36,8 @@ QList<MemberModel> MemberRepository::getAllMembers() const {
         QStringLiteral("SELECT ") + MemberModel::columns().join(QStringLiteral(", ")) +
             QStringLiteral(" FROM members ORDER BY nama ASC"),
         {}, [&list](const Database::Row& row) { list.append(MemberModel::fromRow(row)); });
+    // Kept for the whole session: without the room the list grew into as it was read.
+    list.squeeze();
     return list;
 }
 

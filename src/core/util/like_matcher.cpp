@@ -41,6 +41,22 @@ QString LikeMatcher::foldAscii(const QString& text) {
     return folded;
 }
 
+QStringView LikeMatcher::foldAscii(const QString& text, QString& buffer) {
+    qsizetype first = 0;
+    while (first < text.size() && !(text.at(first) >= QLatin1Char('A') && text.at(first) <= QLatin1Char('Z')))
+        ++first;
+    if (first == text.size())
+        return text;
+    buffer.resize(text.size());
+    QChar* data = buffer.data();
+    const QChar* from = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i].unicode();
+        data[i] = c >= u'A' && c <= u'Z' ? QChar(char16_t(c + (u'a' - u'A'))) : from[i];
+    }
+    return buffer;
+}
+
 bool LikeMatcher::matchesFolded(QStringView folded) const {
     if (m_simple)
         return folded.contains(m_contains);

@@ -17,6 +17,9 @@ public:
 
     // A-Z become a-z; every other character stays (the string is shared when nothing changes).
     static QString foldAscii(const QString& text);
+    // The same, written into buffer only when a letter changes: a search over a kept list then folds
+    // every row again without keeping a folded copy of each, and allocates nothing per row.
+    static QStringView foldAscii(const QString& text, QString& buffer);
 
 private:
     bool globMatch(QStringView text) const;

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void fromMap();
     void toMapStampsTimes();
     void loadAndSearch();
+    void findByNoWaAmongMany();
     void duplicateNumberLeavesStoredMemberAlone();
     void sameNumberWrittenAnotherWay_data();
     void sameNumberWrittenAnotherWay();
@@ -111,6 +112,31 @@ void TestMember::loadAndSearch() {
     QVERIFY(c.findByNoWa("081234") == nullptr);
     QVERIFY(c.search("  "));
     QCOMPARE(c.members().size(), 3);
+}
+
+// Enough members that the numbers' table wraps round and probes past many neighbours.
+void TestMember::findByNoWaAmongMany() {
+    TestEnv env;
+    auto& c = MemberController::instance();
+    QList<MemberModel> all;
+    for (int i = 0; i < 3000; ++i)
+        all << member(QStringLiteral("08%1").arg(i),
+                      QStringLiteral("Member %1").arg(i, 4, 10, QLatin1Char('0')));
+    QVERIFY(c.adoptMembers(all, DatabaseHelper::instance().database().mark()));
+    QCOMPARE(c.members().size(), 3000);
+    for (const MemberModel& m : all) {
+        const MemberModel* found = c.findByNoWa(m.noWa);
+        QVERIFY2(found, qPrintable(m.noWa));
+        QCOMPARE(found->nama, m.nama);
+    }
+    for (const QString missing : {"083000", "08", "", "0812 "})
+        QVERIFY2(!c.findByNoWa(missing), qPrintable(missing));
+    // A search narrows what the numbers find to the members on show.
+    QVERIFY(c.search("member 120"));
+    QCOMPARE(c.members().size(), 10);
+    QCOMPARE(c.findByNoWa("081205")->nama, QStringLiteral("Member 1205"));
+    QVERIFY(!c.findByNoWa("08120"));  // Member 0120, not on show
+    QVERIFY(!c.findByNoWa("081210"));
 }
 
 void TestMember::duplicateNumberLeavesStoredMemberAlone() {

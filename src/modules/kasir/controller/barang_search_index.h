@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QHash>
+#include <QBitArray>
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 #include "models/barang_model.h"
 #include "models/katalog_barang.h"
@@ -25,8 +27,8 @@ struct SearchEntry {
 // "Dus"), built once per change of the catalogue's shape (items that come, go, move or change code, name,
 // units or barcodes) instead of once per scan; stock and prices are read from the catalogue itself. A scanned
 // barcode is found through a hash of the lower-cased barcodes that remembers the first entry holding each
-// one, which is the entry a walk of the list in order would stop at. The substring search still walks the
-// entries, but over lower-cased texts prepared with them.
+// one, which is the entry a walk of the list in order would stop at. The substring search makes one pass
+// over each buffer of lower-cased texts prepared with them, then walks the entries in order.
 class BarangSearchIndex : public QObject {
     Q_OBJECT
 public:
@@ -38,34 +40,81 @@ public:
         QString pesan;               // for Kind::None: what to say instead of "not found"
     };
 
-    // One per selling unit of the whole catalogue, so kept small: the unit's label, content and
-    // barcode are read back from the item when an entry is handed out, and the lower-cased barcode is a
-    // stretch of Bagian::barcodesLower.
+    // One per selling unit of the whole catalogue, so kept in four bytes: the unit's label, content and
+    // barcode are read back from the item when an entry is handed out.
     struct Slot {
-        qint32 item;  // position in the catalogue
-        qint32 unit;  // position in that item's units()
-        qint32 barcodeAwal;
-        qint32 barcodePanjang;
+        quint32 item : 30;  // position in the catalogue
+        quint32 unit : 2;   // position in that item's units()
     };
-    // What the index holds for one catalogue. Built from a list anywhere (the catalogue's first read
-    // builds it on the read worker) and taken in by adopt(). The lower-cased texts of a large catalogue
-    // sit one after another in two buffers instead of one string (with its own allocation) each: the
-    // index of 100 000 items is kept for the whole session.
-    struct Bagian {
-        QString namesLower;      // every item's name, in catalogue order
-        QList<qint32> nameAwal;  // item i's name starts here and ends where item i + 1's starts
-        QString barcodesLower;   // every slot's barcode, in slot order
-        QList<Slot> slots;
-        // Views into barcodesLower, which is never changed once built (a moved or copied Bagian keeps
-        // the same characters).
-        QHash<QStringView, qsizetype> firstByBarcode;
 
-        QStringView name(qsizetype item) const {
-            return QStringView(namesLower).mid(nameAwal.at(item), nameAwal.at(item + 1) - nameAwal.at(item));
-        }
-        QStringView barcode(const Slot& s) const {
-            return QStringView(barcodesLower).mid(s.barcodeAwal, s.barcodePanjang);
-        }
+    // A stretch of Teks: 8-bit Latin-1, or UTF-16 when the text has a character outside it.
+    struct Penggalan {
+        const char* data = nullptr;
+        qsizetype bytes = 0;
+        bool lebar = false;
+
+        std::string_view sempit() const { return {data, size_t(bytes)}; }
+        QStringView utf16() const { return {reinterpret_cast<const char16_t*>(data), bytes / 2}; }
+    };
+
+    // A lower-cased keyword (or one "%" part of it), prepared once for a walk over many texts.
+    class Kunci {
+    public:
+        explicit Kunci(const QString& lowered);
+        bool isEmpty() const { return m_teks.isEmpty(); }
+        QStringView teks() const { return m_teks; }
+        // The key's Latin-1 bytes, when all of it fits in Latin-1: a key with a character outside it
+        // never occurs in a text kept in 8 bits.
+        std::optional<std::string_view> sempit() const;
+        bool equals(Penggalan text) const;
+        size_t hash() const;
+
+    private:
+        QString m_teks;
+        QByteArray m_latin1;
+        bool m_sempit = true;
+    };
+
+    // Lower-cased texts one after another in one buffer: 8 bits a character when all of a text fits in
+    // Latin-1 (codes are digits, names nearly always ASCII), else its UTF-16 as it is, so every text keeps
+    // exactly the characters QString::toLower() gave. Each text starts at an even offset so a wide one can
+    // be read in place; the top bit of its start marks a wide text, and bit 0 of the next start says that
+    // one byte of padding follows it.
+    class Teks {
+    public:
+        void reserve(qsizetype texts, qsizetype bytes);
+        void append(const QString& lowered);
+        qsizetype size() const { return m_awal.size() - 1; }
+        Penggalan at(qsizetype i) const;
+        // A bit for each text, set where the text holds the part.
+        QBitArray holding(const Kunci& part) const;
+
+    private:
+        QByteArray m_data;
+        QList<quint32> m_awal{0};
+    };
+
+    // What the index holds for one catalogue. Built from a list anywhere (the catalogue's first read
+    // builds it on the read worker) and taken in by adopt(). Kept for the whole session, so compact:
+    // the lower-cased texts sit in two buffers, and a scanned barcode is found through an open-addressed
+    // table of slot numbers checked against the barcode text.
+    struct Bagian {
+        Teks names;     // every item's name, in catalogue order
+        Teks barcodes;  // every slot's barcode, in slot order; empty for a pack or carton that scans
+                        // as the item code, which its base unit already holds
+        QList<Slot> slots;
+        // The first slot holding each barcode, placed by its hash; kNone where there is none.
+        QList<quint32> firstByBarcode;
+        static constexpr quint32 kNone = 0xffffffffu;
+
+        // The text in barcodes that holds a slot's barcode.
+        qsizetype barcodeText(qsizetype slot) const;
+        Penggalan barcode(qsizetype slot) const { return barcodes.at(barcodeText(slot)); }
+        // The first slot whose barcode is exactly the lower-cased key.
+        std::optional<qsizetype> slotOf(const Kunci& key) const;
+        // Every slot whose item name or barcode holds the keyword, in slot order (the "%" rule
+        // included).
+        QList<qsizetype> matches(const QString& keyword) const;
     };
     static Bagian build(const KatalogBarang& items);
 

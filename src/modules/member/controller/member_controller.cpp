@@ -44,8 +44,21 @@ QString MemberController::duplicateNoWaMessage(const QString& noWa) {
 }
 
 const MemberModel* MemberController::findByNoWa(const QString& noWa) const {
-    const auto it = m_indexByNoWa.constFind(noWa);
-    return it == m_indexByNoWa.cend() ? nullptr : &m_members.at(*it);
+    const qsizetype at = positionOf(noWa);
+    return at < 0 ? nullptr : &m_members.at(at);
+}
+
+qsizetype MemberController::positionOf(const QString& noWa) const {
+    if (m_positionByNoWa.isEmpty())
+        return -1;
+    const size_t mask = size_t(m_positionByNoWa.size()) - 1;
+    for (size_t at = qHash(noWa) & mask;; at = (at + 1) & mask) {
+        const quint32 position = m_positionByNoWa.at(qsizetype(at));
+        if (position == kNone)
+            return -1;
+        if (m_members.at(position).noWa == noWa)
+            return position;
+    }
 }
 
 void MemberController::setMembers(QList<MemberModel> members, bool samePlaces) {
@@ -58,10 +71,20 @@ void MemberController::setMembers(QList<MemberModel> members, bool samePlaces) {
         Q_EMIT membersChanged();
         return;
     }
-    m_indexByNoWa.clear();
-    m_indexByNoWa.reserve(m_members.size());
-    for (qsizetype i = 0; i < m_members.size(); ++i)
-        m_indexByNoWa.insert(m_members.at(i).noWa, i);
+    qsizetype capacity = 16;
+    while (capacity * 3 < m_members.size() * 4)
+        capacity *= 2;
+    m_positionByNoWa.fill(kNone, capacity);
+    const size_t mask = size_t(capacity) - 1;
+    for (qsizetype i = 0; i < m_members.size(); ++i) {
+        const QString& noWa = m_members.at(i).noWa;
+        size_t at = qHash(noWa) & mask;
+        // A number listed twice finds its last place, as a hash that is filled in order does.
+        while (m_positionByNoWa.at(qsizetype(at)) != kNone &&
+               m_members.at(m_positionByNoWa.at(qsizetype(at))).noWa != noWa)
+            at = (at + 1) & mask;
+        m_positionByNoWa[qsizetype(at)] = quint32(i);
+    }
     Q_EMIT membersChanged();
 }
 
@@ -81,14 +104,6 @@ const QList<MemberModel>& MemberController::allMembers() {
 
 void MemberController::keepAll(QList<MemberModel> all, const Database::Mark& mark) {
     ++m_memberReads;
-    m_foldedNama.clear();
-    m_foldedNoWa.clear();
-    m_foldedNama.reserve(all.size());
-    m_foldedNoWa.reserve(all.size());
-    for (const MemberModel& m : all) {
-        m_foldedNama << LikeMatcher::foldAscii(m.nama);
-        m_foldedNoWa << LikeMatcher::foldAscii(m.noWa);
-    }
     m_all = std::move(all);
     m_allMark = mark;
     m_allLoaded = true;
@@ -114,12 +129,15 @@ bool MemberController::search(const QString& text, QString* error) {
         return loadMembers(error);
     try {
         const QList<MemberModel>& all = allMembers();
-        // The same LIKE "%text%" the database would run, over the folded copies made once per read.
+        // The same LIKE "%text%" the database would run. Each row is folded again into the same two
+        // buffers, which costs less than keeping a folded copy of every name for the whole session.
         const LikeMatcher matcher(QLatin1Char('%') + text + QLatin1Char('%'));
         QList<MemberModel> found;
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            if (matcher.matchesFolded(m_foldedNama.at(i)) || matcher.matchesFolded(m_foldedNoWa.at(i)))
-                found.append(all.at(i));
+        QString nama, noWa;
+        for (const MemberModel& m : all) {
+            if (matcher.matchesFolded(LikeMatcher::foldAscii(m.nama, nama)) ||
+                matcher.matchesFolded(LikeMatcher::foldAscii(m.noWa, noWa)))
+                found.append(m);
         }
         setMembers(std::move(found));
         return true;
@@ -215,7 +233,7 @@ bool MemberController::refreshMember(const QString& noWa, QString* error) {
             m_allMark = mark;
         else
             m_allLoaded = false;
-        const qsizetype shown = m_indexByNoWa.value(noWa, -1);
+        const qsizetype shown = positionOf(noWa);
         if (showingAll && inPlace) {
             setMembers(m_all, true);
         } else if (shown >= 0 && fresh) {
@@ -232,8 +250,6 @@ bool MemberController::refreshMember(const QString& noWa, QString* error) {
 
 void MemberController::reset() {
     m_all.clear();
-    m_foldedNama.clear();
-    m_foldedNoWa.clear();
     m_allLoaded = false;
     setMembers({});
 }

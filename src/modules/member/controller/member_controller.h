@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -63,13 +62,17 @@ private:
     const QList<MemberModel>& allMembers();
     void keepAll(QList<MemberModel> all, const Database::Mark& mark);
 
+    // The position in m_members of the member with this number, or -1.
+    qsizetype positionOf(const QString& noWa) const;
+
     QList<MemberModel> m_members;
     QList<MemberModel> m_all;
-    // Name and number of each of m_all with ASCII letters lowered, for the search.
-    QStringList m_foldedNama;
-    QStringList m_foldedNoWa;
     bool m_allLoaded = false;
     Database::Mark m_allMark;
     int m_memberReads = 0;
-    QHash<QString, qsizetype> m_indexByNoWa;
+    // Positions in m_members placed by the hash of their number (open addressing, at most three
+    // quarters full, kNone where empty): four bytes a place instead of a hash node for each member of a
+    // list kept the whole session.
+    QList<quint32> m_positionByNoWa;
+    static constexpr quint32 kNone = 0xffffffffu;
 };
