@@ -36,7 +36,7 @@ QList<BarangModel> shop() {
 }
 
 QStringList labels(const QList<BarangModel>& items, const QList<qsizetype>& slots) {
-    const QList<SearchEntry> entries = BarangSearchIndex::generateVirtualItems(items);
+    const QList<SearchEntry> entries = BarangSearchIndex::generateVirtualItems(KatalogBarang(items));
     QStringList got;
     for (const qsizetype s : slots)
         got << entries.at(s).barang.kodeItem + "/" + entries.at(s).satuan;
@@ -91,8 +91,8 @@ void TestBarangSearchIndex::lookups() {
     QFETCH(QStringList, exact);
     QFETCH(QStringList, found);
     const QList<BarangModel> items = shop();
-    const BarangSearchIndex::Bagian p = BarangSearchIndex::build(items);
-    QCOMPARE(p.slots.size(), BarangSearchIndex::generateVirtualItems(items).size());
+    const BarangSearchIndex::Bagian p = BarangSearchIndex::build(KatalogBarang(items));
+    QCOMPARE(p.slots.size(), BarangSearchIndex::generateVirtualItems(KatalogBarang(items)).size());
 
     const QString keyword = text.trimmed().toLower();
     const auto slot = p.slotOf(BarangSearchIndex::Kunci(keyword));
@@ -118,8 +118,8 @@ void TestBarangSearchIndex::everyBarcodeFindsItsFirstEntry() {
         }
         items << b;
     }
-    const BarangSearchIndex::Bagian p = BarangSearchIndex::build(items);
-    const QList<SearchEntry> entries = BarangSearchIndex::generateVirtualItems(items);
+    const BarangSearchIndex::Bagian p = BarangSearchIndex::build(KatalogBarang(items));
+    const QList<SearchEntry> entries = BarangSearchIndex::generateVirtualItems(KatalogBarang(items));
     QCOMPARE(p.slots.size(), entries.size());
     QHash<QString, qsizetype> first;
     for (qsizetype i = 0; i < entries.size(); ++i) {
