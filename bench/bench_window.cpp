@@ -280,6 +280,9 @@ int main(int argc, char** argv) {
     };
     if (jalankan("start")) {
         out << "Start to a visible cashier window (catalogue and index follow on the read worker):\n";
+        // The first window of the process also pays Qt's own first use (styles, fonts, icons), which a
+        // second window does not: it is shown, and the shop is compared with the empty one after it.
+        start(QStringLiteral("this shop, first window"));
         const double besar = start(QStringLiteral("this shop"));
         {
             QTemporaryDir kosong;
