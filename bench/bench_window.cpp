@@ -485,15 +485,19 @@ int main(int argc, char** argv) {
                 ukur([] {}, siap);
                 const Hasil setelahJual = ukur([&] { pilihRentang(view.get(), awal, akhir); }, angka);
                 baris(QStringLiteral("Rugi Laba: figures after a sale"), setelahJual, referensi);
-                db.execute(
-                    QStringLiteral("DELETE FROM detail_transaksi WHERE id_transaksi IN (SELECT id FROM "
-                                   "transaksi WHERE no_faktur = 'N-BENCH')"));
-                db.execute(QStringLiteral("DELETE FROM transaksi WHERE no_faktur = 'N-BENCH'"));
             }
             pilihRentang(view.get(), o.lastDay, o.lastDay);
             ukur([] {}, siap);
             const Hasil semua = ukur([&] { pilihRentang(view.get(), awal, akhir); }, siap);
             baris(laporan + QStringLiteral(": figures and history"), semua, anchor);
+            if (laporan == QLatin1String("Rugi Laba")) {
+                // Taken away only now: a delete behind the program's back makes it read every day again,
+                // which no shop's own work does between two looks at a report.
+                db.execute(
+                    QStringLiteral("DELETE FROM detail_transaksi WHERE id_transaksi IN (SELECT id FROM "
+                                   "transaksi WHERE no_faktur = 'N-BENCH')"));
+                db.execute(QStringLiteral("DELETE FROM transaksi WHERE no_faktur = 'N-BENCH'"));
+            }
             out << QStringLiteral("    %1 history rows on show\n").arg(jumlahRiwayat(view.get()));
             baris(QStringLiteral("leave"), ukur([&] {
                       view.reset();
