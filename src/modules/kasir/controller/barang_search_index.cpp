@@ -141,16 +141,9 @@ qsizetype BarangSearchIndex::Bagian::barcodeText(qsizetype slot) const {
 }
 
 std::optional<qsizetype> BarangSearchIndex::Bagian::slotOf(const Kunci& key) const {
-    if (firstByBarcode.isEmpty())
-        return std::nullopt;
-    const size_t mask = size_t(firstByBarcode.size()) - 1;
-    for (size_t at = key.hash() & mask;; at = (at + 1) & mask) {
-        const quint32 slot = firstByBarcode.at(qsizetype(at));
-        if (slot == kNone)
-            return std::nullopt;
-        if (key.equals(barcode(slot)))
-            return slot;
-    }
+    const auto slot =
+        firstByBarcode.cari(key.hash(), [&](quint32 kept) { return key.equals(barcode(kept)); });
+    return slot ? std::optional<qsizetype>(*slot) : std::nullopt;
 }
 
 QList<qsizetype> BarangSearchIndex::Bagian::matches(const QString& keyword) const {
@@ -200,26 +193,17 @@ BarangSearchIndex::Bagian BarangSearchIndex::build(const KatalogBarang& items) {
             p.barcodes.append(u > 0 && barcode == units.first().barcode ? QString() : barcode.toLower());
         }
     }
-    // At most three quarters full, so a miss ends after a few probes.
-    qsizetype capacity = 16;
-    while (capacity * 3 < p.slots.size() * 4)
-        capacity *= 2;
-    p.firstByBarcode.fill(Bagian::kNone, capacity);
-    const size_t mask = size_t(capacity) - 1;
+    p.firstByBarcode.siapkan(p.slots.size());
     for (qsizetype i = 0; i < p.slots.size(); ++i) {
         const Penggalan barcode = p.barcode(i);
-        for (size_t at = hashBytes(barcode.data, barcode.bytes, barcode.lebar) & mask;;
-             at = (at + 1) & mask) {
-            quint32& kept = p.firstByBarcode[qsizetype(at)];
-            if (kept == Bagian::kNone) {
-                kept = quint32(i);
-                break;
-            }
-            // The first entry holding a barcode wins, as in a walk in order.
-            const Penggalan other = p.barcode(kept);
-            if (other.lebar == barcode.lebar && other.sempit() == barcode.sempit())
-                break;
-        }
+        // The first entry holding a barcode wins, as in a walk in order.
+        p.firstByBarcode.taruh(
+            hashBytes(barcode.data, barcode.bytes, barcode.lebar), quint32(i),
+            [&](quint32 kept) {
+                const Penggalan other = p.barcode(kept);
+                return other.lebar == barcode.lebar && other.sempit() == barcode.sempit();
+            },
+            false);
     }
     return p;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/util/tabel_posisi.h"
 #include "models/barang_model.h"
 #include "models/katalog_barang.h"
 
@@ -103,9 +104,8 @@ public:
         Teks barcodes;  // every slot's barcode, in slot order; empty for a pack or carton that scans
                         // as the item code, which its base unit already holds
         QList<Slot> slots;
-        // The first slot holding each barcode, placed by its hash; kNone where there is none.
-        QList<quint32> firstByBarcode;
-        static constexpr quint32 kNone = 0xffffffffu;
+        // The first slot holding each barcode, placed by its hash.
+        TabelPosisi firstByBarcode;
 
         // The text in barcodes that holds a slot's barcode.
         qsizetype barcodeText(qsizetype slot) const;

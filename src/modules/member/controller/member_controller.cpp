@@ -49,16 +49,9 @@ const MemberModel* MemberController::findByNoWa(const QString& noWa) const {
 }
 
 qsizetype MemberController::positionOf(const QString& noWa) const {
-    if (m_positionByNoWa.isEmpty())
-        return -1;
-    const size_t mask = size_t(m_positionByNoWa.size()) - 1;
-    for (size_t at = qHash(noWa) & mask;; at = (at + 1) & mask) {
-        const quint32 position = m_positionByNoWa.at(qsizetype(at));
-        if (position == kNone)
-            return -1;
-        if (m_members.at(position).noWa == noWa)
-            return position;
-    }
+    const auto at =
+        m_positionByNoWa.cari(qHash(noWa), [&](quint32 kept) { return m_members.at(kept).noWa == noWa; });
+    return at ? qsizetype(*at) : -1;
 }
 
 void MemberController::setMembers(QList<MemberModel> members, bool samePlaces) {
@@ -71,19 +64,12 @@ void MemberController::setMembers(QList<MemberModel> members, bool samePlaces) {
         Q_EMIT membersChanged();
         return;
     }
-    qsizetype capacity = 16;
-    while (capacity * 3 < m_members.size() * 4)
-        capacity *= 2;
-    m_positionByNoWa.fill(kNone, capacity);
-    const size_t mask = size_t(capacity) - 1;
+    m_positionByNoWa.siapkan(m_members.size());
     for (qsizetype i = 0; i < m_members.size(); ++i) {
         const QString& noWa = m_members.at(i).noWa;
-        size_t at = qHash(noWa) & mask;
         // A number listed twice finds its last place, as a hash that is filled in order does.
-        while (m_positionByNoWa.at(qsizetype(at)) != kNone &&
-               m_members.at(m_positionByNoWa.at(qsizetype(at))).noWa != noWa)
-            at = (at + 1) & mask;
-        m_positionByNoWa[qsizetype(at)] = quint32(i);
+        m_positionByNoWa.taruh(
+            qHash(noWa), quint32(i), [&](quint32 kept) { return m_members.at(kept).noWa == noWa; }, true);
     }
     Q_EMIT membersChanged();
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 
+#include "core/util/tabel_posisi.h"
 #include "database/database.h"
 #include "models/member_model.h"
 
@@ -70,9 +71,6 @@ private:
     bool m_allLoaded = false;
     Database::Mark m_allMark;
     int m_memberReads = 0;
-    // Positions in m_members placed by the hash of their number (open addressing, at most three
-    // quarters full, kNone where empty): four bytes a place instead of a hash node for each member of a
-    // list kept the whole session.
-    QList<quint32> m_positionByNoWa;
-    static constexpr quint32 kNone = 0xffffffffu;
+    // Positions in m_members placed by the hash of their number.
+    TabelPosisi m_positionByNoWa;
 };
