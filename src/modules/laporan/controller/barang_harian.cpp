@@ -248,8 +248,6 @@ void BarangHarian::baca(const Database& db, const QByteArray& awal, const QByteA
                       ids.push_back(id);
                       hariJual.emplace_back(id, tempatTerakhir);
                   });
-    std::sort(hariJual.begin(), hariJual.end());
-    std::sort(ids.begin(), ids.end());
 
     // Each line is added to its day's entry of the item as it is read, so a day's sum adds up in the
     // statement's walk over the lines. The entry is found through the item's place in the catalogue:
@@ -304,18 +302,13 @@ void BarangHarian::baca(const Database& db, const QByteArray& awal, const QByteA
         s_barisDibaca += antre.size();
         antre.clear();
     };
-    size_t j = 0;
-    PenjualanPeriode::untukSetiapBaris(db, ids,
-                                       [&](qint64 idBaris, qint64 idJual, const PenjualanPeriode::Baris& b) {
-                                           while (hariJual[j].first < idJual)
-                                               ++j;
-                                           Hari& h = *hari[hariJual[j].second];
-                                           h.barisMin = std::min(h.barisMin, idBaris);
-                                           h.barisMaks = std::max(h.barisMaks, idBaris);
-                                           antre.push_back({hariJual[j].second, b, nullptr});
-                                           if (antre.size() == kBatch)
-                                               ambil();
-                                       });
+    untukSetiapBarisHari(
+        db, hariJual, ids, [&](quint32 t) -> Hari& { return *hari[t]; },
+        [&](quint32 t, const PenjualanPeriode::Baris& b) {
+            antre.push_back({t, b, nullptr});
+            if (antre.size() == kBatch)
+                ambil();
+        });
     ambil();
     for (Hari* h : hari)
         h->entri.shrink_to_fit();

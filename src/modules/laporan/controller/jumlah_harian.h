@@ -65,12 +65,13 @@ std::optional<std::set<QByteArray>> hariTersentuh(const Database& db, const std:
     return kotor;
 }
 
-// Walks the lines of the sales in `hariJual` (each sale's id with the kept day it counts in) in (sale,
-// line) order, as the statement over the lines walks them, so a day's sum adds up in the statement's
-// order. Each line's id widens its day's range before `tiapBaris(hari, baris)` takes the line in.
-template <class Hari, class TiapBaris>
-void untukSetiapBarisHari(const Database& db, std::vector<std::pair<qint64, Hari*>>& hariJual,
-                          std::vector<qint64>& ids, TiapBaris&& tiapBaris) {
+// Walks the lines of the sales in `hariJual` (each sale's id with where its kept day is: `hariDari` gives
+// the day) in (sale, line) order, as the statement over the lines walks them, so a day's sum adds up in
+// the statement's order. Each line's id widens its day's range before `tiapBaris(tempat, baris)` takes
+// the line in.
+template <class Tempat, class HariDari, class TiapBaris>
+void untukSetiapBarisHari(const Database& db, std::vector<std::pair<qint64, Tempat>>& hariJual,
+                          std::vector<qint64>& ids, HariDari&& hariDari, TiapBaris&& tiapBaris) {
     std::sort(hariJual.begin(), hariJual.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::sort(ids.begin(), ids.end());
@@ -79,9 +80,18 @@ void untukSetiapBarisHari(const Database& db, std::vector<std::pair<qint64, Hari
                                        [&](qint64 idBaris, qint64 idJual, const PenjualanPeriode::Baris& b) {
                                            while (hariJual[j].first < idJual)
                                                ++j;
-                                           Hari& hari = *hariJual[j].second;
+                                           auto& hari = hariDari(hariJual[j].second);
                                            hari.barisMin = std::min(hari.barisMin, idBaris);
                                            hari.barisMaks = std::max(hari.barisMaks, idBaris);
-                                           tiapBaris(hari, b);
+                                           tiapBaris(hariJual[j].second, b);
                                        });
+}
+
+// The same with each sale's day given by its address: `tiapBaris(hari, baris)`.
+template <class Hari, class TiapBaris>
+void untukSetiapBarisHari(const Database& db, std::vector<std::pair<qint64, Hari*>>& hariJual,
+                          std::vector<qint64>& ids, TiapBaris&& tiapBaris) {
+    untukSetiapBarisHari(
+        db, hariJual, ids, [](Hari* hari) -> Hari& { return *hari; },
+        [&](Hari* hari, const PenjualanPeriode::Baris& b) { tiapBaris(*hari, b); });
 }
